@@ -1,0 +1,40 @@
+# Helpers that give every library, test and benchmark of the project the same shape:
+# one static library per source folder, includes from src/, warnings as errors for our own code.
+
+set(KALTESK_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
+
+function(kt_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# kt_add_library(<folder> DEPS <targets...>): the static library kt_<folder> from src/<folder>/*.cpp.
+function(kt_add_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${KALTESK_SOURCE_ROOT}/${folder}/*.cpp")
+    # A folder's main.cpp belongs to its executable, not to the library.
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(kt_${folder} STATIC ${sources})
+    target_include_directories(kt_${folder} PUBLIC "${KALTESK_SOURCE_ROOT}")
+    target_link_libraries(kt_${folder} PUBLIC ${ARG_DEPS})
+    kt_warnings(kt_${folder})
+endfunction()
+
+# kt_add_test_folder(<folder> DEPS <targets...>): one GoogleTest program per test folder.
+function(kt_add_test_folder folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
+    set(target test_${folder})
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} kt_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    kt_warnings(${target})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "KT_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# kt_add_benchmark(<name> <source> DEPS <targets...>)
+function(kt_add_benchmark name source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(bench_${name} ${source})
+    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    kt_warnings(bench_${name})
+endfunction()
