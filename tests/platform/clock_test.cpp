@@ -1,0 +1,131 @@
+// The gameplay clock: multiplier changes never make it jump, and the x2 key doubles its rate.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_platform.hpp"
+#include "support/log_capture.hpp"
+#include "support/platform/headless_platform.hpp"
+
+namespace {
+
+using testkit::HeadlessPlatformTest;
+
+// Measures the gameplay clock against real time over about delay_ms.
+struct Rate {
+    std::uint64_t real_ms;
+    std::uint64_t game_ms;
+};
+
+Rate MeasureRate(const game::SdlPlatform& platform, std::uint32_t delay_ms) {
+    const std::uint64_t real_start = SDL_GetTicks();
+    const std::uint64_t game_start = platform.GameTicks();
+    SDL_Delay(delay_ms);
+    const std::uint64_t game_end = platform.GameTicks();
+    const std::uint64_t real_end = SDL_GetTicks();
+    return Rate{real_end - real_start, game_end - game_start};
+}
+
+TEST_F(HeadlessPlatformTest, X2KeyDoublesClockWithoutJumpOrSilence) {
+    std::vector<bool> hook_calls;
+    platform->clock_multiplier_hook = [&hook_calls](bool suppress) { hook_calls.push_back(suppress); };
+    testkit::LogCapture log;
+
+    SDL_SetModState(SDL_KMOD_CAPS);
+    const std::uint64_t real_before = SDL_GetTicks();
+    const std::uint64_t before = platform->GameTicks();
+    EXPECT_FALSE(platform->PollEvent().has_value());
+    const std::uint64_t after = platform->GameTicks();
+    const std::uint64_t real_spent = SDL_GetTicks() - real_before;
+    EXPECT_GE(after, before);
+    EXPECT_LE(after - before, 2 * real_spent + 1) << "the clock jumped when the multiplier changed";
+    EXPECT_TRUE(platform->clock_scaled);
+    EXPECT_TRUE(platform->x2_key_engaged);
+    EXPECT_EQ(platform->clock_multiplier, 2u);
+
+    const Rate doubled = MeasureRate(*platform, 120);
+    EXPECT_NEAR(static_cast<double>(doubled.game_ms), 2.0 * static_cast<double>(doubled.real_ms), 3.0);
+
+    // Later polls with the lock still on change nothing.
+    platform->PollMainMenuInput();
+    platform->PollFlightInput();
+    EXPECT_EQ(log.Count("[WARN] x2 key engaged (2x gameplay clock)"), 1u);
+    EXPECT_EQ(log.Count("[INFO] x2: gameplay clock scaled (2x), presentation unchanged"), 1u);
+
+    SDL_SetModState(SDL_KMOD_NONE);
+    const std::uint64_t scaled_before = platform->GameTicks();
+    platform->PollFlightInput();
+    EXPECT_LE(platform->GameTicks() - scaled_before, 4u);
+    EXPECT_EQ(log.Count("[WARN] x2 key released (1x gameplay clock)"), 1u);
+    EXPECT_EQ(log.Count("[INFO] probe: accelerated mode disabled"), 1u);
+    EXPECT_FALSE(platform->clock_scaled);
+    EXPECT_EQ(platform->clock_multiplier, 1u);
+
+    const Rate normal = MeasureRate(*platform, 60);
+    EXPECT_NEAR(static_cast<double>(normal.game_ms), static_cast<double>(normal.real_ms), 2.0);
+
+    EXPECT_EQ(hook_calls, (std::vector<bool>{false, false}));
+    EXPECT_EQ(log.Lines().size(), 4u) << ::testing::PrintToString(log.Lines());
+}
+
+struct MultiplierCase {
+    std::string name;
+    bool scaled;
+    std::uint32_t multiplier;
+    bool notify;
+    std::uint32_t expected_multiplier;
+    bool expected_hook_argument;
+    std::string expected_line;
+};
+
+void PrintTo(const MultiplierCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClockMultiplierTest : public ::testing::TestWithParam<MultiplierCase> {};
+
+TEST_P(ClockMultiplierTest, RebasesSetsAndNotifies) {
+    const MultiplierCase& c = GetParam();
+    game::SdlPlatform platform;  // the clock needs no window
+    std::vector<bool> hook_calls;
+    platform.clock_multiplier_hook = [&hook_calls](bool suppress) { hook_calls.push_back(suppress); };
+    testkit::LogCapture log;
+
+    platform.SetClockMultiplier(true, 3, false);
+    SDL_Delay(20);
+    const std::uint64_t before = platform.GameTicks();
+    platform.SetClockMultiplier(c.scaled, c.multiplier, c.notify);
+    EXPECT_LE(platform.GameTicks() - before, 3u * 2u) << "no jump";
+
+    EXPECT_EQ(platform.clock_scaled, c.scaled);
+    EXPECT_EQ(platform.clock_multiplier, c.expected_multiplier);
+    EXPECT_EQ(hook_calls, (std::vector<bool>{false, c.expected_hook_argument}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1], c.expected_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockMultiplierTest,
+    ::testing::Values(MultiplierCase{"ScaledAndNotified", true, 2, true, 2, true,
+                                     "[INFO] x2: gameplay clock scaled (2x), presentation unchanged"},
+                      MultiplierCase{"ScaledQuietly", true, 4, false, 4, false,
+                                     "[INFO] x2: gameplay clock scaled (4x), presentation unchanged"},
+                      MultiplierCase{"ScaledByOneStaysAtOne", true, 1, true, 1, true,
+                                     "[INFO] x2: gameplay clock scaled (1x), presentation unchanged"},
+                      MultiplierCase{"ScaledByZeroStaysAtOne", true, 0, true, 1, true,
+                                     "[INFO] x2: gameplay clock scaled (1x), presentation unchanged"},
+                      MultiplierCase{"UnscaledIgnoresMultiplier", false, 2, true, 1, false,
+                                     "[INFO] probe: accelerated mode disabled"}),
+    [](const ::testing::TestParamInfo<MultiplierCase>& info) { return info.param.name; });
+
+TEST(ClockTest, MultiplierChangeWithoutHookIsFine) {
+    game::SdlPlatform platform;
+    const std::uint64_t before = platform.GameTicks();
+    platform.SetClockMultiplier(true, 2, true);
+    EXPECT_GE(platform.GameTicks(), before);
+    EXPECT_EQ(platform.clock_multiplier, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Headless platform kit for tests of anything with a window: an initialised platform on SDL's
+// offscreen driver, synthetic input events and pixel readback.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl_platform.hpp"
+#include "support/env_guard.hpp"
+#include "support/temp_dir.hpp"
+
+namespace testkit {
+
+// Points SDL at the offscreen video driver, the software renderer (with an unaccelerated window
+// framebuffer) and the dummy audio driver, and the per-user data folder at a temporary folder, for
+// the life of the object.
+class HeadlessEnvironment {
+public:
+    HeadlessEnvironment();
+
+    const std::filesystem::path& DataHome() const { return data_home_.Path(); }
+    EnvGuard& Env() { return env_; }
+
+private:
+    TempDir data_home_;
+    EnvGuard env_;
+};
+
+// A fixture with a started, windowed platform (1024 x 768), an empty event queue and no modifier
+// keys down. Tests reach it through platform.
+class HeadlessPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HeadlessEnvironment environment;
+    std::unique_ptr<game::SdlPlatform> platform;
+};
+
+// Synthetic events. Each returns false when SDL refuses the event.
+bool PushKeyDown(SDL_Scancode scancode, SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE, bool repeat = false);
+bool PushMouseButtonDown(std::uint8_t button, float window_x, float window_y);
+bool PushMouseMotion(float window_x, float window_y);
+bool PushQuit();
+void DiscardPendingEvents();
+
+// Resizes the window and waits until SDL has applied it; the resize events stay queued for a poll.
+bool ResizeWindow(game::SdlPlatform& platform, int width, int height);
+
+// One pixel of the frame being drawn, by window pixel, whatever placement is current. Read it before
+// Present. Returns {0, 0, 0, 0} when the readback fails.
+SDL_Color ReadWindowPixel(SDL_Renderer* renderer, int x, int y);
+
+}  // namespace testkit
