@@ -1,0 +1,92 @@
+// tesk-data, end to end: the built program on a small generated install root, run as the game
+// opens it (configured root, then the support folder's plug-ins).
+#include <gtest/gtest.h>
+
+#include "core/four_cc.hpp"
+#include "kit/qarn_writer.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_install_root.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using game::FourCC;
+
+Bytes Text(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+struct ToolRun {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string standard_output;  // compared exactly
+};
+
+TEST(TeskDataTest, ListsAndExtractsFromAnInstallRootAndFromOneFile) {
+    testkit::TempInstallRoot sandbox;
+    const game::ResType pict = FourCC('P', 'I', 'C', 'T');
+    const game::ResType spin = FourCC('s', 'p', game::kMacIUmlaut, 'n');
+
+    kit::QarnWriter core;
+    core.Add(pict, 128, Text("core-pict"), "Core").Add(spin, -1, Text("sp"), "");
+    const fs::path core_path = sandbox.WriteCore(core.Build());
+    kit::QarnWriter later;
+    later.Add(pict, 128, Text("override"), "\x8A" "b");
+    const fs::path later_path = sandbox.WriteDataFile("b.rez", later.Build());
+    kit::QarnWriter first;
+    first.Add(FourCC('s', 'n', 'd', ' '), 5, Bytes{}, "");
+    const fs::path first_path = sandbox.WriteDataFile("A.rez", first.Build());
+    sandbox.WriteDataFile("readme.txt", Text("not an archive"));
+
+    // The child asks the real media library for its preference folder: keep it in the sandbox.
+    const fs::path data_home = sandbox.Sandbox() / "xdg";
+    kit::QarnWriter support;
+    support.Add(pict, 200, Text("from support"), "");
+    const fs::path support_path = data_home / "Brenmoor Software" / "Kal Tesk" / "Tesk Plug-ins" / "s.rez";
+    support.WriteTo(support_path);
+
+    const std::string root = sandbox.Root().string();
+    const std::string out = (sandbox.Sandbox() / "out.bin").string();
+    const std::string root_listing = "50494354\t128\t9\t436f7265\t" + core_path.string() + "\n" +
+                                     "7370956e\t-1\t2\t-\t" + core_path.string() + "\n" +
+                                     "736e6420\t5\t0\t-\t" + first_path.string() + "\n" +
+                                     "50494354\t128\t8\t8a62\t" + later_path.string() + "\n" +
+                                     "50494354\t200\t12\t-\t" + support_path.string() + "\n";
+    const std::vector<ToolRun> runs = {
+        {{"list", root}, 0, root_listing},
+        {{"list", later_path.string()}, 0, "50494354\t128\t8\t8a62\t" + later_path.string() + "\n"},
+        {{"raw", root, "50494354", "128", out}, 0, ""},
+        {{"raw", root, "50494354", "200", out + ".support"}, 0, ""},
+        {{"raw", core_path.string(), "50494354", "128", out + ".core"}, 0, ""},
+        {{"raw", root, "50494354", "129", out + ".absent"}, 1, ""},
+        {{"list", (sandbox.Root() / "Tesk Files" / "readme.txt").string()}, 1, ""},
+        {{"list", (sandbox.Sandbox() / "missing").string()}, 1, ""},
+        {{"list", sandbox.ExeFolder().string()}, 1, ""},  // a folder that is no install root
+        {{"raw", root, "PICT", "128", out + ".bad"}, 2, ""},
+        {{"raw", root, "50494354", "40000", out + ".bad"}, 2, ""},
+        {{"list"}, 2, ""},
+        {{"frobnicate", root}, 2, ""},
+        {{}, 2, ""},
+    };
+    for (const ToolRun& run : runs) {
+        std::string shown;
+        for (const std::string& argument : run.arguments) shown += argument + " ";
+        SCOPED_TRACE(shown);
+        testkit::ChildOptions options;
+        options.arguments = run.arguments;
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        options.environment["KALTESK_LOG_FILE"] = std::nullopt;
+        const auto result = testkit::RunChild(KT_TESK_DATA_PATH, options);
+        EXPECT_EQ(result.exit_status, run.exit_status) << result.standard_error;
+        EXPECT_EQ(result.standard_output, run.standard_output);
+    }
+
+    EXPECT_EQ(testkit::ReadFileText(out), "override");
+    EXPECT_EQ(testkit::ReadFileText(out + ".support"), "from support");
+    EXPECT_EQ(testkit::ReadFileText(out + ".core"), "core-pict");
+    EXPECT_FALSE(fs::exists(out + ".absent"));
+    EXPECT_FALSE(fs::exists(out + ".bad"));
+}
+
+}  // namespace
