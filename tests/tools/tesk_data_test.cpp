@@ -4,6 +4,7 @@
 
 #include "core/four_cc.hpp"
 #include "kit/qarn_writer.hpp"
+#include "kit/text_writers.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_install_root.hpp"
 
@@ -27,12 +28,15 @@ TEST(TeskDataTest, ListsAndExtractsFromAnInstallRootAndFromOneFile) {
     testkit::TempInstallRoot sandbox;
     const game::ResType pict = FourCC('P', 'I', 'C', 'T');
     const game::ResType spin = FourCC('s', 'p', game::kMacIUmlaut, 'n');
+    const game::ResType str_list = FourCC('S', 'T', 'R', '#');
 
     kit::QarnWriter core;
     core.Add(pict, 128, Text("core-pict"), "Core").Add(spin, -1, Text("sp"), "");
+    core.Add(str_list, 150, kit::StrListWriter().Entry("OK").Entry("").Build());
     const fs::path core_path = sandbox.WriteCore(core.Build());
     kit::QarnWriter later;
     later.Add(pict, 128, Text("override"), "\x8A" "b");
+    later.Add(str_list, 151, kit::StrListWriter().Entry("\x8A").CountField(3).Build());  // two entries short
     const fs::path later_path = sandbox.WriteDataFile("b.rez", later.Build());
     kit::QarnWriter first;
     first.Add(FourCC('s', 'n', 'd', ' '), 5, Bytes{}, "");
@@ -50,12 +54,15 @@ TEST(TeskDataTest, ListsAndExtractsFromAnInstallRootAndFromOneFile) {
     const std::string out = (sandbox.Sandbox() / "out.bin").string();
     const std::string root_listing = "50494354\t128\t9\t436f7265\t" + core_path.string() + "\n" +
                                      "7370956e\t-1\t2\t-\t" + core_path.string() + "\n" +
+                                     "53545223\t150\t6\t-\t" + core_path.string() + "\n" +
                                      "736e6420\t5\t0\t-\t" + first_path.string() + "\n" +
                                      "50494354\t128\t8\t8a62\t" + later_path.string() + "\n" +
+                                     "53545223\t151\t4\t-\t" + later_path.string() + "\n" +
                                      "50494354\t200\t12\t-\t" + support_path.string() + "\n";
     const std::vector<ToolRun> runs = {
         {{"list", root}, 0, root_listing},
-        {{"list", later_path.string()}, 0, "50494354\t128\t8\t8a62\t" + later_path.string() + "\n"},
+        {{"list", later_path.string()}, 0,
+         "50494354\t128\t8\t8a62\t" + later_path.string() + "\n53545223\t151\t4\t-\t" + later_path.string() + "\n"},
         {{"raw", root, "50494354", "128", out}, 0, ""},
         {{"raw", root, "50494354", "200", out + ".support"}, 0, ""},
         {{"raw", core_path.string(), "50494354", "128", out + ".core"}, 0, ""},
@@ -65,6 +72,12 @@ TEST(TeskDataTest, ListsAndExtractsFromAnInstallRootAndFromOneFile) {
         {{"list", sandbox.ExeFolder().string()}, 1, ""},  // a folder that is no install root
         {{"raw", root, "PICT", "128", out + ".bad"}, 2, ""},
         {{"raw", root, "50494354", "40000", out + ".bad"}, 2, ""},
+        {{"strings", root, "150"}, 0, "1\t4f4b\n2\t\n"},
+        {{"strings", core_path.string(), "150"}, 0, "1\t4f4b\n2\t\n"},
+        {{"strings", root, "151"}, 0, "1\t8a\n"},
+        {{"strings", core_path.string(), "151"}, 1, ""},
+        {{"strings", root, "152"}, 1, ""},
+        {{"strings", root, "list"}, 2, ""},
         {{"list"}, 2, ""},
         {{"frobnicate", root}, 2, ""},
         {{}, 2, ""},

@@ -24,6 +24,7 @@ struct DataCommand {
 
 // The groups. Each returns its own table.
 std::span<const DataCommand> ArchiveCommands();
+std::span<const DataCommand> StringCommands();
 
 // Every subcommand of every group, in the order of the groups.
 std::span<const DataCommand> AllCommands();

@@ -11,6 +11,7 @@ using CommandGroup = std::span<const DataCommand> (*)();
 
 constexpr CommandGroup kGroups[] = {
     ArchiveCommands,
+    StringCommands,
 };
 
 }  // namespace
