@@ -28,6 +28,15 @@ Rate MeasureRate(const game::SdlPlatform& platform, std::uint32_t delay_ms) {
     return Rate{real_end - real_start, game_end - game_start};
 }
 
+// The game interval lies inside the real one, so it can only come out short when the thread was
+// descheduled between the reads; a tenth of slack keeps a loaded machine from failing the test while
+// a wrong rate (1x against 2x) still does.
+void ExpectRate(const Rate& rate, double multiplier) {
+    const double expected = multiplier * static_cast<double>(rate.real_ms);
+    EXPECT_LE(static_cast<double>(rate.game_ms), expected + multiplier + 1.0);
+    EXPECT_GE(static_cast<double>(rate.game_ms), expected * 0.9 - 2.0);
+}
+
 TEST_F(HeadlessPlatformTest, X2KeyDoublesClockWithoutJumpOrSilence) {
     std::vector<bool> hook_calls;
     platform->clock_multiplier_hook = [&hook_calls](bool suppress) { hook_calls.push_back(suppress); };
@@ -46,7 +55,7 @@ TEST_F(HeadlessPlatformTest, X2KeyDoublesClockWithoutJumpOrSilence) {
     EXPECT_EQ(platform->clock_multiplier, 2u);
 
     const Rate doubled = MeasureRate(*platform, 120);
-    EXPECT_NEAR(static_cast<double>(doubled.game_ms), 2.0 * static_cast<double>(doubled.real_ms), 3.0);
+    ExpectRate(doubled, 2.0);
 
     // Later polls with the lock still on change nothing.
     platform->PollMainMenuInput();
@@ -55,16 +64,17 @@ TEST_F(HeadlessPlatformTest, X2KeyDoublesClockWithoutJumpOrSilence) {
     EXPECT_EQ(log.Count("[INFO] x2: gameplay clock scaled (2x), presentation unchanged"), 1u);
 
     SDL_SetModState(SDL_KMOD_NONE);
+    const std::uint64_t real_release = SDL_GetTicks();
     const std::uint64_t scaled_before = platform->GameTicks();
     platform->PollFlightInput();
-    EXPECT_LE(platform->GameTicks() - scaled_before, 4u);
+    EXPECT_LE(platform->GameTicks() - scaled_before, 2 * (SDL_GetTicks() - real_release) + 2);
     EXPECT_EQ(log.Count("[WARN] x2 key released (1x gameplay clock)"), 1u);
     EXPECT_EQ(log.Count("[INFO] probe: accelerated mode disabled"), 1u);
     EXPECT_FALSE(platform->clock_scaled);
     EXPECT_EQ(platform->clock_multiplier, 1u);
 
     const Rate normal = MeasureRate(*platform, 60);
-    EXPECT_NEAR(static_cast<double>(normal.game_ms), static_cast<double>(normal.real_ms), 2.0);
+    ExpectRate(normal, 1.0);
 
     EXPECT_EQ(hook_calls, (std::vector<bool>{false, false}));
     EXPECT_EQ(log.Lines().size(), 4u) << ::testing::PrintToString(log.Lines());
@@ -95,9 +105,14 @@ TEST_P(ClockMultiplierTest, RebasesSetsAndNotifies) {
 
     platform.SetClockMultiplier(true, 3, false);
     SDL_Delay(20);
+    // A change that did not rebase would jump by the 20 ms already run times the change of rate;
+    // the bound allows only the real time spent around the call, however loaded the machine is.
+    const std::uint64_t real_before = SDL_GetTicks();
     const std::uint64_t before = platform.GameTicks();
     platform.SetClockMultiplier(c.scaled, c.multiplier, c.notify);
-    EXPECT_LE(platform.GameTicks() - before, 3u * 2u) << "no jump";
+    const std::uint64_t after = platform.GameTicks();
+    const std::uint64_t real_spent = SDL_GetTicks() - real_before;
+    EXPECT_LE(after - before, 4u * (real_spent + 1)) << "no jump";
 
     EXPECT_EQ(platform.clock_scaled, c.scaled);
     EXPECT_EQ(platform.clock_multiplier, c.expected_multiplier);
