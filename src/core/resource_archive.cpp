@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "core/log.hpp"
+#include "core/mac_containers.hpp"
 #include "core/qarn_archive.hpp"
+#include "core/resource_fork.hpp"
 
 namespace game {
 
@@ -55,6 +57,12 @@ const ResourceEntry* ResourceArchive_FindEntry(const ResourceArchive& archive, R
 }
 
 std::optional<ResourceArchive> ResourceArchive_Load(const fs::path& path) {
+    // The size the fork headers are checked against; the query follows links.
+    std::error_code ec;
+    std::uint64_t file_size = fs::file_size(path, ec);
+    if (ec) {
+        file_size = 0;
+    }
     const std::optional<std::vector<std::uint8_t>> head = File_ReadHead(path, kArchiveHeadSize);
 
     if (head && HasQarnMagic(*head)) {
@@ -66,8 +74,25 @@ std::optional<ResourceArchive> ResourceArchive_Load(const fs::path& path) {
         return QarnArchive_Parse(std::move(*whole), path);
     }
 
-    // The resource-fork containers (MacBinary, AppleSingle/AppleDouble, a bare fork) are
-    // recognised here from the head, and then a "._" sidecar beside the file is tried.
+    if (head) {
+        const bool mac_binary = MacBinary_IsHeader(*head, file_size);
+        if (mac_binary || AppleSingle_IsHeader(*head) || ResourceFork_IsHeader(*head, file_size)) {
+            std::optional<ResourceForkImage> image;
+            if (const std::optional<std::vector<std::uint8_t>> whole = File_ReadAll(path)) {
+                image = mac_binary ? MacBinary_ExtractFork(*whole) : AppleSingle_ExtractFork(*whole);
+            }
+            if (image) {
+                return ResourceArchive_FromFork(std::move(*image), path);
+            }
+            Log_Warn("resource-fork image could not be parsed: {}", path.string());
+            return std::nullopt;
+        }
+    }
+
+    // A file of no known form (often an empty data file) may have its fork in a sidecar.
+    if (std::optional<ResourceForkImage> image = ResourceFork_LoadSidecar(path)) {
+        return ResourceArchive_FromFork(std::move(*image), path);
+    }
 
     Log_Write(kLogDebug, "skipping non-archive file " + path.string());
     return std::nullopt;
