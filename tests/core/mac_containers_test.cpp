@@ -328,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
         AppleCase{"AppleDoubleFromTheKit", [](const Bytes& f) { return kit::AppleDoubleWrap(f); }, true},
         AppleCase{"BareForkWithoutAHeader", [](const Bytes& f) { return f; }, true},
         AppleCase{"AfterAnEntryOfAnotherKind",
-                  [](const Bytes& f) { return AppleFile(game::kAppleDoubleMagic, {{9, 0, 0}, {2, kPayload, kPayload}}, f); },
+                  [](const Bytes& f) {
+                      return AppleFile(game::kAppleDoubleMagic, {{9, 0, 0}, {2, kPayload, kPayload}}, f);
+                  },
                   true},
         AppleCase{"NoEntries",
                   [](const Bytes& f) { return AppleFile(game::kAppleDoubleMagic, {{2, kPayload, kPayload}}, f, 0); },

@@ -154,8 +154,9 @@ TEST(ResourceArchiveFromForkTest, MovesTheForkAndAddsOneRegionPerKeptEntry) {
     EXPECT_EQ(archive.entries[0].region, 0u);
     EXPECT_EQ(archive.entries[1].region, 1u);
     EXPECT_EQ(Listing(archive), (std::vector<Listed>{{kPict, 128, "a", Text("kept")}, {kSnd, 3, "", Text("z")}}));
-    EXPECT_EQ(capture.Lines(), std::vector<std::string>{
-                                   "[TODO(decomp)] resource 0x50494354/49536 in 'some/fork' is dcmp-compressed; skipped"});
+    const std::vector<std::string> lines = {
+        "[TODO(decomp)] resource 0x50494354/49536 in 'some/fork' is dcmp-compressed; skipped"};
+    EXPECT_EQ(capture.Lines(), lines);
 }
 
 // --- Opening files: one row per way a file is opened, refused or skipped. ---
@@ -403,7 +404,9 @@ const std::vector<OpenCase>& OpenCases() {
          [] { return Files{Text("QARN but short"), kit::AppleDoubleWrap(SmallWriter().Build())}; }, Refused(),
          {"[WARN] QARN archive is truncated: {}"}},
         {"BrokenForkBesideASidecar",
-         [] { return Files{SmallWriter().TypeCountField(0xFFFF).Build(), kit::AppleDoubleWrap(SmallWriter().Build())}; },
+         [] {
+             return Files{SmallWriter().TypeCountField(0xFFFF).Build(), kit::AppleDoubleWrap(SmallWriter().Build())};
+         },
          Refused(), {kUnparsed}},
     };
     return cases;

@@ -29,8 +29,8 @@ struct TypeGroup {
 std::vector<TypeGroup> GroupByType(const std::vector<ForkResource>& resources) {
     std::vector<TypeGroup> groups;
     for (std::size_t i = 0; i < resources.size(); ++i) {
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const TypeGroup& g) { return g.type == resources[i].type; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const TypeGroup& g) { return g.type == resources[i].type; });
         if (it == groups.end()) {
             groups.push_back(TypeGroup{resources[i].type, {}});
             it = groups.end() - 1;
@@ -43,7 +43,9 @@ std::vector<TypeGroup> GroupByType(const std::vector<ForkResource>& resources) {
 std::optional<std::uint16_t> Override(const std::vector<std::pair<std::size_t, std::uint16_t>>& list,
                                       std::size_t index) {
     for (const auto& [at, value] : list) {
-        if (at == index) return value;
+        if (at == index) {
+            return value;
+        }
     }
     return std::nullopt;
 }
@@ -143,7 +145,9 @@ std::vector<std::uint8_t> ForkWriter::Build() const {
     for (const TypeGroup& group : groups) {
         for (std::size_t index : group.resources) {
             const ForkResource& r = resources_[index];
-            if (r.name.empty()) continue;
+            if (r.name.empty()) {
+                continue;
+            }
             name_offsets[index] = static_cast<std::uint16_t>(names.Size());
             names.PString(std::string_view(r.name).substr(0, kMaxNameLength));
         }
@@ -153,7 +157,9 @@ std::vector<std::uint8_t> ForkWriter::Build() const {
     const std::size_t type_entries = groups.size() + (groups.empty() ? 0 : shared_copies_);
     const std::size_t first_list = 2 + kTypeEntrySize * type_entries;
     std::size_t reference_bytes = 0;
-    for (const TypeGroup& group : groups) reference_bytes += kReferenceSize * group.resources.size();
+    for (const TypeGroup& group : groups) {
+        reference_bytes += kReferenceSize * group.resources.size();
+    }
     const std::size_t name_list = kMapHeaderSize + first_list + reference_bytes;
 
     ByteWriter map;

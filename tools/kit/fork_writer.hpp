@@ -21,8 +21,8 @@ struct ForkResource {
     game::ResType type = 0;
     std::int16_t id = 0;
     std::vector<std::uint8_t> data;
-    std::string name;             // empty: no name (offset 0xFFFF); longer than 255 bytes: cut
-    std::uint8_t attributes = 0;  // bit 0: compressed
+    std::string name;                          // empty: no name (offset 0xFFFF); longer than 255 bytes: cut
+    std::uint8_t attributes = 0;               // bit 0: compressed
     std::optional<std::uint16_t> name_offset;  // written in place of the name's own offset
     std::optional<std::uint32_t> data_offset;  // 24 bits, in place of the data's own offset
     std::optional<std::uint32_t> length_word;  // in place of the data's length
@@ -34,8 +34,8 @@ struct ForkResource {
 // appears), every type's reference list side by side, and the name list.
 class ForkWriter {
 public:
-    ForkWriter& Add(game::ResType type, std::int16_t id, std::span<const std::uint8_t> data,
-                    std::string_view name = {}, std::uint8_t attributes = 0);
+    ForkWriter& Add(game::ResType type, std::int16_t id, std::span<const std::uint8_t> data, std::string_view name = {},
+                    std::uint8_t attributes = 0);
     ForkWriter& Add(ForkResource resource);
 
     // Header fields.

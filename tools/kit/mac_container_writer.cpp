@@ -27,7 +27,8 @@ std::uint16_t Crc16(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t byte : bytes) {
         crc = static_cast<std::uint16_t>(crc ^ (byte << 8));
         for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x8000) != 0 ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : static_cast<std::uint16_t>(crc << 1);
+            crc = (crc & 0x8000) != 0 ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021)
+                                      : static_cast<std::uint16_t>(crc << 1);
         }
     }
     return crc;
@@ -43,10 +44,14 @@ std::vector<std::uint8_t> AppleWrap(std::uint32_t magic, const std::vector<Apple
     w.U32BE(magic).U32BE(kAppleVersion).Pad(16).U16BE(static_cast<std::uint16_t>(entries.size()));
     std::size_t offset = 26 + 12 * entries.size();
     for (const AppleEntry& entry : entries) {
-        w.U32BE(entry.id).U32BE(static_cast<std::uint32_t>(offset)).U32BE(static_cast<std::uint32_t>(entry.bytes.size()));
+        w.U32BE(entry.id)
+            .U32BE(static_cast<std::uint32_t>(offset))
+            .U32BE(static_cast<std::uint32_t>(entry.bytes.size()));
         offset += entry.bytes.size();
     }
-    for (const AppleEntry& entry : entries) w.Bytes(entry.bytes);
+    for (const AppleEntry& entry : entries) {
+        w.Bytes(entry.bytes);
+    }
     return w.Take();
 }
 
@@ -68,19 +73,19 @@ std::vector<std::uint8_t> MacBinaryWrap(std::span<const std::uint8_t> fork, cons
     ByteWriter w;
     w.U8(0).U8(static_cast<std::uint8_t>(name.size())).Text(name).PadTo(65);
     w.U32BE(options.file_type).U32BE(options.creator);
-    w.U8(0);           // Finder flags, high byte
-    w.U8(0);           // always 0
-    w.Pad(6);          // icon position and folder
-    w.U8(0);           // protected
-    w.U8(0);           // always 0
+    w.U8(0);   // Finder flags, high byte
+    w.U8(0);   // always 0
+    w.Pad(6);  // icon position and folder
+    w.U8(0);   // protected
+    w.U8(0);   // always 0
     w.U32BE(static_cast<std::uint32_t>(options.data_fork.size()));
     w.U32BE(static_cast<std::uint32_t>(fork.size()));
     w.U32BE(kSomeMacDate).U32BE(kSomeMacDate);
-    w.U16BE(0);        // Get Info comment length
-    w.U8(0);           // Finder flags, low byte
+    w.U16BE(0);  // comment length
+    w.U8(0);     // Finder flags, low byte
     w.PadTo(120);
-    w.U16BE(0);        // secondary header length
-    w.U8(129).U8(129); // written by version II, readable from version II
+    w.U16BE(0);         // secondary header length
+    w.U8(129).U8(129);  // written by version II, readable from version II
     w.U16BE(Crc16(w.Data()));
     w.PadTo(128);
     w.Bytes(options.data_fork).Align(128);
