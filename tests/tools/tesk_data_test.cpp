@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/four_cc.hpp"
+#include "kit/fork_writer.hpp"
+#include "kit/mac_container_writer.hpp"
 #include "kit/qarn_writer.hpp"
 #include "kit/text_writers.hpp"
 #include "support/child_process.hpp"
+#include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
 
 namespace {
@@ -100,6 +103,42 @@ TEST(TeskDataTest, ListsAndExtractsFromAnInstallRootAndFromOneFile) {
     EXPECT_EQ(testkit::ReadFileText(out + ".core"), "core-pict");
     EXPECT_FALSE(fs::exists(out + ".absent"));
     EXPECT_FALSE(fs::exists(out + ".bad"));
+}
+
+TEST(TeskDataTest, ListsAndExtractsFromEveryForkContainer) {
+    testkit::TempDir dir;
+    kit::ForkWriter writer;
+    writer.Add(FourCC('P', 'I', 'C', 'T'), 128, Text("fork-pict"), "Core");
+    writer.Add(FourCC('s', 'p', game::kMacIUmlaut, 'n'), -1, Text("sp"));
+    const Bytes fork = writer.Build();
+    testkit::WriteFile(dir / "bare.rsrc", fork);
+    testkit::WriteFile(dir / "file.bin", kit::MacBinaryWrap(fork));
+    testkit::WriteFile(dir / "file.as", kit::AppleSingleWrap(fork, Text("data")));
+    testkit::WriteFile(dir / "file.ad", kit::AppleDoubleWrap(fork));
+    kit::SidecarWrite(dir / "Data File", fork);
+
+    const auto listing = [](const fs::path& path) {
+        return "50494354\t128\t9\t436f7265\t" + path.string() + "\n" + "7370956e\t-1\t2\t-\t" + path.string() + "\n";
+    };
+    const std::string out = (dir / "out.bin").string();
+    std::vector<ToolRun> runs;
+    for (const char* name : {"bare.rsrc", "file.bin", "file.as", "file.ad", "Data File"}) {
+        runs.push_back({{"list", (dir / name).string()}, 0, listing(dir / name)});
+    }
+    runs.push_back({{"raw", (dir / "Data File").string(), "50494354", "128", out}, 0, ""});
+    runs.push_back({{"raw", (dir / "file.bin").string(), "7370956e", "-1", out + ".spin"}, 0, ""});
+    runs.push_back({{"list", (dir / "._Data File").string()}, 0, listing(dir / "._Data File")});
+    for (const ToolRun& run : runs) {
+        SCOPED_TRACE(run.arguments[0] + " " + run.arguments[1]);
+        testkit::ChildOptions options;
+        options.arguments = run.arguments;
+        options.environment["KALTESK_LOG_FILE"] = std::nullopt;
+        const auto result = testkit::RunChild(KT_TESK_DATA_PATH, options);
+        EXPECT_EQ(result.exit_status, run.exit_status) << result.standard_error;
+        EXPECT_EQ(result.standard_output, run.standard_output);
+    }
+    EXPECT_EQ(testkit::ReadFileText(out), "fork-pict");
+    EXPECT_EQ(testkit::ReadFileText(out + ".spin"), "sp");
 }
 
 }  // namespace
