@@ -100,6 +100,9 @@ std::optional<ResourceForkImage> ResourceFork_Parse(ByteSpan fork) {
     image.bytes.assign(fork.begin(), fork.end());
     image.entries.reserve(static_cast<std::size_t>(reference_bytes / kReferenceSize));
 
+    // References may also share one name; in a sound map every name is stored once inside the fork,
+    // so names that add up to more than the fork itself are refused rather than copied again and again.
+    std::uint64_t name_bytes = 0;
     for (std::uint64_t k = 0; k < type_count; ++k) {
         const std::uint64_t type_entry = type_list + 2 + kTypeEntrySize * k;
         const ResType type = Bytes_ReadBe32(fork, type_entry);
@@ -128,6 +131,10 @@ std::optional<ResourceForkImage> ResourceFork_Parse(ByteSpan fork) {
             entry.attributes = attributes;
             if (name_offset != kNoName) {
                 entry.name = Fork_ReadName(fork, name_list + name_offset);
+                name_bytes += 1 + entry.name.size();
+                if (name_bytes > n) {
+                    return std::nullopt;
+                }
             }
             entry.data_offset = data + 4;
             entry.data_length = length;

@@ -200,6 +200,13 @@ Bytes SharedLists(std::uint32_t copies, std::int64_t slack) {
     return writer.MapPadding(static_cast<std::size_t>(padding)).Build();
 }
 
+// One PICT named with 255 bytes; `copies` extra types share its reference list, and so its name.
+Bytes SharedLongName(std::uint32_t copies) {
+    kit::ForkWriter writer;
+    writer.Add(kPict, 1, Text("p"), std::string(255, 'n')).SharedTypeEntries(copies);
+    return writer.MapPadding(12 * copies).Build();
+}
+
 std::vector<Listed> SharedListing(std::uint32_t copies) {
     std::vector<Listed> listed;
     for (std::uint32_t k = 0; k <= copies; ++k) {
@@ -377,6 +384,11 @@ const std::vector<OpenCase>& OpenCases() {
              return Alone(w.MapPadding(12 * 0x10000).Build());
          },
          Refused(), {kUnparsed}},
+        // Shared lists whose one reference carries a long name: the names alone would add up to
+        // many times the fork, so the fork is refused; with one copy the same name still opens.
+        {"SharedLongNameWithinTheFork", [] { return Alone(SharedLongName(1)); },
+         Opens({{kPict, 1, std::string(255, 'n'), Text("p")}, {kPict + 1, 1, std::string(255, 'n'), Text("p")}}), {}},
+        {"SharedLongNameAmplified", [] { return Alone(SharedLongName(40)); }, Refused(), {kUnparsed}},
         {"MacBinary", [] { return Alone(kit::MacBinaryWrap(SmallWriter().Build())); }, Opens(SmallListing()), {}},
         {"MacBinaryWithoutResourceFork",
          [] {
