@@ -15,6 +15,13 @@ constexpr bool Bytes_Fits(ByteSpan bytes, std::uint64_t offset, std::uint64_t co
     return offset <= bytes.size() && count <= bytes.size() - offset;
 }
 
+// The bytes [offset, offset + count) as a span of their own, or an empty span when they do not all
+// lie inside. Lets a decoder check a whole run once and then walk it without a check per byte.
+constexpr ByteSpan Bytes_Slice(ByteSpan bytes, std::uint64_t offset, std::uint64_t count) {
+    if (!Bytes_Fits(bytes, offset, count)) return {};
+    return bytes.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+}
+
 constexpr std::uint8_t Bytes_ReadU8(ByteSpan bytes, std::uint64_t offset) {
     return Bytes_Fits(bytes, offset, 1) ? bytes[offset] : 0;
 }

@@ -31,4 +31,16 @@ TEST(ByteReaderTest, HugeOffsetsDoNotWrapAround) {
     EXPECT_EQ(game::Bytes_ReadBeI32(bytes, 0), static_cast<std::int32_t>(0xFFFEFDFCu));
 }
 
+TEST(ByteReaderTest, SliceIsAllOrNothing) {
+    const std::array<std::uint8_t, 4> data = {1, 2, 3, 4};
+    const game::ByteSpan bytes(data);
+    const game::ByteSpan middle = game::Bytes_Slice(bytes, 1, 2);
+    ASSERT_EQ(middle.size(), 2u);
+    EXPECT_EQ(middle[0], 2);
+    EXPECT_EQ(middle[1], 3);
+    EXPECT_EQ(game::Bytes_Slice(bytes, 4, 0).size(), 0u);
+    EXPECT_TRUE(game::Bytes_Slice(bytes, 3, 2).empty());
+    EXPECT_TRUE(game::Bytes_Slice(bytes, std::numeric_limits<std::uint64_t>::max(), 1).empty());
+}
+
 }  // namespace
