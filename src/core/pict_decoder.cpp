@@ -1,0 +1,503 @@
+// PICT decoding: the version-2 opcode walk, the one bitmap it finds (1- and 8-bit indexed, 16- and
+// 32-bit direct, raw or PackBits rows) and the bare-bitmap mask fallback for older pictures.
+#include "core/pict_decoder.hpp"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "core/log.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint16_t kOpClip = 0x0001;
+constexpr std::uint16_t kOpBitsRect = 0x0090;
+constexpr std::uint16_t kOpBitsRgn = 0x0091;
+constexpr std::uint16_t kOpPackBitsRect = 0x0098;
+constexpr std::uint16_t kOpPackBitsRgn = 0x0099;
+constexpr std::uint16_t kOpDirectBitsRect = 0x009A;
+constexpr std::uint16_t kOpDirectBitsRgn = 0x009B;
+constexpr std::uint16_t kOpHeader = 0x0C00;
+constexpr std::uint16_t kOpEndPicture = 0x00FF;
+constexpr std::uint16_t kOpQuickTimeCompressed = 0x8200;
+constexpr std::uint16_t kOpQuickTimeUncompressed = 0x8201;
+
+constexpr std::uint64_t kPixMapHeaderSize = 46;  // row bytes, bounds and the 36 PixMap fields
+constexpr std::uint64_t kBitMapHeaderSize = 10;  // row bytes and bounds
+constexpr std::uint64_t kRectsAndModeSize = 18;  // source and destination rectangles, transfer mode
+
+enum class PixelLayout { kIndexed1, kIndexed8, kDirect16, kDirect32 };
+
+// Palette entries and output pixels are kept as the four bytes R, G, B, A in memory order, so a
+// pixel is one 4-byte copy.
+using Rgba = std::array<std::uint8_t, 4>;
+
+void StoreRgba(std::uint8_t* destination, const Rgba& color) {
+    std::memcpy(destination, color.data(), 4);
+}
+
+// A 16-bit length field at `offset`, when both of its bytes are there.
+std::optional<std::uint64_t> ReadLength16(ByteSpan bytes, std::uint64_t offset) {
+    if (!Bytes_Fits(bytes, offset, 2)) return std::nullopt;
+    return Bytes_ReadBe16(bytes, offset);
+}
+
+std::optional<std::uint64_t> ReadLength8(ByteSpan bytes, std::uint64_t offset) {
+    if (!Bytes_Fits(bytes, offset, 1)) return std::nullopt;
+    return Bytes_ReadU8(bytes, offset);
+}
+
+// The number of data bytes that follow `opcode` (its data starting at `at`), by the version-2
+// opcode table; empty when a length field of its own is cut off. Sizes stay 64-bit so that a
+// 32-bit length plus its field cannot wrap.
+std::optional<std::uint64_t> OpcodeDataLength(ByteSpan bytes, std::uint16_t opcode, std::uint64_t at) {
+    // Whole ranges first: the opcodes reserved for later use say how long they are by their number
+    // or by a length field, so that old readers can skip them.
+    if (opcode >= 0x0100 && opcode <= 0x7FFF) return 2u * (opcode >> 8);
+    if ((opcode >= 0x00B0 && opcode <= 0x00CF) || (opcode >= 0x8000 && opcode <= 0x80FF)) return 0;
+    if ((opcode >= 0x00D0 && opcode <= 0x00FE) || (opcode >= 0x8100 && opcode <= 0xFFFE)) {
+        if (!Bytes_Fits(bytes, at, 4)) return std::nullopt;
+        return 4u + std::uint64_t{Bytes_ReadBe32(bytes, at)};
+    }
+    const auto plus = [](std::optional<std::uint64_t> length, std::uint64_t extra) -> std::optional<std::uint64_t> {
+        if (!length) return std::nullopt;
+        return *length + extra;
+    };
+    switch (opcode) {
+    case 0x0000: return 0;  // no-op
+    case 0x0002: return 8;  // background pattern
+    case 0x0003: return 2;  // text font
+    case 0x0004: return 1;  // text face
+    case 0x0005: return 2;  // text mode
+    case 0x0006: return 4;  // extra space
+    case 0x0007: return 4;  // pen size
+    case 0x0008: return 2;  // pen mode
+    case 0x0009: return 8;  // pen pattern
+    case 0x000A: return 8;  // fill pattern
+    case 0x000B: return 4;  // oval size
+    case 0x000C: return 4;  // origin
+    case 0x000D: return 2;  // text size
+    case 0x000E: return 4;  // foreground colour (old)
+    case 0x000F: return 4;  // background colour (old)
+    case 0x0010: return 8;  // text ratio
+    case 0x0011: return 2;  // version
+    case 0x0015: return 2;  // pen location fraction
+    case 0x0016: return 2;  // character extra
+    case 0x0017:
+    case 0x0018:
+    case 0x0019: return 0;
+    case 0x001A: return 6;  // RGB foreground
+    case 0x001B: return 6;  // RGB background
+    case 0x001C: return 0;  // highlight mode
+    case 0x001D: return 6;  // highlight colour
+    case 0x001E: return 0;  // default highlight
+    case 0x001F: return 6;  // operation colour
+    case 0x0020: return 8;  // line
+    case 0x0021: return 4;  // line from
+    case 0x0022: return 6;  // short line
+    case 0x0023: return 2;  // short line from
+    // Text: a fixed part, then a count byte and that many characters.
+    case 0x0028: return plus(ReadLength8(bytes, at + 4), 5);
+    case 0x0029:
+    case 0x002A: return plus(ReadLength8(bytes, at + 1), 2);
+    case 0x002B: return plus(ReadLength8(bytes, at + 2), 3);
+    case 0x00A0: return 2;  // short comment
+    case 0x00A1: return plus(ReadLength16(bytes, at + 2), 4);  // long comment: kind, size, data
+    default: break;
+    }
+    // Reserved opcodes with a 16-bit length, and the font, justification and glyph opcodes, which
+    // carry one as well.
+    if ((opcode >= 0x0024 && opcode <= 0x0027) || (opcode >= 0x002C && opcode <= 0x002F) ||
+        (opcode >= 0x0092 && opcode <= 0x0097) || (opcode >= 0x009C && opcode <= 0x009F) ||
+        (opcode >= 0x00A2 && opcode <= 0x00AF)) {
+        return plus(ReadLength16(bytes, at), 2);
+    }
+    // Shapes: eight of each kind (frame, paint, erase, invert, fill, and three reserved); the
+    // "same" forms reuse the last shape and carry nothing. Polygons and regions count their own size.
+    if (opcode >= 0x0030 && opcode <= 0x008F) {
+        const bool same_shape = (opcode & 0x08) != 0;
+        switch (opcode & 0xF0) {
+        case 0x30:
+        case 0x40:
+        case 0x50: return same_shape ? 0 : 8;
+        case 0x60: return same_shape ? 4 : 12;
+        default: return same_shape ? std::optional<std::uint64_t>{0} : ReadLength16(bytes, at);  // 0x70, 0x80
+        }
+    }
+    // The pixel-pattern, clip, bits and end opcodes are handled by the walk itself.
+    return std::nullopt;
+}
+
+struct BitsHeader {
+    PixelLayout layout = PixelLayout::kIndexed1;
+    std::uint32_t row_length = 0;
+    std::uint64_t rows_offset = 0;
+    std::array<Rgba, 256> palette{};
+};
+
+Rgba OpaqueRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return {red, green, blue, 255};
+}
+
+// Steps from the row-bytes field to the first row: header, layout, palette, rectangles, region.
+std::optional<BitsHeader> ReadBitsHeader(ByteSpan bytes, const PictBitsLocation& location) {
+    const bool direct = location.opcode == kOpDirectBitsRect || location.opcode == kOpDirectBitsRgn;
+    // DirectBits opcodes start with a base address that nothing reads.
+    const std::uint64_t at = location.data_offset + (direct ? 4 : 0);
+    if (!Bytes_Fits(bytes, at, 2)) {
+        Log_Todo("unsupported PICT: truncated rowBytes field");
+        return std::nullopt;
+    }
+    const std::uint16_t row_bytes_field = Bytes_ReadBe16(bytes, at);
+    BitsHeader header;
+    header.row_length = row_bytes_field & 0x7FFF;
+    const bool pixmap = direct || (row_bytes_field & 0x8000) != 0;
+
+    std::uint32_t pixel_size = 1;
+    std::uint32_t component_count = 1;
+    std::uint64_t cursor = at + kBitMapHeaderSize;
+    if (pixmap) {
+        if (!Bytes_Fits(bytes, at, kPixMapHeaderSize)) {
+            Log_Todo("unsupported PICT: truncated PixMap header");
+            return std::nullopt;
+        }
+        pixel_size = Bytes_ReadBe16(bytes, at + 28);
+        component_count = Bytes_ReadBe16(bytes, at + 30);
+        cursor = at + kPixMapHeaderSize;
+    }
+
+    if (pixel_size == 1 && component_count == 1) {
+        header.layout = PixelLayout::kIndexed1;
+    } else if (pixel_size == 8 && component_count == 1) {
+        header.layout = PixelLayout::kIndexed8;
+    } else if (pixel_size == 16 && component_count == 3) {
+        header.layout = PixelLayout::kDirect16;
+    } else if (pixel_size == 32 && component_count == 3) {
+        header.layout = PixelLayout::kDirect32;
+    } else {
+        Log_Todo("unsupported PICT BitsRect layout ({}-bit, {} components)", pixel_size, component_count);
+        return std::nullopt;
+    }
+
+    const std::uint64_t width = static_cast<std::uint64_t>(location.width);
+    if (header.layout == PixelLayout::kIndexed1) {
+        if (width > std::uint64_t{header.row_length} * 8) {
+            Log_Todo("PICT 1-bit width {} exceeds row bytes {}", location.width, header.row_length);
+            return std::nullopt;
+        }
+    } else {
+        const std::uint64_t bytes_per_pixel =
+            header.layout == PixelLayout::kIndexed8 ? 1 : (header.layout == PixelLayout::kDirect16 ? 2 : 3);
+        const std::uint64_t expected = width * bytes_per_pixel;
+        if (header.row_length < expected) {
+            Log_Todo("PICT rowBytes {} < expected {}", header.row_length, expected);
+            return std::nullopt;
+        }
+    }
+
+    // Every picture starts from the same palette: white at 0, black elsewhere, so a bitmap without
+    // a colour table draws set bits black on white.
+    header.palette.fill(OpaqueRgb(0, 0, 0));
+    header.palette[0] = OpaqueRgb(255, 255, 255);
+    if (pixmap && !direct) {
+        if (!Bytes_Fits(bytes, cursor, 8)) {
+            Log_Todo("PICT color table header is truncated");
+            return std::nullopt;
+        }
+        const bool device_table = (Bytes_ReadBe16(bytes, cursor + 4) & 0x8000) != 0;
+        const std::uint64_t entry_count = std::uint64_t{Bytes_ReadBe16(bytes, cursor + 6)} + 1;
+        const std::uint64_t entries = cursor + 8;
+        if (!Bytes_Fits(bytes, entries, entry_count * 8)) {
+            Log_Todo("PICT color table ({} entries) overruns resource", entry_count);
+            return std::nullopt;
+        }
+        for (std::uint64_t i = 0; i < entry_count; ++i) {
+            const std::uint64_t entry = entries + i * 8;
+            const std::uint16_t value = Bytes_ReadBe16(bytes, entry);
+            // Components are 16-bit; their high byte is the 8-bit colour.
+            const Rgba color = OpaqueRgb(Bytes_ReadU8(bytes, entry + 2), Bytes_ReadU8(bytes, entry + 4),
+                                         Bytes_ReadU8(bytes, entry + 6));
+            // A device table is in index order and its value fields mean nothing.
+            const std::uint64_t index = device_table ? i : value;
+            if (index < header.palette.size()) header.palette[index] = color;
+        }
+        cursor = entries + entry_count * 8;
+    }
+
+    cursor += kRectsAndModeSize;
+    if (location.opcode == kOpBitsRgn || location.opcode == kOpPackBitsRgn || location.opcode == kOpDirectBitsRgn) {
+        if (!Bytes_Fits(bytes, cursor, 2)) {
+            Log_Todo("PICT region size field is truncated");
+            return std::nullopt;
+        }
+        // The mask region's size counts its own field.
+        cursor += Bytes_ReadBe16(bytes, cursor);
+    }
+    if (cursor > bytes.size()) {
+        Log_Todo("PICT row data starts past the resource");
+        return std::nullopt;
+    }
+    header.rows_offset = cursor;
+    return header;
+}
+
+// PackBits with a unit of 1 or 2 bytes into `row`. False on a run that reads past the packed
+// bytes or writes past the row, or on packed bytes left once the row is full.
+bool UnpackBits(ByteSpan packed, std::vector<std::uint8_t>& row, std::size_t unit) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    while (in < packed.size()) {
+        if (out == row.size()) return false;
+        const auto count = static_cast<std::int8_t>(packed[in++]);
+        if (count >= 0) {
+            const std::size_t length = (static_cast<std::size_t>(count) + 1) * unit;
+            if (length > packed.size() - in || length > row.size() - out) return false;
+            std::memcpy(row.data() + out, packed.data() + in, length);
+            in += length;
+            out += length;
+        } else if (count != -128) {  // -128 is a no-op by convention
+            const std::size_t repeats = 1 - static_cast<std::ptrdiff_t>(count);
+            if (unit > packed.size() - in || repeats * unit > row.size() - out) return false;
+            if (unit == 1) {
+                std::memset(row.data() + out, packed[in], repeats);
+            } else {
+                for (std::size_t r = 0; r < repeats; ++r) std::memcpy(row.data() + out + r * unit, packed.data() + in, unit);
+            }
+            in += unit;
+            out += repeats * unit;
+        }
+    }
+    return true;
+}
+
+// 5-bit channel to 8 bits, c x 255 / 31 rounded down.
+constexpr std::array<std::uint8_t, 32> MakeChannel5Table() {
+    std::array<std::uint8_t, 32> table{};
+    for (std::uint32_t c = 0; c < 32; ++c) table[c] = static_cast<std::uint8_t>(c * 255 / 31);
+    return table;
+}
+constexpr std::array<std::uint8_t, 32> kChannel5 = MakeChannel5Table();
+
+void ConvertRow(const BitsHeader& header, const std::vector<std::uint8_t>& row, std::int32_t width,
+                std::uint8_t* destination) {
+    const auto w = static_cast<std::size_t>(width);
+    switch (header.layout) {
+    case PixelLayout::kIndexed1:
+        for (std::size_t x = 0; x < w; ++x) {
+            const unsigned bit = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+            StoreRgba(destination + x * 4, header.palette[bit]);
+        }
+        break;
+    case PixelLayout::kIndexed8:
+        for (std::size_t x = 0; x < w; ++x) StoreRgba(destination + x * 4, header.palette[row[x]]);
+        break;
+    case PixelLayout::kDirect16:
+        for (std::size_t x = 0; x < w; ++x) {
+            const unsigned word = (unsigned{row[2 * x]} << 8) | row[2 * x + 1];  // bit 15 is unused
+            const Rgba color = OpaqueRgb(kChannel5[(word >> 10) & 31], kChannel5[(word >> 5) & 31], kChannel5[word & 31]);
+            StoreRgba(destination + x * 4, color);
+        }
+        break;
+    case PixelLayout::kDirect32: {
+        // The row holds one plane per component: all reds, then all greens, then all blues.
+        const std::uint8_t* red = row.data();
+        const std::uint8_t* green = red + w;
+        const std::uint8_t* blue = green + w;
+        for (std::size_t x = 0; x < w; ++x) {
+            std::uint8_t* pixel = destination + x * 4;
+            pixel[0] = red[x];
+            pixel[1] = green[x];
+            pixel[2] = blue[x];
+            pixel[3] = 255;
+        }
+        break;
+    }
+    }
+}
+
+std::optional<DecodedImage> DecodeBits(ByteSpan bytes, const PictBitsLocation& location) {
+    const std::optional<BitsHeader> header = ReadBitsHeader(bytes, location);
+    if (!header) return std::nullopt;
+
+    const std::int64_t pixel_count = std::int64_t{location.width} * location.height;
+    if (location.width > kPictMaxSide || location.height > kPictMaxSide || pixel_count > kPictMaxPixels) {
+        Log_Todo("unsupported PICT: image {}x{} too large", location.width, location.height);
+        return std::nullopt;
+    }
+
+    DecodedImage image;
+    image.width = location.width;
+    image.height = location.height;
+    image.pixels.assign(static_cast<std::size_t>(pixel_count) * 4, 0);
+
+    const std::uint32_t r = header->row_length;
+    const bool raw_rows = location.opcode == kOpBitsRect || location.opcode == kOpBitsRgn || r < 8;
+    const std::uint64_t count_size = r > 250 ? 2 : 1;
+    const std::size_t unit = header->layout == PixelLayout::kDirect16 ? 2 : 1;
+    const std::size_t output_stride = static_cast<std::size_t>(image.width) * 4;
+    // Cleared once only: a packed row that comes out short keeps the previous row's tail.
+    std::vector<std::uint8_t> row(r, 0);
+    std::uint64_t cursor = header->rows_offset;
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        if (raw_rows) {
+            const ByteSpan data = Bytes_Slice(bytes, cursor, r);
+            if (data.size() != r) {
+                Log_Todo("PICT row {}: raw data truncated", y);
+                return std::nullopt;
+            }
+            std::memcpy(row.data(), data.data(), r);
+            cursor += r;
+        } else {
+            const std::uint64_t count_offset = cursor;
+            const std::uint64_t packed_size =
+                count_size == 2 ? Bytes_ReadBe16(bytes, count_offset) : Bytes_ReadU8(bytes, count_offset);
+            if (!Bytes_Fits(bytes, count_offset, 2) || !Bytes_Fits(bytes, count_offset + count_size, packed_size)) {
+                Log_Todo("PICT row {}: bad length at {}", y, count_offset);
+                return std::nullopt;
+            }
+            if (!UnpackBits(Bytes_Slice(bytes, count_offset + count_size, packed_size), row, unit)) {
+                Log_Todo("PICT row {}: packbits decode failed", y);
+                return std::nullopt;
+            }
+            cursor = count_offset + count_size + packed_size;
+        }
+        ConvertRow(*header, row, image.width, image.pixels.data() + static_cast<std::size_t>(y) * output_stride);
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<PictBitsLocation> Pict_FindBitsOpcode(ByteSpan bytes) {
+    if (bytes.size() < 12) return std::nullopt;
+
+    // The version-2 marker: zero bytes from offset 10, then 0x11 0x02 0xFF. A version-1 picture
+    // (0x11 0x01) never passes and is left to the bare-bitmap fallback.
+    std::uint64_t at = 10;
+    while (at < bytes.size() && Bytes_ReadU8(bytes, at) == 0) ++at;
+    if (!Bytes_Fits(bytes, at, 3) || Bytes_ReadU8(bytes, at) != 0x11 || Bytes_ReadU8(bytes, at + 1) != 0x02 ||
+        Bytes_ReadU8(bytes, at + 2) != 0xFF) {
+        return std::nullopt;
+    }
+    at += 3;
+
+    // Frame fields are signed; the difference of two of them needs 17 bits.
+    std::int32_t width = std::int32_t{Bytes_ReadBeI16(bytes, 8)} - Bytes_ReadBeI16(bytes, 4);
+    std::int32_t height = std::int32_t{Bytes_ReadBeI16(bytes, 6)} - Bytes_ReadBeI16(bytes, 2);
+
+    while (Bytes_Fits(bytes, at, 2)) {
+        // Version-2 opcodes sit on even offsets.
+        if ((at & 1) != 0) {
+            ++at;
+            if (!Bytes_Fits(bytes, at, 2)) return std::nullopt;
+        }
+        const std::uint16_t opcode = Bytes_ReadBe16(bytes, at);
+        at += 2;
+        switch (opcode) {
+        case kOpClip: {
+            if (!Bytes_Fits(bytes, at, 2)) return std::nullopt;
+            const std::uint16_t region_size = Bytes_ReadBe16(bytes, at);
+            // Only a plain rectangle (a region of exactly 10 bytes) resizes the picture; a later one
+            // replaces an earlier one.
+            if (region_size == 10 && Bytes_Fits(bytes, at, 10)) {
+                const std::int32_t top = Bytes_ReadBe16(bytes, at + 2);
+                const std::int32_t left = Bytes_ReadBe16(bytes, at + 4);
+                const std::int32_t bottom = Bytes_ReadBe16(bytes, at + 6);
+                const std::int32_t right = Bytes_ReadBe16(bytes, at + 8);
+                if (bottom > top && right > left) {
+                    width = right - left;
+                    height = bottom - top;
+                }
+            }
+            if (!Bytes_Fits(bytes, at, region_size)) return std::nullopt;
+            at += region_size;
+            break;
+        }
+        case 0x0012:
+        case 0x0013:
+        case 0x0014:
+            Log_Todo("unsupported PICT pattern opcode {:#06x}", opcode);
+            return std::nullopt;
+        case kOpBitsRect:
+        case kOpBitsRgn:
+        case kOpPackBitsRect:
+        case kOpPackBitsRgn:
+        case kOpDirectBitsRect:
+        case kOpDirectBitsRgn:
+            if (width < 1 || height < 1) return std::nullopt;
+            return PictBitsLocation{at, opcode, width, height};
+        case kOpHeader:
+            at += 24;
+            break;
+        case kOpQuickTimeCompressed:
+        case kOpQuickTimeUncompressed:
+            Log_Todo("QuickTime-compressed PICT unsupported");
+            return std::nullopt;
+        case kOpEndPicture:
+        case 0xFFFF:
+            return std::nullopt;
+        default: {
+            const std::optional<std::uint64_t> length = OpcodeDataLength(bytes, opcode, at);
+            if (!length || !Bytes_Fits(bytes, at, *length)) return std::nullopt;
+            at += *length;
+            break;
+        }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_t offset) {
+    // Row bytes, bounds, source and destination rectangles and mode.
+    if (!Bytes_Fits(bytes, offset, 28)) return std::nullopt;
+    const std::uint32_t row_length = Bytes_ReadBe16(bytes, offset) & 0x3FFF;
+    const std::int32_t top = Bytes_ReadBe16(bytes, offset + 2);
+    const std::int32_t left = Bytes_ReadBe16(bytes, offset + 4);
+    const std::int32_t bottom = Bytes_ReadBe16(bytes, offset + 6);
+    const std::int32_t right = Bytes_ReadBe16(bytes, offset + 8);
+    if (row_length == 0 || bottom <= top || right <= left) return std::nullopt;
+    const std::int32_t width = right - left;
+    const std::int32_t height = bottom - top;
+    if (static_cast<std::uint32_t>(width) > row_length * 8) return std::nullopt;
+    // The rows must all be there, which also keeps the image within 32 times the resource's size.
+    const std::uint64_t rows_offset = offset + 28;
+    if (!Bytes_Fits(bytes, rows_offset, std::uint64_t{row_length} * static_cast<std::uint64_t>(height))) {
+        return std::nullopt;
+    }
+
+    DecodedImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    const Rgba white = OpaqueRgb(255, 255, 255);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const ByteSpan row = Bytes_Slice(bytes, rows_offset + std::uint64_t{row_length} * static_cast<std::uint64_t>(y), row_length);
+        std::uint8_t* destination = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (((row[static_cast<std::size_t>(x) >> 3] >> (7 - (x & 7))) & 1u) != 0) {
+                StoreRgba(destination + static_cast<std::size_t>(x) * 4, white);
+            }
+        }
+    }
+    return image;
+}
+
+std::optional<DecodedImage> Pict_Decode(ByteSpan bytes) {
+    if (const std::optional<PictBitsLocation> location = Pict_FindBitsOpcode(bytes)) {
+        // A picture whose walk succeeded stands or falls with its bitmap: no fallback.
+        return DecodeBits(bytes, *location);
+    }
+    // Older or unusual pictures: try the first 0x90 byte from offset 10 as the start of a bare
+    // BitMap. The last byte is not looked at, since a bitmap cannot start there.
+    for (std::uint64_t at = 10; at + 1 < bytes.size(); ++at) {
+        if (Bytes_ReadU8(bytes, at) != 0x90) continue;
+        if (std::optional<DecodedImage> mask = Pict_DecodeBareBitsMask(bytes, at + 1)) return mask;
+        break;
+    }
+    Log_Todo("unsupported PICT: no BitsRect opcode");
+    return std::nullopt;
+}
+
+}  // namespace game
