@@ -609,8 +609,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(PictFindBitsOpcodeTest, ThirtyTwoBitLengthsDoNotWrap) {
-    // 0xFFFFFFFF plus its 4-byte field must not wrap to a small skip in 32 bits.
-    const Bytes bytes = Picture(5, 2, [](kit::PictWriter& w) { w.Opcode(0x00D0, Bytes{0xFF, 0xFF, 0xFF, 0xFC}).Bits(RampBits(5, 2)); });
+    // 4 + 0xFFFFFFFF wraps to 3 in 32 bits, which would land (after alignment) right on the bits
+    // opcode behind the length field; the true length runs far past the end.
+    const Bytes bytes = Picture(5, 2, [](kit::PictWriter& w) { w.Opcode(0x00D0, Bytes{0xFF, 0xFF, 0xFF, 0xFF}).Bits(RampBits(5, 2)); });
     EXPECT_FALSE(game::Pict_FindBitsOpcode(bytes).has_value());
 }
 
@@ -644,6 +645,14 @@ TEST(PictBareBitsMaskTest, RefusesWhatIsNotAWholeBitmap) {
     EXPECT_FALSE(game::Pict_DecodeBareBitsMask(bitmap(2, 0, 16, 6), 0).has_value());   // no height
     EXPECT_FALSE(game::Pict_DecodeBareBitsMask(bitmap(2, 3, 16, 6), 1).has_value());   // header cut
     EXPECT_FALSE(game::Pict_DecodeBareBitsMask(bitmap(2, 3, 16, 6), ~std::uint64_t{0}).has_value());
+
+    // Bounds are unsigned: 0x7FFF..0x8001 is two rows, 0x7FF8..0x8008 sixteen columns.
+    kit::ByteWriter high;
+    high.U16BE(2).U16BE(0x7FFF).U16BE(0x7FF8).U16BE(0x8001).U16BE(0x8008).Pad(18).Pad(4, 0x80);
+    const auto shifted = game::Pict_DecodeBareBitsMask(high.Data(), 0);
+    ASSERT_TRUE(shifted.has_value());
+    EXPECT_EQ(shifted->width, 16);
+    EXPECT_EQ(shifted->height, 2);
 }
 
 // ---- Whatever the bytes, the decoder neither crashes nor says more than it should ----
