@@ -3,6 +3,7 @@
 #include "core/pict_decoder.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -30,12 +31,24 @@ constexpr std::uint64_t kRectsAndModeSize = 18;  // source and destination recta
 
 enum class PixelLayout { kIndexed1, kIndexed8, kDirect16, kDirect32 };
 
-// Palette entries and output pixels are kept as the four bytes R, G, B, A in memory order, so a
-// pixel is one 4-byte copy.
-using Rgba = std::array<std::uint8_t, 4>;
+// Palette entries and output pixels are handled as one word holding the four bytes R, G, B, A in
+// memory order, so that a pixel is one load and one store.
+using PixelWord = std::uint32_t;
 
-void StoreRgba(std::uint8_t* destination, const Rgba& color) {
-    std::memcpy(destination, color.data(), 4);
+constexpr PixelWord PackRgba(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return red | (green << 8) | (blue << 16) | (alpha << 24);
+    } else {
+        return (red << 24) | (green << 16) | (blue << 8) | alpha;
+    }
+}
+
+constexpr PixelWord OpaqueRgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return PackRgba(red, green, blue, 255);
+}
+
+void StoreRgba(std::uint8_t* destination, PixelWord pixel) {
+    std::memcpy(destination, &pixel, 4);
 }
 
 // A 16-bit length field at `offset`, when both of its bytes are there.
@@ -134,12 +147,8 @@ struct BitsHeader {
     PixelLayout layout = PixelLayout::kIndexed1;
     std::uint32_t row_length = 0;
     std::uint64_t rows_offset = 0;
-    std::array<Rgba, 256> palette{};
+    std::array<PixelWord, 256> palette{};
 };
-
-Rgba OpaqueRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return {red, green, blue, 255};
-}
 
 // Steps from the row-bytes field to the first row: header, layout, palette, rectangles, region.
 std::optional<BitsHeader> ReadBitsHeader(ByteSpan bytes, const PictBitsLocation& location) {
@@ -217,7 +226,7 @@ std::optional<BitsHeader> ReadBitsHeader(ByteSpan bytes, const PictBitsLocation&
             const std::uint64_t entry = entries + i * 8;
             const std::uint16_t value = Bytes_ReadBe16(bytes, entry);
             // Components are 16-bit; their high byte is the 8-bit colour.
-            const Rgba color = OpaqueRgb(Bytes_ReadU8(bytes, entry + 2), Bytes_ReadU8(bytes, entry + 4),
+            const PixelWord color = OpaqueRgb(Bytes_ReadU8(bytes, entry + 2), Bytes_ReadU8(bytes, entry + 4),
                                          Bytes_ReadU8(bytes, entry + 6));
             // A device table is in index order and its value fields mean nothing.
             const std::uint64_t index = device_table ? i : value;
@@ -243,34 +252,83 @@ std::optional<BitsHeader> ReadBitsHeader(ByteSpan bytes, const PictBitsLocation&
     return header;
 }
 
-// PackBits with a unit of 1 or 2 bytes into `row`. False on a run that reads past the packed
-// bytes or writes past the row, or on packed bytes left once the row is full.
-bool UnpackBits(ByteSpan packed, std::vector<std::uint8_t>& row, std::size_t unit) {
-    std::size_t in = 0;
-    std::size_t out = 0;
-    while (in < packed.size()) {
-        if (out == row.size()) return false;
-        const auto count = static_cast<std::int8_t>(packed[in++]);
-        if (count >= 0) {
-            const std::size_t length = (static_cast<std::size_t>(count) + 1) * unit;
-            if (length > packed.size() - in || length > row.size() - out) return false;
-            std::memcpy(row.data() + out, packed.data() + in, length);
-            in += length;
-            out += length;
-        } else if (count != -128) {  // -128 is a no-op by convention
-            const std::size_t repeats = 1 - static_cast<std::ptrdiff_t>(count);
-            if (unit > packed.size() - in || repeats * unit > row.size() - out) return false;
-            if (unit == 1) {
-                std::memset(row.data() + out, packed[in], repeats);
-            } else {
-                for (std::size_t r = 0; r < repeats; ++r) std::memcpy(row.data() + out + r * unit, packed.data() + in, unit);
-            }
-            in += unit;
-            out += repeats * unit;
-        }
+// The pixel rows as they are read, raw or PackBits-packed with a unit of 1 or 2 bytes. Packed rows
+// are made of many short runs, so every run is moved in whole 16-byte blocks. To keep that inside
+// the data, the packed bytes are read where they lie only when the resource has a block's worth
+// of bytes behind them (else from a copy with spare bytes), and the rows have spare bytes too.
+// The blocks write past the end of a run, so rows take turns between two buffers: a packed row
+// that comes out short gets the rest of its bytes from the previous row, which is exactly what
+// the rows of a picture mean when one of them stops early.
+class RowReader {
+public:
+    explicit RowReader(std::size_t row_length) : row_length_(row_length) {
+        for (auto& row : rows_) row.assign(row_length + kBlock, 0);  // the row before the first is zeros
     }
-    return true;
-}
+
+    // The row read last: row_length bytes.
+    const std::vector<std::uint8_t>& Row() const { return rows_[current_]; }
+
+    void ReadRaw(ByteSpan data) {
+        current_ ^= 1;
+        std::memcpy(rows_[current_].data(), data.data(), row_length_);
+    }
+
+    // Unpacks the `packed_size` bytes at `offset`. False on a run that reads past the packed
+    // bytes or writes past the row, or on packed bytes left once the row is full.
+    bool ReadPacked(ByteSpan bytes, std::uint64_t offset, std::size_t packed_size, std::size_t unit) {
+        ByteSpan window = Bytes_Slice(bytes, offset, packed_size + kBlock);
+        if (window.empty()) {
+            if (spare_input_.size() < packed_size + kBlock) spare_input_.resize(packed_size + kBlock, 0);
+            const ByteSpan packed = Bytes_Slice(bytes, offset, packed_size);
+            if (packed_size > 0) std::memcpy(spare_input_.data(), packed.data(), packed_size);
+            window = spare_input_;
+        }
+        const std::uint8_t* input = window.data();
+        const std::vector<std::uint8_t>& previous = rows_[current_];
+        current_ ^= 1;
+        std::uint8_t* output = rows_[current_].data();
+
+        std::size_t in = 0;
+        std::size_t out = 0;
+        while (in < packed_size) {
+            if (out == row_length_) return false;
+            const unsigned control = input[in++];
+            if (control == 0x80) continue;  // -128 is a no-op by convention
+            if (control < 0x80) {
+                const std::size_t length = (control + 1) * unit;
+                if (length > packed_size - in || length > row_length_ - out) return false;
+                for (std::size_t done = 0; done < length; done += kBlock) std::memcpy(output + out + done, input + in + done, kBlock);
+                in += length;
+                out += length;
+            } else {
+                const std::size_t length = (257 - control) * unit;
+                if (unit > packed_size - in || length > row_length_ - out) return false;
+                // The unit repeated across a block: the same bytes in memory on either byte order.
+                std::uint64_t word = 0;
+                if (unit == 1) {
+                    word = 0x0101010101010101ull * input[in];
+                } else {
+                    std::uint16_t pair = 0;
+                    std::memcpy(&pair, input + in, 2);
+                    word = 0x0001000100010001ull * pair;
+                }
+                const std::array<std::uint64_t, 2> block = {word, word};
+                for (std::size_t done = 0; done < length; done += kBlock) std::memcpy(output + out + done, block.data(), kBlock);
+                in += unit;
+                out += length;
+            }
+        }
+        if (out < row_length_) std::memcpy(output + out, previous.data() + out, row_length_ - out);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 16;
+    std::size_t row_length_;
+    std::array<std::vector<std::uint8_t>, 2> rows_;
+    std::size_t current_ = 0;
+    std::vector<std::uint8_t> spare_input_;
+};
 
 // 5-bit channel to 8 bits, c x 255 / 31 rounded down.
 constexpr std::array<std::uint8_t, 32> MakeChannel5Table() {
@@ -279,6 +337,12 @@ constexpr std::array<std::uint8_t, 32> MakeChannel5Table() {
     return table;
 }
 constexpr std::array<std::uint8_t, 32> kChannel5 = MakeChannel5Table();
+
+// One word store per pixel; written byte by byte, the interleave vectorises poorly.
+void InterleavePlanes(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, std::uint8_t* destination,
+                      std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) StoreRgba(destination + 4 * x, OpaqueRgb(red[x], green[x], blue[x]));
+}
 
 void ConvertRow(const BitsHeader& header, const std::vector<std::uint8_t>& row, std::int32_t width,
                 std::uint8_t* destination) {
@@ -296,24 +360,14 @@ void ConvertRow(const BitsHeader& header, const std::vector<std::uint8_t>& row, 
     case PixelLayout::kDirect16:
         for (std::size_t x = 0; x < w; ++x) {
             const unsigned word = (unsigned{row[2 * x]} << 8) | row[2 * x + 1];  // bit 15 is unused
-            const Rgba color = OpaqueRgb(kChannel5[(word >> 10) & 31], kChannel5[(word >> 5) & 31], kChannel5[word & 31]);
+            const PixelWord color = OpaqueRgb(kChannel5[(word >> 10) & 31], kChannel5[(word >> 5) & 31], kChannel5[word & 31]);
             StoreRgba(destination + x * 4, color);
         }
         break;
-    case PixelLayout::kDirect32: {
+    case PixelLayout::kDirect32:
         // The row holds one plane per component: all reds, then all greens, then all blues.
-        const std::uint8_t* red = row.data();
-        const std::uint8_t* green = red + w;
-        const std::uint8_t* blue = green + w;
-        for (std::size_t x = 0; x < w; ++x) {
-            std::uint8_t* pixel = destination + x * 4;
-            pixel[0] = red[x];
-            pixel[1] = green[x];
-            pixel[2] = blue[x];
-            pixel[3] = 255;
-        }
+        InterleavePlanes(row.data(), row.data() + w, row.data() + 2 * w, destination, w);
         break;
-    }
     }
 }
 
@@ -337,8 +391,7 @@ std::optional<DecodedImage> DecodeBits(ByteSpan bytes, const PictBitsLocation& l
     const std::uint64_t count_size = r > 250 ? 2 : 1;
     const std::size_t unit = header->layout == PixelLayout::kDirect16 ? 2 : 1;
     const std::size_t output_stride = static_cast<std::size_t>(image.width) * 4;
-    // Cleared once only: a packed row that comes out short keeps the previous row's tail.
-    std::vector<std::uint8_t> row(r, 0);
+    RowReader rows(r);
     std::uint64_t cursor = header->rows_offset;
     for (std::int32_t y = 0; y < image.height; ++y) {
         if (raw_rows) {
@@ -347,7 +400,7 @@ std::optional<DecodedImage> DecodeBits(ByteSpan bytes, const PictBitsLocation& l
                 Log_Todo("PICT row {}: raw data truncated", y);
                 return std::nullopt;
             }
-            std::memcpy(row.data(), data.data(), r);
+            rows.ReadRaw(data);
             cursor += r;
         } else {
             const std::uint64_t count_offset = cursor;
@@ -357,13 +410,13 @@ std::optional<DecodedImage> DecodeBits(ByteSpan bytes, const PictBitsLocation& l
                 Log_Todo("PICT row {}: bad length at {}", y, count_offset);
                 return std::nullopt;
             }
-            if (!UnpackBits(Bytes_Slice(bytes, count_offset + count_size, packed_size), row, unit)) {
+            if (!rows.ReadPacked(bytes, count_offset + count_size, static_cast<std::size_t>(packed_size), unit)) {
                 Log_Todo("PICT row {}: packbits decode failed", y);
                 return std::nullopt;
             }
             cursor = count_offset + count_size + packed_size;
         }
-        ConvertRow(*header, row, image.width, image.pixels.data() + static_cast<std::size_t>(y) * output_stride);
+        ConvertRow(*header, rows.Row(), image.width, image.pixels.data() + static_cast<std::size_t>(y) * output_stride);
     }
     return image;
 }
@@ -471,7 +524,7 @@ std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_
     image.width = width;
     image.height = height;
     image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    const Rgba white = OpaqueRgb(255, 255, 255);
+    const PixelWord white = OpaqueRgb(255, 255, 255);
     for (std::int32_t y = 0; y < height; ++y) {
         const ByteSpan row = Bytes_Slice(bytes, rows_offset + std::uint64_t{row_length} * static_cast<std::uint64_t>(y), row_length);
         std::uint8_t* destination = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
