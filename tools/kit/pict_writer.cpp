@@ -46,7 +46,9 @@ std::vector<std::uint8_t> PackBits_Encode(std::span<const std::uint8_t> row, std
     while (i < units) {
         std::size_t run = 1;
         while (i + run < units && run < 128 && UnitsEqual(row, i * unit, (i + run) * unit, unit)) ++run;
-        if (run >= 2) {
+        // A pair of equal units costs as much as a repeat run only at the start of a literal;
+        // inside one, breaking it for a pair would cost a byte.
+        if (run >= 3 || (run == 2 && literal_units == 0)) {
             flush_literal();
             out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(1 - static_cast<int>(run))));
             out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(i * unit),

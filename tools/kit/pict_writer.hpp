@@ -24,9 +24,10 @@ struct ColorEntry {
 // 8-bit colours are widened.
 ColorEntry ColorEntry_FromRgb8(std::uint16_t value, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-// PackBits with a unit of 1 byte (indexed and 32-bit rows) or 2 bytes (16-bit rows). Runs of two
-// or more equal units become repeat runs, everything else literal runs of at most 128 units. A
-// trailing part shorter than one unit is written as a 1-byte literal.
+// PackBits with a unit of 1 byte (indexed and 32-bit rows) or 2 bytes (16-bit rows). Runs of three
+// or more equal units become repeat runs (two when no literal run is open), everything else
+// literal runs of at most 128 units. A trailing part shorter than one unit is written as a 1-byte
+// literal.
 std::vector<std::uint8_t> PackBits_Encode(std::span<const std::uint8_t> row, std::size_t unit = 1);
 
 // One bitmap opcode and its data.
