@@ -7,8 +7,12 @@
 
 #include "core/byte_reader.hpp"
 #include "core/decoded_image.hpp"
+#include "core/four_cc.hpp"
 
 namespace game {
+
+inline constexpr ResType kCicnResourceType = FourCC('c', 'i', 'c', 'n');
+inline constexpr ResType kPpatResourceType = FourCC('p', 'p', 'a', 't');
 
 inline constexpr std::int32_t kCicnMaxSide = 2048;
 inline constexpr std::int32_t kPpatMaxSide = 4096;

@@ -7,8 +7,11 @@
 
 #include "core/byte_reader.hpp"
 #include "core/decoded_image.hpp"
+#include "core/four_cc.hpp"
 
 namespace game {
+
+inline constexpr ResType kPictResourceType = FourCC('P', 'I', 'C', 'T');
 
 // Where the opcode walk found the first bits opcode, and the picture size it settled on.
 struct PictBitsLocation {

@@ -25,6 +25,7 @@ struct DataCommand {
 // The groups. Each returns its own table.
 std::span<const DataCommand> ArchiveCommands();
 std::span<const DataCommand> StringCommands();
+std::span<const DataCommand> ImageCommands();
 
 // Every subcommand of every group, in the order of the groups.
 std::span<const DataCommand> AllCommands();

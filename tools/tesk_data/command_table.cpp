@@ -12,6 +12,7 @@ using CommandGroup = std::span<const DataCommand> (*)();
 constexpr CommandGroup kGroups[] = {
     ArchiveCommands,
     StringCommands,
+    ImageCommands,
 };
 
 }  // namespace
