@@ -227,7 +227,7 @@ std::optional<BitsHeader> ReadBitsHeader(ByteSpan bytes, const PictBitsLocation&
             const std::uint16_t value = Bytes_ReadBe16(bytes, entry);
             // Components are 16-bit; their high byte is the 8-bit colour.
             const PixelWord color = OpaqueRgb(Bytes_ReadU8(bytes, entry + 2), Bytes_ReadU8(bytes, entry + 4),
-                                         Bytes_ReadU8(bytes, entry + 6));
+                                              Bytes_ReadU8(bytes, entry + 6));
             // A device table is in index order and its value fields mean nothing.
             const std::uint64_t index = device_table ? i : value;
             if (index < header.palette.size()) header.palette[index] = color;
