@@ -26,6 +26,7 @@ struct DataCommand {
 std::span<const DataCommand> ArchiveCommands();
 std::span<const DataCommand> StringCommands();
 std::span<const DataCommand> ImageCommands();
+std::span<const DataCommand> MediaCommands();
 
 // Every subcommand of every group, in the order of the groups.
 std::span<const DataCommand> AllCommands();

@@ -13,6 +13,7 @@ constexpr CommandGroup kGroups[] = {
     ArchiveCommands,
     StringCommands,
     ImageCommands,
+    MediaCommands,
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Subcommands over the data's pictures: decode one picture, icon or pattern with the program's own
 // decoder and write it as a PAM image, which common image tools read.
-#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "core/pict_decoder.hpp"
 #include "tesk_data/command.hpp"
 #include "tesk_data/data_source.hpp"
+#include "tesk_data/output_files.hpp"
 
 namespace tesk_data {
 
@@ -25,17 +25,6 @@ constexpr ImageKind kImageKinds[] = {
     {"cicn", game::kCicnResourceType, game::Cicn_Decode},
     {"ppat", game::kPpatResourceType, game::Ppat_Decode},
 };
-
-// A netpbm PAM file: RGBA samples of 8 bits, rows from the top.
-bool WritePam(const std::string& path, const game::DecodedImage& image) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string header = fmt::format("P7\nWIDTH {}\nHEIGHT {}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
-                                           image.width, image.height);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 int RunImage(CommandArguments arguments) {
     const ImageKind* kind = nullptr;
@@ -61,7 +50,7 @@ int RunImage(CommandArguments arguments) {
     if (!image) {
         return kExitAbsent;
     }
-    if (!WritePam(arguments[3], *image)) {
+    if (!WritePam(arguments[3], image->width, image->height, image->pixels)) {
         fmt::print(stderr, "tesk-data: could not write '{}'\n", arguments[3]);
         return kExitAbsent;
     }
