@@ -38,8 +38,10 @@ std::int16_t TributeFromTechLevel(std::int16_t tech_level) {
 
 // Listed defence counts above 1000 encode a count in their tens, offset by 100 or 1000.
 std::int32_t DefenceCountFromListed(std::int32_t listed) {
-    if (listed <= 1000) return listed;
-    if (listed <= 10000) return listed / 10 - 100;
+    if (listed <= 1000)
+        return listed;
+    if (listed <= 10000)
+        return listed / 10 - 100;
     return listed / 10 - 1000;
 }
 
@@ -95,20 +97,27 @@ Stellar Stellar_Parse(ByteSpan bytes) {
             stellar.id_list[k] = id >= kFirstScenarioId ? id : std::int16_t{-1};
         }
     }
-    if (size >= 568) stellar.value_564 = Bytes_ReadBeI32(bytes, 564);
-    if (size >= 570) stellar.value_568 = ReadI16(bytes, 568);
-    if (size > 571) stellar.value_570 = ReadI16(bytes, 570);
+    if (size >= 568)
+        stellar.value_564 = Bytes_ReadBeI32(bytes, 564);
+    if (size >= 570)
+        stellar.value_568 = ReadI16(bytes, 568);
+    if (size > 571)
+        stellar.value_570 = ReadI16(bytes, 570);
     if (size >= 576) {
         stellar.strength = Bytes_ReadBeI32(bytes, 572);
         stellar.current_strength = stellar.strength;
         stellar.defence_count_listed = ReadI16(bytes, 30);
         stellar.defence_count = DefenceCountFromListed(stellar.defence_count_listed);
     }
-    if (size >= 838) stellar.regen_days = ReadI16(bytes, 578);
-    if (size > 1092) stellar.schedule_script = Resource_ReadCStringBefore(bytes, 837, 1091);
-    if (size >= 582) stellar.on_destroy = Resource_ReadCStringBefore(bytes, 582, 836);
+    if (size >= 838)
+        stellar.regen_days = ReadI16(bytes, 578);
+    if (size > 1092)
+        stellar.schedule_script = Resource_ReadCStringBefore(bytes, 837, 1091);
+    if (size >= 582)
+        stellar.on_destroy = Resource_ReadCStringBefore(bytes, 582, 836);
     stellar.text_54 = Resource_ReadCStringBefore(bytes, 54, 308);
-    if (size >= 310) stellar.text_309 = Resource_ReadCStringBefore(bytes, 309, 563);
+    if (size >= 310)
+        stellar.text_309 = Resource_ReadCStringBefore(bytes, 309, 563);
     return stellar;
 }
 
@@ -157,19 +166,20 @@ StarSystem StarSystem_Parse(ByteSpan bytes) {
 
     for (std::uint64_t j = 0; j < system.personality_indexes.size(); ++j) {
         const std::int16_t id = ReadI16(bytes, 110 + 2 * j);
-        system.personality_indexes[j] = id >= 128 && id <= 1150 ? static_cast<std::int16_t>(id - 128) : std::int16_t{-1};
+        system.personality_indexes[j] =
+            id >= 128 && id <= 1150 ? static_cast<std::int16_t>(id - 128) : std::int16_t{-1};
         system.personality_probabilities[j] = std::clamp<std::int16_t>(ReadI16(bytes, 126 + 2 * j), 0, 100);
     }
     system.avg_ships = ReadI16(bytes, 100);
     const std::int16_t government = ReadI16(bytes, 102);
-    system.government = government >= 128 && government <= 383 ? static_cast<std::int16_t>(government - 128)
-                                                                : std::int16_t{-1};
+    system.government =
+        government >= 128 && government <= 383 ? static_cast<std::int16_t>(government - 128) : std::int16_t{-1};
     system.value_104 = ReadI16(bytes, 104);
     system.value_106 = ReadI16(bytes, 106);
     system.value_108 = ReadI16(bytes, 108);
     if (size > 145) {
-        system.colour = (std::uint32_t{Bytes_ReadU8(bytes, 144)} << 16) | (std::uint32_t{Bytes_ReadU8(bytes, 143)} << 8) |
-                        Bytes_ReadU8(bytes, 142);
+        system.colour = (std::uint32_t{Bytes_ReadU8(bytes, 144)} << 16) |
+                        (std::uint32_t{Bytes_ReadU8(bytes, 143)} << 8) | Bytes_ReadU8(bytes, 142);
     }
     system.value_146 = ReadI16(bytes, 146);
     system.value_148 = ReadI16(bytes, 148);

@@ -79,7 +79,7 @@ struct Personality {
     std::int16_t value_4 = -1;
     std::int16_t value_6 = 0;
     std::int16_t value_8 = 0;
-    std::int16_t ship_class = -1;  // ship-class slot
+    std::int16_t ship_class = -1;                   // ship-class slot
     std::array<std::int16_t, 256> weapon_counts{};  // by weapon slot
     std::array<std::int16_t, 256> weapon_ammo{};    // by weapon slot
     std::int32_t flags = 0;
@@ -94,7 +94,7 @@ struct Personality {
     std::int16_t hail_value_308 = -1;
     std::int16_t hail_percent_312 = 0;
     std::int16_t hail_value_310 = 0;
-    std::int16_t group_index = -1;  // slot of the first personality with the same name
+    std::int16_t group_index = -1;              // slot of the first personality with the same name
     std::array<std::uint8_t, 3> colour_5bit{};  // red, green, blue, 5 bits each
     std::string name;
     std::string text_314;

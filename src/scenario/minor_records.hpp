@@ -37,7 +37,7 @@ struct CronEvent {
 
 struct Disaster {
     bool loaded = false;
-    std::int16_t stellar = -1;    // a stellar id, or -1 for a random inhabited stellar
+    std::int16_t stellar = -1;  // a stellar id, or -1 for a random inhabited stellar
     std::int16_t commodity = -1;
     std::int16_t value_4 = 0;
     std::int16_t duration_days = -1;
@@ -74,8 +74,8 @@ struct Rank {
     std::int16_t weight = 0;
     std::int16_t government = -1;  // 0-based government index
     std::int16_t price_percent = 100;
-    std::int32_t salary = 0;          // credits per day while held
-    std::int32_t salary_ceiling = 0;  // below 1: no limit
+    std::int32_t salary = 0;                        // credits per day while held
+    std::int32_t salary_ceiling = 0;                // below 1: no limit
     std::array<std::int32_t, 2> contribute_bits{};  // high half first
     std::int16_t flags = 0;
     std::string name;

@@ -23,26 +23,30 @@ constexpr std::string_view kMissionLogPrefix = "m\xEF";
 
 enum class NameUse { kKeep, kSkip };
 
-// Looks up the ids of one table in ascending order, from the first id over `slots` slots, and
-// hands each resource found to `store(slot, bytes, name)`. Returns how many were found.
-template <typename Store>
-int LoadEachFound(ResType type, std::size_t slots, NameUse names, Store&& store) {
-    int found = 0;
+struct FoundResource {
+    std::size_t slot = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string name;  // empty unless asked for
+};
+
+// The resources of one type found over `slots` slots from the first id, in ascending id order.
+std::vector<FoundResource> FindEach(ResType type, std::size_t slots, NameUse names) {
+    std::vector<FoundResource> found;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const auto id = static_cast<std::int16_t>(kFirstScenarioId + static_cast<int>(slot));
-        std::optional<ResourceData> resource;
         if (names == NameUse::kKeep) {
-            resource = Resource_GetWithName(type, id);
+            if (std::optional<ResourceData> resource = Resource_GetWithName(type, id)) {
+                found.push_back({slot, std::move(resource->bytes), std::move(resource->name)});
+            }
         } else if (std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(type, id)) {
-            resource = ResourceData{std::move(*bytes), {}};
+            found.push_back({slot, std::move(*bytes), {}});
         }
-        if (!resource) {
-            continue;
-        }
-        store(slot, ByteSpan(resource->bytes), std::string_view(resource->name));
-        ++found;
     }
     return found;
+}
+
+int CountOf(const std::vector<FoundResource>& found) {
+    return static_cast<int>(found.size());
 }
 
 struct LoadCounts {
@@ -122,143 +126,162 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     Scenario_ResetTables(tables);
     LoadCounts counts;
 
+    const std::vector<FoundResource> ship_classes = FindEach(kResTypeShip, kShipClassSlots, NameUse::kKeep);
     ShipSpriteOwners sprite_owners;
-    counts.ships = LoadEachFound(kResTypeShip, kShipClassSlots, NameUse::kKeep,
-                                 [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        ShipClass ship_class = ShipClass_Parse(bytes);
-        ship_class.name = Resource_StripNameComment(name);
-        ShipClass_ApplyShan(ship_class, static_cast<std::int16_t>(slot), ship_animation_sets, sprite_owners);
-        tables.ship_classes[slot] = std::move(ship_class);
-    });
+    for (const FoundResource& found : ship_classes) {
+        ShipClass ship_class = ShipClass_Parse(found.bytes);
+        ship_class.name = Resource_StripNameComment(found.name);
+        ShipClass_ApplyShan(ship_class, static_cast<std::int16_t>(found.slot), ship_animation_sets, sprite_owners);
+        tables.ship_classes[found.slot] = std::move(ship_class);
+    }
+    counts.ships = CountOf(ship_classes);
 
-    counts.outfits = LoadEachFound(kResTypeOutfit, kOutfitSlots, NameUse::kKeep,
-                                   [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Outfit outfit = Outfit_Parse(bytes);
-        outfit.name = Resource_StripNameComment(name);
-        tables.outfits[slot] = std::move(outfit);
-    });
+    const std::vector<FoundResource> outfits = FindEach(kResTypeOutfit, kOutfitSlots, NameUse::kKeep);
+    for (const FoundResource& found : outfits) {
+        Outfit outfit = Outfit_Parse(found.bytes);
+        outfit.name = Resource_StripNameComment(found.name);
+        tables.outfits[found.slot] = std::move(outfit);
+    }
+    counts.outfits = CountOf(outfits);
     Outfit_GroupByText(tables.outfits);
 
-    counts.weapons = LoadEachFound(kResTypeWeapon, kWeaponSlots, NameUse::kKeep,
-                                   [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Weapon weapon = Weapon_Parse(bytes, engine);
-        weapon.name = Resource_StripNameComment(name);
-        tables.weapons[slot] = std::move(weapon);
-    });
+    const std::vector<FoundResource> weapons = FindEach(kResTypeWeapon, kWeaponSlots, NameUse::kKeep);
+    for (const FoundResource& found : weapons) {
+        Weapon weapon = Weapon_Parse(found.bytes, engine);
+        weapon.name = Resource_StripNameComment(found.name);
+        tables.weapons[found.slot] = std::move(weapon);
+    }
+    counts.weapons = CountOf(weapons);
     // The free-mass pass weighs launchers and ammunition, so it needs the weapons complete.
     Weapon_ComputeRanges(tables.weapons);
     ShipClass_AddDefaultEquipmentMass(tables);
 
-    counts.stellars = LoadEachFound(kResTypeStellar, kStellarSlots, NameUse::kKeep,
-                                    [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Stellar stellar = Stellar_Parse(bytes);
-        stellar.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> stellars = FindEach(kResTypeStellar, kStellarSlots, NameUse::kKeep);
+    for (const FoundResource& found : stellars) {
+        Stellar stellar = Stellar_Parse(found.bytes);
+        stellar.name = Resource_StripNameComment(found.name);
         stellar.loaded = true;
-        tables.stellars[slot] = std::move(stellar);
-    });
+        tables.stellars[found.slot] = std::move(stellar);
+    }
+    counts.stellars = CountOf(stellars);
 
-    counts.systems = LoadEachFound(kResTypeSystem, kSystemSlotsRead, NameUse::kKeep,
-                                   [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        StarSystem system = StarSystem_Parse(bytes);
-        system.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> systems = FindEach(kResTypeSystem, kSystemSlotsRead, NameUse::kKeep);
+    for (const FoundResource& found : systems) {
+        StarSystem system = StarSystem_Parse(found.bytes);
+        system.name = Resource_StripNameComment(found.name);
         system.present = true;
         system.visible = true;
-        tables.systems[slot] = std::move(system);
-    });
+        tables.systems[found.slot] = std::move(system);
+    }
+    counts.systems = CountOf(systems);
 
     Scenario_KeepListedStellars(tables);
     Scenario_LinkSystems(tables);
 
     tables.nebulae.assign(kNebulaSlots, Nebula{});
-    counts.nebulae = LoadEachFound(kResTypeNebula, kNebulaSlots, NameUse::kSkip,
-                                   [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        tables.nebulae[slot] = Nebula_Parse(bytes);
-    });
+    const std::vector<FoundResource> nebulae = FindEach(kResTypeNebula, kNebulaSlots, NameUse::kSkip);
+    for (const FoundResource& found : nebulae) {
+        tables.nebulae[found.slot] = Nebula_Parse(found.bytes);
+    }
+    counts.nebulae = CountOf(nebulae);
 
-    counts.governments = LoadEachFound(kResTypeGovernment, kGovernmentSlots, NameUse::kKeep,
-                                       [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Government government = Government_Parse(bytes);
-        government.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> governments = FindEach(kResTypeGovernment, kGovernmentSlots, NameUse::kKeep);
+    for (const FoundResource& found : governments) {
+        Government government = Government_Parse(found.bytes);
+        government.name = Resource_StripNameComment(found.name);
         government.loaded = true;
-        tables.governments[slot] = std::move(government);
-    });
+        tables.governments[found.slot] = std::move(government);
+    }
+    counts.governments = CountOf(governments);
 
-    counts.fleets = LoadEachFound(kResTypeFleet, kFleetSlots, NameUse::kSkip,
-                                  [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        tables.fleet_defs[slot] = FleetDef_Parse(bytes);
-    });
+    const std::vector<FoundResource> fleets = FindEach(kResTypeFleet, kFleetSlots, NameUse::kSkip);
+    for (const FoundResource& found : fleets) {
+        tables.fleet_defs[found.slot] = FleetDef_Parse(found.bytes);
+    }
+    counts.fleets = CountOf(fleets);
 
-    counts.dudes = LoadEachFound(kResTypeDude, kDudeSlots, NameUse::kSkip,
-                                 [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        tables.dude_defs[slot] = DudeDef_Parse(bytes, tables);
-    });
+    const std::vector<FoundResource> dudes = FindEach(kResTypeDude, kDudeSlots, NameUse::kSkip);
+    for (const FoundResource& found : dudes) {
+        tables.dude_defs[found.slot] = DudeDef_Parse(found.bytes, tables);
+    }
+    counts.dudes = CountOf(dudes);
 
-    counts.missions = LoadEachFound(kResTypeMission, kMissionSlots, NameUse::kKeep,
-                                    [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        MissionDef mission = MissionDef_Parse(bytes);
+    const std::vector<FoundResource> missions = FindEach(kResTypeMission, kMissionSlots, NameUse::kKeep);
+    for (const FoundResource& found : missions) {
+        MissionDef mission = MissionDef_Parse(found.bytes);
         mission.loaded = true;
-        Scenario_CheckMissionReferences(tables, kFirstScenarioId + static_cast<int>(slot), mission);
-        mission.name = Resource_StripNameComment(name);
-        tables.missions[slot] = std::move(mission);
-    });
+        Scenario_CheckMissionReferences(tables, kFirstScenarioId + static_cast<int>(found.slot), mission);
+        mission.name = Resource_StripNameComment(found.name);
+        tables.missions[found.slot] = std::move(mission);
+    }
+    counts.missions = CountOf(missions);
 
-    counts.personalities = LoadEachFound(kResTypePersonality, kPersonalitySlots, NameUse::kKeep,
-                                         [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Personality personality = Personality_Parse(bytes, tables);
-        personality.name = Resource_StripNameComment(name);
-        tables.personalities[slot] = std::move(personality);
-    });
+    const std::vector<FoundResource> personalities = FindEach(kResTypePersonality, kPersonalitySlots, NameUse::kKeep);
+    for (const FoundResource& found : personalities) {
+        Personality personality = Personality_Parse(found.bytes, tables);
+        personality.name = Resource_StripNameComment(found.name);
+        tables.personalities[found.slot] = std::move(personality);
+    }
+    counts.personalities = CountOf(personalities);
 
-    counts.crons = LoadEachFound(kResTypeCron, kCronSlots, NameUse::kSkip,
-                                 [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        CronEvent cron = CronEvent_Parse(bytes);
+    const std::vector<FoundResource> crons = FindEach(kResTypeCron, kCronSlots, NameUse::kSkip);
+    for (const FoundResource& found : crons) {
+        CronEvent cron = CronEvent_Parse(found.bytes);
         cron.loaded = true;
-        tables.crons[slot] = std::move(cron);
-    });
+        tables.crons[found.slot] = std::move(cron);
+    }
+    counts.crons = CountOf(crons);
 
-    counts.disasters = LoadEachFound(kResTypeDisaster, kDisasterSlots, NameUse::kKeep,
-                                     [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Disaster disaster = Disaster_Parse(bytes);
-        disaster.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> disasters = FindEach(kResTypeDisaster, kDisasterSlots, NameUse::kKeep);
+    for (const FoundResource& found : disasters) {
+        Disaster disaster = Disaster_Parse(found.bytes);
+        disaster.name = Resource_StripNameComment(found.name);
         disaster.loaded = true;
-        tables.disasters[slot] = std::move(disaster);
-    });
+        tables.disasters[found.slot] = std::move(disaster);
+    }
+    counts.disasters = CountOf(disasters);
 
-    counts.junk = LoadEachFound(kResTypeJunk, kJunkSlots, NameUse::kKeep,
-                                [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        JunkDef junk = JunkDef_Parse(bytes);
-        junk.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> junk_defs = FindEach(kResTypeJunk, kJunkSlots, NameUse::kKeep);
+    for (const FoundResource& found : junk_defs) {
+        JunkDef junk = JunkDef_Parse(found.bytes);
+        junk.name = Resource_StripNameComment(found.name);
         junk.loaded = true;
-        tables.junk_defs[slot] = std::move(junk);
-    });
+        tables.junk_defs[found.slot] = std::move(junk);
+    }
+    counts.junk = CountOf(junk_defs);
 
-    counts.ranks = LoadEachFound(kResTypeRank, kRankSlots, NameUse::kKeep,
-                                 [&](std::size_t slot, ByteSpan bytes, std::string_view name) {
-        Rank rank = Rank_Parse(bytes);
-        rank.name = Resource_StripNameComment(name);
+    const std::vector<FoundResource> ranks = FindEach(kResTypeRank, kRankSlots, NameUse::kKeep);
+    for (const FoundResource& found : ranks) {
+        Rank rank = Rank_Parse(found.bytes);
+        rank.name = Resource_StripNameComment(found.name);
         rank.loaded = true;
-        rank.number = static_cast<std::int16_t>(slot);
-        tables.ranks[slot] = std::move(rank);
-    });
+        rank.number = static_cast<std::int16_t>(found.slot);
+        tables.ranks[found.slot] = std::move(rank);
+    }
+    counts.ranks = CountOf(ranks);
 
     Scenario_GroupPersonalities(tables);
 
-    counts.asteroids = LoadEachFound(kResTypeAsteroid, kAsteroidTypeSlotsRead, NameUse::kSkip,
-                                     [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        tables.asteroid_types[slot] = AsteroidType_Parse(bytes);
-    });
+    const std::vector<FoundResource> asteroid_types =
+        FindEach(kResTypeAsteroid, kAsteroidTypeSlotsRead, NameUse::kSkip);
+    for (const FoundResource& found : asteroid_types) {
+        tables.asteroid_types[found.slot] = AsteroidType_Parse(found.bytes);
+    }
+    counts.asteroids = CountOf(asteroid_types);
 
-    counts.impacts = LoadEachFound(kResTypeImpact, kImpactEffectSlots, NameUse::kSkip,
-                                   [&](std::size_t slot, ByteSpan bytes, std::string_view) {
-        tables.impact_effects[slot] = ImpactEffect_Parse(bytes);
-    });
+    const std::vector<FoundResource> impact_effects = FindEach(kResTypeImpact, kImpactEffectSlots, NameUse::kSkip);
+    for (const FoundResource& found : impact_effects) {
+        tables.impact_effects[found.slot] = ImpactEffect_Parse(found.bytes);
+    }
+    counts.impacts = CountOf(impact_effects);
 
-    Log_Info("scenario tables loaded: {} ships, {} outfits, {} weapons, {} stellars, {} systems, {} nebulae, "
-             "{} governments, {} fleet defs, {} dude defs, {} asteroids types, {} impact effects, {} missions, "
-             "{} personalities, {} cron events, {} disasters, {} junk defs, {} ranks",
-             counts.ships, counts.outfits, counts.weapons, counts.stellars, counts.systems, counts.nebulae,
-             counts.governments, counts.fleets, counts.dudes, counts.asteroids, counts.impacts, counts.missions,
-             counts.personalities, counts.crons, counts.disasters, counts.junk, counts.ranks);
+    Log_Info(
+        "scenario tables loaded: {} ships, {} outfits, {} weapons, {} stellars, {} systems, {} nebulae, "
+        "{} governments, {} fleet defs, {} dude defs, {} asteroids types, {} impact effects, {} missions, "
+        "{} personalities, {} cron events, {} disasters, {} junk defs, {} ranks",
+        counts.ships, counts.outfits, counts.weapons, counts.stellars, counts.systems, counts.nebulae,
+        counts.governments, counts.fleets, counts.dudes, counts.asteroids, counts.impacts, counts.missions,
+        counts.personalities, counts.crons, counts.disasters, counts.junk, counts.ranks);
     return counts.ships > 0 && counts.weapons > 0;
 }
 
@@ -293,9 +316,9 @@ void Scenario_CheckMissionReferences(const ScenarioTables& tables, int mission_i
         if (slot > kDudeSlots - 1) {
             // Out of range is only a fault when the mission actually asks for ships.
             if (count > 0) {
-                LogMissionWarning(fmt::format(
-                    "sn {}: ship dude {:#x} out of range (count {}) and target_ship_count/max > 0", mission_id, dude,
-                    count));
+                LogMissionWarning(
+                    fmt::format("sn {}: ship dude {:#x} out of range (count {}) and target_ship_count/max > 0",
+                                mission_id, dude, count));
             }
         } else if (slot >= tables.dude_defs.size() || !tables.dude_defs[slot].loaded) {
             LogMissionWarning(fmt::format("sn {}: ship dude {:#x} names an empty dude def", mission_id, dude));
@@ -303,30 +326,72 @@ void Scenario_CheckMissionReferences(const ScenarioTables& tables, int mission_i
     }
 }
 
-const ShipClass* Scenario_FindShipClass(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.ship_classes, id); }
-ShipClass* Scenario_FindShipClass(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.ship_classes, id); }
-const Outfit* Scenario_FindOutfit(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.outfits, id); }
-Outfit* Scenario_FindOutfit(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.outfits, id); }
-const Weapon* Scenario_FindWeapon(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.weapons, id); }
-Weapon* Scenario_FindWeapon(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.weapons, id); }
-const Stellar* Scenario_FindStellar(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.stellars, id); }
-Stellar* Scenario_FindStellar(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.stellars, id); }
-const StarSystem* Scenario_FindSystem(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.systems, id); }
-StarSystem* Scenario_FindSystem(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.systems, id); }
-const Government* Scenario_FindGovernment(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.governments, id); }
-Government* Scenario_FindGovernment(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.governments, id); }
-const FleetDef* Scenario_FindFleetDef(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.fleet_defs, id); }
-FleetDef* Scenario_FindFleetDef(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.fleet_defs, id); }
-const DudeDef* Scenario_FindDudeDef(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.dude_defs, id); }
-DudeDef* Scenario_FindDudeDef(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.dude_defs, id); }
-const MissionDef* Scenario_FindMission(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.missions, id); }
-MissionDef* Scenario_FindMission(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.missions, id); }
-const JunkDef* Scenario_FindJunkDef(const ScenarioTables& t, std::int16_t id) { return FindInSlot(t.junk_defs, id); }
-JunkDef* Scenario_FindJunkDef(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.junk_defs, id); }
+const ShipClass* Scenario_FindShipClass(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.ship_classes, id);
+}
+ShipClass* Scenario_FindShipClass(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.ship_classes, id);
+}
+const Outfit* Scenario_FindOutfit(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.outfits, id);
+}
+Outfit* Scenario_FindOutfit(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.outfits, id);
+}
+const Weapon* Scenario_FindWeapon(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.weapons, id);
+}
+Weapon* Scenario_FindWeapon(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.weapons, id);
+}
+const Stellar* Scenario_FindStellar(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.stellars, id);
+}
+Stellar* Scenario_FindStellar(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.stellars, id);
+}
+const StarSystem* Scenario_FindSystem(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.systems, id);
+}
+StarSystem* Scenario_FindSystem(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.systems, id);
+}
+const Government* Scenario_FindGovernment(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.governments, id);
+}
+Government* Scenario_FindGovernment(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.governments, id);
+}
+const FleetDef* Scenario_FindFleetDef(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.fleet_defs, id);
+}
+FleetDef* Scenario_FindFleetDef(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.fleet_defs, id);
+}
+const DudeDef* Scenario_FindDudeDef(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.dude_defs, id);
+}
+DudeDef* Scenario_FindDudeDef(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.dude_defs, id);
+}
+const MissionDef* Scenario_FindMission(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.missions, id);
+}
+MissionDef* Scenario_FindMission(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.missions, id);
+}
+const JunkDef* Scenario_FindJunkDef(const ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.junk_defs, id);
+}
+JunkDef* Scenario_FindJunkDef(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.junk_defs, id);
+}
 const AsteroidType* Scenario_FindAsteroidType(const ScenarioTables& t, std::int16_t id) {
     return FindInSlot(t.asteroid_types, id);
 }
-AsteroidType* Scenario_FindAsteroidType(ScenarioTables& t, std::int16_t id) { return FindInSlot(t.asteroid_types, id); }
+AsteroidType* Scenario_FindAsteroidType(ScenarioTables& t, std::int16_t id) {
+    return FindInSlot(t.asteroid_types, id);
+}
 
 const Government* Scenario_FindGovernmentByIndex(const ScenarioTables& t, std::int16_t index) {
     return FindGovernmentAt(t.governments, index);
@@ -342,8 +407,14 @@ ImpactEffect* Scenario_FindImpactEffect(ScenarioTables& t, std::uint16_t index) 
     return index < t.impact_effects.size() ? &t.impact_effects[index] : nullptr;
 }
 
-int Scenario_PersonalityCount(const ScenarioTables& t) { return static_cast<int>(t.personalities.size()); }
-int Scenario_OutfitCount(const ScenarioTables& t) { return static_cast<int>(t.outfits.size()); }
-int Scenario_StellarCount(const ScenarioTables& t) { return static_cast<int>(t.stellars.size()); }
+int Scenario_PersonalityCount(const ScenarioTables& t) {
+    return static_cast<int>(t.personalities.size());
+}
+int Scenario_OutfitCount(const ScenarioTables& t) {
+    return static_cast<int>(t.outfits.size());
+}
+int Scenario_StellarCount(const ScenarioTables& t) {
+    return static_cast<int>(t.stellars.size());
+}
 
 }  // namespace game

@@ -19,22 +19,22 @@
 namespace game {
 
 // Resource type codes of the scenario records (Mac OS Roman letters written as bytes).
-inline constexpr ResType kResTypeShip = FourCC(0x73, 0x68, kMacIUmlaut, 0x70);        // shïp
-inline constexpr ResType kResTypeOutfit = FourCC(0x6F, kMacUUmlaut, 0x74, 0x66);      // oütf
-inline constexpr ResType kResTypeWeapon = FourCC(0x77, kMacEUmlaut, 0x61, 0x70);      // wëap
-inline constexpr ResType kResTypeStellar = FourCC(0x73, 0x70, kMacOUmlaut, 0x62);     // spöb
-inline constexpr ResType kResTypeSystem = FourCC(0x73, kMacYUmlaut, 0x73, 0x74);      // sÿst
-inline constexpr ResType kResTypeNebula = FourCC(0x6E, kMacEUmlaut, 0x62, 0x75);      // nëbu
-inline constexpr ResType kResTypeGovernment = FourCC(0x67, kMacOUmlaut, 0x76, 0x74);  // gövt
-inline constexpr ResType kResTypeFleet = FourCC(0x66, 0x6C, kMacEUmlaut, 0x74);       // flët
-inline constexpr ResType kResTypeDude = FourCC(0x64, kMacUUmlaut, 0x64, 0x65);        // düde
-inline constexpr ResType kResTypeMission = FourCC(0x6D, kMacIUmlaut, 0x73, 0x6E);     // mïsn
-inline constexpr ResType kResTypePersonality = FourCC(0x70, kMacEUmlaut, 0x72, 0x73); // përs
-inline constexpr ResType kResTypeCron = FourCC(0x63, 0x72, kMacOUmlaut, 0x6E);        // crön
-inline constexpr ResType kResTypeDisaster = FourCC(kMacOUmlaut, 0x6F, 0x70, 0x73);    // öops
-inline constexpr ResType kResTypeJunk = FourCC(0x6A, kMacUUmlaut, 0x6E, 0x6B);        // jünk
-inline constexpr ResType kResTypeRank = FourCC(0x72, kMacAUmlaut, 0x6E, 0x6B);        // ränk
-inline constexpr ResType kResTypeAsteroid = FourCC(0x72, kMacOUmlaut, 0x69, 0x64);    // röid
+inline constexpr ResType kResTypeShip = FourCC(0x73, 0x68, kMacIUmlaut, 0x70);           // shïp
+inline constexpr ResType kResTypeOutfit = FourCC(0x6F, kMacUUmlaut, 0x74, 0x66);         // oütf
+inline constexpr ResType kResTypeWeapon = FourCC(0x77, kMacEUmlaut, 0x61, 0x70);         // wëap
+inline constexpr ResType kResTypeStellar = FourCC(0x73, 0x70, kMacOUmlaut, 0x62);        // spöb
+inline constexpr ResType kResTypeSystem = FourCC(0x73, kMacYUmlaut, 0x73, 0x74);         // sÿst
+inline constexpr ResType kResTypeNebula = FourCC(0x6E, kMacEUmlaut, 0x62, 0x75);         // nëbu
+inline constexpr ResType kResTypeGovernment = FourCC(0x67, kMacOUmlaut, 0x76, 0x74);     // gövt
+inline constexpr ResType kResTypeFleet = FourCC(0x66, 0x6C, kMacEUmlaut, 0x74);          // flët
+inline constexpr ResType kResTypeDude = FourCC(0x64, kMacUUmlaut, 0x64, 0x65);           // düde
+inline constexpr ResType kResTypeMission = FourCC(0x6D, kMacIUmlaut, 0x73, 0x6E);        // mïsn
+inline constexpr ResType kResTypePersonality = FourCC(0x70, kMacEUmlaut, 0x72, 0x73);    // përs
+inline constexpr ResType kResTypeCron = FourCC(0x63, 0x72, kMacOUmlaut, 0x6E);           // crön
+inline constexpr ResType kResTypeDisaster = FourCC(kMacOUmlaut, 0x6F, 0x70, 0x73);       // öops
+inline constexpr ResType kResTypeJunk = FourCC(0x6A, kMacUUmlaut, 0x6E, 0x6B);           // jünk
+inline constexpr ResType kResTypeRank = FourCC(0x72, kMacAUmlaut, 0x6E, 0x6B);           // ränk
+inline constexpr ResType kResTypeAsteroid = FourCC(0x72, kMacOUmlaut, 0x69, 0x64);       // röid
 inline constexpr ResType kResTypeImpact = FourCC(0x62, kMacOUmlaut, kMacOUmlaut, 0x6D);  // bööm
 
 // The first resource id of every table; slot = id - kFirstScenarioId.
