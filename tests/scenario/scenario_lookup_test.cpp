@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <type_traits>
 #include <utility>
 #include <string>
@@ -212,6 +213,12 @@ TEST(ScenarioRecordTest, NonZeroDefaultsHoldInFreshRecords) {
     EXPECT_EQ(stellar.destroyed_graphic, -1);
     EXPECT_EQ(stellar.gate_value, 0);
     EXPECT_EQ(stellar.id_list[7], -1);
+}
+
+TEST(ScenarioRecordTest, TheLoadersOwnEngineIsSeededWithTeskReadBigEndian) {
+    EXPECT_EQ(game::kScenarioLocalSeed, 0x5465736Bu);
+    std::mt19937 engine(game::kScenarioLocalSeed);
+    EXPECT_EQ(engine(), 3899590512u);
 }
 
 // The starmap copies systems whole and the game state holds the tables by value.
