@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/resource_loaders.hpp"
 #include "scenario/record_arrays.hpp"
 
 namespace game {
@@ -34,8 +35,8 @@ struct Government {
     float factor_48 = 1.0f;
     std::int32_t value_84 = 0;
     std::int32_t value_88 = 0;
-    std::array<std::uint8_t, 3> colour{};   // red, green, blue
-    std::array<std::uint8_t, 3> colour2{};  // red, green, blue
+    TeskRgbColor colour;
+    TeskRgbColor colour2;
     bool rank_no_auto_attack = false;
     bool rank_always_land = false;
     bool iff_scrambler_active = false;
@@ -95,7 +96,7 @@ struct Personality {
     std::int16_t hail_percent_312 = 0;
     std::int16_t hail_value_310 = 0;
     std::int16_t group_index = -1;              // slot of the first personality with the same name
-    std::array<std::uint8_t, 3> colour_5bit{};  // red, green, blue, 5 bits each
+    TeskRgbColor colour_5bit;  // each channel 0..31
     std::string name;
     std::string text_314;
 
