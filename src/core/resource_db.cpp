@@ -14,20 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FoundEntry {
-    const ResourceArchive* archive = nullptr;
-    const ResourceEntry* entry = nullptr;
-};
-
-// Later archives override earlier ones; inside one archive the first match in its order wins.
-FoundEntry Resource_FindEntry(ResType type, std::int16_t id) {
-    const std::vector<ResourceArchive>& archives = ResourceDb::Instance().Archives();
-    for (auto it = archives.rbegin(); it != archives.rend(); ++it) {
-        if (const ResourceEntry* entry = ResourceArchive_FindEntry(*it, type, id)) {
-            return {&*it, entry};
-        }
-    }
-    return {};
+std::uint64_t IndexKey(ResType type, std::int16_t id) {
+    return (std::uint64_t{type} << 16) | static_cast<std::uint16_t>(id);
 }
 
 std::vector<std::uint8_t> CopyOf(ByteSpan bytes) {
@@ -107,6 +95,7 @@ void ResourceDb::AddArchiveFile(const fs::path& path) {
         return;  // the loader has logged why
     }
     archives_.push_back(std::move(*archive));
+    index_built_ = false;
     Log_Info("opened resource archive {}", path.string());
 }
 
@@ -127,14 +116,51 @@ const std::vector<ResourceArchive>& ResourceDb::Archives() {
     return archives_;
 }
 
+ResourceDb::Located ResourceDb::Locate(ResType type, std::int16_t id) {
+    EnsureOpen();
+    if (!index_built_) {
+        BuildIndex();
+    }
+    const auto it = index_.find(IndexKey(type, id));
+    if (it == index_.end()) {
+        return {};
+    }
+    const ResourceArchive& archive = archives_[it->second.archive];
+    return {&archive, &archive.entries[it->second.entry]};
+}
+
+void ResourceDb::BuildIndex() {
+    index_.clear();
+    std::size_t total = 0;
+    for (const ResourceArchive& archive : archives_) {
+        total += archive.entries.size();
+    }
+    index_.reserve(total);
+    // Archives in opening order, so a later archive's copy replaces an earlier one's; inside one
+    // archive the first entry keeps its place, as a scan in map order would find it.
+    for (std::size_t a = 0; a < archives_.size(); ++a) {
+        const std::vector<ResourceEntry>& entries = archives_[a].entries;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const IndexSlot slot{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(e)};
+            const auto [it, inserted] = index_.try_emplace(IndexKey(entries[e].type, entries[e].id), slot);
+            if (!inserted && it->second.archive != slot.archive) {
+                it->second = slot;
+            }
+        }
+    }
+    index_built_ = true;
+}
+
 void ResourceDb::ResetForTesting() {
     ResourceDb& db = Instance();
     db.opened_ = false;
     db.archives_.clear();
+    db.index_.clear();
+    db.index_built_ = false;
 }
 
 std::optional<std::vector<std::uint8_t>> Resource_GetBytes(ResType type, std::int16_t id) {
-    const FoundEntry found = Resource_FindEntry(type, id);
+    const ResourceDb::Located found = ResourceDb::Instance().Locate(type, id);
     if (found.entry == nullptr) {
         return std::nullopt;
     }
@@ -142,7 +168,7 @@ std::optional<std::vector<std::uint8_t>> Resource_GetBytes(ResType type, std::in
 }
 
 std::optional<ResourceData> Resource_GetWithName(ResType type, std::int16_t id) {
-    const FoundEntry found = Resource_FindEntry(type, id);
+    const ResourceDb::Located found = ResourceDb::Instance().Locate(type, id);
     if (found.entry == nullptr) {
         return std::nullopt;
     }

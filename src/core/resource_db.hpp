@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/four_cc.hpp"
@@ -48,14 +49,32 @@ public:
     // lookups, such as the first resource of a type in the last archive that has one.
     const std::vector<ResourceArchive>& Archives();
 
+    // The archive and entry that a lookup of (type, id) finds: the last archive that holds it, the
+    // first match in its order. Both null when none does. Opens the archives first.
+    struct Located {
+        const ResourceArchive* archive = nullptr;
+        const ResourceEntry* entry = nullptr;
+    };
+    Located Locate(ResType type, std::int16_t id);
+
     // Back to the empty, unopened state of program start.
     static void ResetForTesting();
 
 private:
     ResourceDb() = default;
 
+    // Every (type, id) with the position of the copy a lookup finds, built on the first lookup
+    // after the archives change, so that a lookup (a miss included) costs no scan of every entry.
+    struct IndexSlot {
+        std::uint32_t archive = 0;
+        std::uint32_t entry = 0;
+    };
+    void BuildIndex();
+
     bool opened_ = false;
     std::vector<ResourceArchive> archives_;
+    std::unordered_map<std::uint64_t, IndexSlot> index_;
+    bool index_built_ = false;
 };
 
 // The bytes of (type, id) from the last archive that holds it (the first match in its order).

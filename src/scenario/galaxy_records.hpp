@@ -1,0 +1,105 @@
+// The galaxy's records: stellars (planets and stations), star systems with their links and
+// traffic, and nebulae. System and stellar lists keep resource ids; governments are 0-based indexes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "scenario/record_arrays.hpp"
+
+namespace game {
+
+struct Stellar {
+    std::string name;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t graphic = 0;
+    std::int16_t destroyed_graphic = -1;
+    std::int32_t flags = 0;
+    std::uint16_t flags2 = 0;
+    std::int16_t tribute = 0;  // credits a dominated stellar pays each day
+    std::int16_t tech_level = 0;
+    std::array<std::int16_t, 8> special_techs{};
+    std::int16_t government = -1;  // 0-based government index
+    std::int16_t value_22 = 0;
+    std::int16_t value_24 = 0;
+    std::int16_t value_26 = -1;
+    std::int16_t gate_value = 0;
+    bool gate_flag = false;
+    std::int16_t index_28 = -1;
+    std::int16_t value_34 = 0;
+    std::int16_t value_36 = 0;
+    std::array<std::int16_t, 8> id_list = Array_Filled<std::int16_t, 8>(-1);
+    std::int32_t value_564 = 0;
+    std::int16_t value_568 = 0;
+    std::int16_t value_570 = -1;
+    std::int32_t current_strength = 0;
+    std::int32_t strength = 0;
+    std::int16_t system_index = -1;  // the first system that lists the stellar, set by the flight code
+    bool present = false;
+    bool loaded = false;  // found, and listed by some system
+    bool dominated = false;
+    std::int16_t regen_countdown = 0;
+    std::int32_t defence_count = 0;
+    std::int32_t defence_count_listed = 0;
+    std::int16_t regen_days = 0;  // negative: never comes back
+    std::string schedule_script;
+    std::int16_t tribute_days = 0;
+    bool defence_launched = false;
+    std::string on_destroy;
+    std::string text_54;
+    std::string text_309;
+
+    bool operator==(const Stellar&) const = default;
+};
+
+// Copied whole by the starmap, so it stays a plain copyable value.
+struct StarSystem {
+    std::string name;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::array<std::int16_t, 16> links{};  // system ids; -1 (or below 128) for none after a load
+    std::array<std::int16_t, 16> stellars = Array_Filled<std::int16_t, 16>(-1);  // stellar ids
+    std::array<std::int16_t, 8> dude_indexes = Array_Filled<std::int16_t, 8>(-1);
+    std::array<std::int16_t, 8> dude_probabilities{};
+    std::array<std::int16_t, 8> personality_indexes{};
+    std::array<std::int16_t, 8> personality_probabilities{};
+    std::int16_t avg_ships = 0;
+    std::int16_t government = -1;  // 0-based government index
+    std::int16_t value_104 = -1;
+    std::int16_t value_106 = 0;
+    std::int16_t value_108 = 0;
+    std::uint32_t colour = 0;
+    std::int16_t value_146 = 0;
+    std::int16_t value_148 = 0;
+    std::int16_t index_406 = -1;
+    std::int16_t value_408 = 0;
+    std::int16_t value_410 = 0;
+    std::string text_150;
+    std::array<std::int16_t, 8> indirect_values = Array_Filled<std::int16_t, 8>(-1);
+    std::array<std::int16_t, 8> indirect_probabilities{};
+    std::int16_t indirect_count = 0;
+    std::int16_t indirect_probability_sum = 0;
+    std::int16_t next_twin = -1;    // system slot
+    std::int16_t twin_leader = -1;  // system slot
+    bool visible = false;
+    bool present = false;
+
+    bool operator==(const StarSystem&) const = default;
+};
+
+struct Nebula {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::string active_test;
+    std::string on_explore;
+    bool active = false;
+    bool explored = false;
+
+    bool operator==(const Nebula&) const = default;
+};
+
+}  // namespace game
