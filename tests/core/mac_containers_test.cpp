@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/archive_listing.hpp"
+
 #include <functional>
 
 #include <fmt/format.h>
@@ -39,25 +41,10 @@ Bytes Counting(std::size_t size) {
     return bytes;
 }
 
-struct Listed {
-    ResType type;
-    std::int16_t id;
-    std::string name;
-    Bytes data;
-    bool operator==(const Listed&) const = default;
-};
-
-void PrintTo(const Listed& l, std::ostream* os) {
-    *os << fmt::format("{:08x}/{} name={:?} {} bytes", l.type, l.id, l.name, l.data.size());
-}
+using Listed = testkit::ListedResource;
 
 std::vector<Listed> Listing(const game::ResourceArchive& archive) {
-    std::vector<Listed> listed;
-    for (const game::ResourceEntry& entry : archive.entries) {
-        const game::ByteSpan data = game::ResourceArchive_EntryBytes(archive, entry);
-        listed.push_back({entry.type, entry.id, entry.name, Bytes(data.begin(), data.end())});
-    }
-    return listed;
+    return testkit::ListArchive(archive);
 }
 
 std::vector<Listed> Listing(const game::ResourceForkImage& image) {

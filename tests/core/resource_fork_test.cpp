@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/archive_listing.hpp"
+
 #include <algorithm>
 #include <functional>
 
@@ -30,25 +32,10 @@ Bytes Text(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-struct Listed {
-    ResType type;
-    std::int16_t id;
-    std::string name;
-    Bytes data;
-    bool operator==(const Listed&) const = default;
-};
-
-void PrintTo(const Listed& l, std::ostream* os) {
-    *os << fmt::format("{:08x}/{} name={:?} {} bytes", l.type, l.id, l.name, l.data.size());
-}
+using Listed = testkit::ListedResource;
 
 std::vector<Listed> Listing(const game::ResourceArchive& archive) {
-    std::vector<Listed> listed;
-    for (const game::ResourceEntry& entry : archive.entries) {
-        const game::ByteSpan data = game::ResourceArchive_EntryBytes(archive, entry);
-        listed.push_back({entry.type, entry.id, entry.name, Bytes(data.begin(), data.end())});
-    }
-    return listed;
+    return testkit::ListArchive(archive);
 }
 
 struct HeaderCase {

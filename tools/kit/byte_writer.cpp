@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 namespace kit {
 
@@ -121,6 +124,17 @@ ByteWriter& ByteWriter::PutBytes(std::size_t offset, std::span<const std::uint8_
         std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
     }
     return *this;
+}
+
+void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("could not write " + path.string());
+    }
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,8 @@ private:
     void EnsureSize(std::size_t size);
     std::vector<std::uint8_t> bytes_;
 };
+
+// Writes a whole file, creating its parent folders; throws std::runtime_error when it cannot.
+void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace kit

@@ -4,8 +4,6 @@
 #include "kit/fork_writer.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
 
 #include "kit/byte_writer.hpp"
 
@@ -213,15 +211,7 @@ std::vector<std::uint8_t> ForkWriter::Build() const {
 }
 
 void ForkWriter::WriteTo(const std::filesystem::path& path) const {
-    const std::vector<std::uint8_t> bytes = Build();
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path());
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("ForkWriter: cannot write " + path.string());
-    }
+    WriteFileBytes(path, Build());
 }
 
 }  // namespace kit

@@ -2,8 +2,6 @@
 // the time expect, so that independent unpackers accept what these write.
 #include "kit/mac_container_writer.hpp"
 
-#include <fstream>
-#include <stdexcept>
 #include <string_view>
 
 #include "kit/byte_writer.hpp"
@@ -55,17 +53,6 @@ std::vector<std::uint8_t> AppleWrap(std::uint32_t magic, const std::vector<Apple
     return w.Take();
 }
 
-void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path());
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("could not write " + path.string());
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> MacBinaryWrap(std::span<const std::uint8_t> fork, const MacBinaryOptions& options) {
@@ -110,8 +97,8 @@ std::vector<std::uint8_t> AppleDoubleWrap(std::span<const std::uint8_t> fork) {
 std::filesystem::path SidecarWrite(const std::filesystem::path& path, std::span<const std::uint8_t> fork,
                                    std::span<const std::uint8_t> data_fork) {
     const std::filesystem::path sidecar = path.parent_path() / ("._" + path.filename().string());
-    WriteBytes(path, data_fork);
-    WriteBytes(sidecar, AppleDoubleWrap(fork));
+    WriteFileBytes(path, data_fork);
+    WriteFileBytes(sidecar, AppleDoubleWrap(fork));
     return sidecar;
 }
 
