@@ -1,0 +1,285 @@
+// The one record of a running game: the 64 ship slots, the pilot, the scenario tables, the missions,
+// the control bits, the calendar, the flight world and the sound tables. The rules are free
+// functions over it. It is several hundred KB and `player` points into it, so it is built once on
+// the heap or in a long-lived owner and never copied or moved.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/decoded_sound.hpp"
+#include "core/resource_loaders.hpp"
+#include "scenario/flight_objects.hpp"
+#include "scenario/game_date.hpp"
+#include "scenario/mission_slot.hpp"
+#include "scenario/scenario_tables.hpp"
+#include "scenario/ship.hpp"
+#include "scenario/sound_requests.hpp"
+
+namespace game {
+
+inline constexpr std::uint32_t kGameRandomSeed = 42;
+inline constexpr std::size_t kControlBitCount = 10000;
+inline constexpr std::size_t kMissionDefStateCount = 1000;
+inline constexpr std::size_t kCronStateCount = 512;
+inline constexpr std::size_t kRouteLength = 32;
+inline constexpr std::size_t kWeaponSoundSlots = 36;
+inline constexpr std::size_t kGameplaySoundSlots = 256;
+inline constexpr std::size_t kUiSoundSlots = 6;
+
+// The run state of one timed event.
+struct CronState {
+    std::int16_t active = 0;      // 1 while the event waits, runs or holds off
+    std::int16_t days_left = -1;  // days it still runs; -1 once it has ended
+    std::int16_t wait_days = -1;  // start delay or hold-off days still to wait
+
+    bool operator==(const CronState&) const = default;
+};
+
+// Working values of the hyperspace sequence.
+struct JumpWork {
+    std::uint8_t value_0 = 0;
+    std::int16_t value_1 = 0;
+    std::int32_t value_2 = 0;
+    std::int32_t value_3 = 0;
+    std::uint8_t value_4 = 0;
+
+    bool operator==(const JumpWork&) const = default;
+};
+
+struct JumpWorkB {
+    std::int16_t value_0 = 0;
+    std::uint64_t value_1 = 0;
+
+    bool operator==(const JumpWorkB&) const = default;
+};
+
+// Working values of the hyperspace fade.
+struct FadeWork {
+    std::uint32_t value_0 = 0;
+    std::uint8_t value_1 = 0;
+
+    bool operator==(const FadeWork&) const = default;
+};
+
+// The member names are the keys under which the probe reports them. Every member has its default
+// here, so nothing of a fresh state is left unset. Unnamed working values of the flight, AI and mission
+// code carry neutral names; their owners give them meaning.
+struct GameState {
+    GameState();
+    ~GameState();
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+    GameState(GameState&&) = delete;
+    GameState& operator=(GameState&&) = delete;
+
+    // Ships
+    std::array<Ship, kShipSlotCount> ships{};
+    Ship* player = &ships[0];  // slot 0 for the whole life of the state; captures move ships, not it
+    std::array<std::int16_t, kShipSlotCount> slot_squad_ids{};
+
+    // Random generator
+    std::mt19937 random{kGameRandomSeed};
+
+    // Pilot identity and progress
+    std::int32_t combat_rating = 0;
+    std::array<std::int16_t, 4> economy_indexes = {100, 100, 100, 100};
+    bool game_active = false;
+    bool intro_shown = false;
+    std::string pilot;
+    std::string nickname;
+    std::int16_t pilot_start_type = 0;
+    bool pilot_speed_bonus_off = false;
+    std::uint8_t pilot_gender = 1;
+    std::string pilot_template_name;
+
+    // Control bits; every writer goes through ControlBit_Write so that the two stay equal.
+    std::bitset<kControlBitCount> control_bits;
+    std::array<std::uint8_t, kControlBitCount> control_bit_bytes{};
+    std::uint8_t gender_operand = 1;
+    std::array<bool, 2> outfit_grant_flags{};  // map outfit applied, record-clearing outfit applied
+
+    // Travel state
+    std::array<std::int16_t, 2> travel_work = {0, -1};
+    std::int16_t travel_slot = -1;
+    std::int16_t starmap_destination_system_id = -1;
+    std::array<std::int16_t, kRouteLength> route{};  // system indices; -1 ends the route
+    std::int16_t selected_stellar_id = -1;
+    bool selected_stellar_is_manual = false;
+    std::int16_t landing_clearance_stellar = -1;
+    std::uint8_t landing_clearance_pending = 0;
+    std::int16_t engaged_stellar_id = -1;
+    std::int16_t destination_system_id = -1;
+    bool hyperspace_mode = false;
+    bool engaging = false;
+    JumpWork jump_work;
+    std::int16_t launch_greeting_counter = -3;  // the launch greeting shows while above 2
+    JumpWorkB jump_work_b;
+    std::int32_t jump_speed_multiplier = 1;
+    bool jump_x2_mode = false;
+
+    // Flight-screen state
+    std::array<std::int16_t, 2> escort_key_work = {0, -1};
+    std::array<std::uint8_t, 10> flight_key_latches{};
+    std::uint8_t flight_loop_flag = 0;
+    bool minimap_shown = false;
+    std::uint32_t minimap_mode = 0;
+    float minimap_zoom = 1.0f;
+    std::uint8_t minimap_key_latch = 0;
+    float starmap_zoom = 0.5625f;
+    float starmap_center_x = 0.0f;
+    float starmap_center_y = 0.0f;
+
+    // Options, copied in from the preferences
+    bool starmap_show_borders = true;
+    bool safe = true;
+    bool outfit_slot_balance = true;
+    bool outfit_prices = true;
+    bool cron_events = true;
+    bool particle_fog = true;
+    bool weapon_cadence = true;
+
+    // Intro cinematic configuration
+    std::array<std::int16_t, 4> intro_pict_ids = {-1, -1, -1, -1};
+    std::array<std::int16_t, 4> intro_pict_ticks{};
+    std::int16_t intro_text_desc_id = -1;
+
+    // HUD status-message line
+    bool status_message_active = false;
+    std::string status_message_text;
+    TeskRgbColor status_message_color = {224, 224, 224};
+    std::uint64_t status_message_expiry_ms = 0;
+
+    // Flight presentation state
+    bool radar_static = false;
+    std::array<std::int32_t, 2> flight_view_values{};
+    std::uint32_t fade_level = 0;
+    bool fade_to_black = false;
+    FadeWork fade_work;
+
+    // Scenario tables
+    ScenarioTables scenario;
+    std::shared_ptr<void> shared_object;  // made on first use by the flight world
+    bool shared_object_enabled = true;
+
+    // Missions
+    std::array<MissionSlot, kMissionSlotCount> mission_slots{};
+    std::array<MissionSlotStatus, kMissionSlotCount> mission_status{};
+    std::array<MissionDefTargets, kMissionDefStateCount> mission_def_state{};
+    bool mission_rolls_stale = true;
+    std::array<std::int16_t, kMissionDefStateCount> mission_availability_rolls{};
+    std::array<std::array<std::uint8_t, kMissionDefStateCount>, 2> mission_offer_marks{};  // offered, declined
+    std::int16_t mission_last_roll_stellar = -1;
+    GameDate date = {1900, 1, 1};
+    std::string date_prefix;
+    std::string date_suffix;
+    std::array<std::uint16_t, 3> player_tint{};  // red, green, blue
+
+    // Timed events and store rolls
+    std::array<CronState, kCronStateCount> cron_state{};
+    std::array<std::int16_t, kOutfitSlots> outfit_availability_rolls{};
+    std::array<std::int16_t, kShipClassSlots> class_availability_rolls{};
+    std::array<std::int16_t, kShipClassSlots> class_hire_rolls{};
+    std::int16_t mission_offer_location = 0;
+    std::int16_t offering_ship_slot = -1;
+    bool mission_dialog_open = false;
+    bool mission_offer_in_space = false;
+    bool mission_landing_pass = false;
+    bool player_landed = false;
+    bool player_moved_flag = false;
+    std::uint32_t service_offer_counter = 0;
+    std::int16_t rank_index = -1;
+    std::int16_t pending_transient_sound = -1;
+    bool ship_class_changed = false;
+    std::string staged_message;
+    std::int16_t current_script_mission = -1;
+    std::vector<std::int16_t> legal_status;  // per system index; sized by a new game or a load
+    std::array<std::int16_t, kSystemSlots> system_reinforcement_counts{};
+    std::array<float, kSystemSlots> system_reinforcement_timers{};
+
+    // Player cargo and outfits
+    std::int16_t arrival_spawn_delay = -1;
+    std::array<std::int16_t, kOutfitSlots> outfit_counts{};
+    std::array<std::int16_t, 6> bins{};  // commodity tons
+    std::array<std::int16_t, kJunkSlots> junk{};
+    std::array<bool, 2> player_cargo_flags{};  // scannable junk held, scannable outfit held
+    bool player_stats_valid = false;
+    float max_shield = 0.0f;
+    float max_armor = 0.0f;
+    float fuel_capacity = 0.0f;
+    float capacity = 0.0f;
+    float acceleration = 0.0f;
+    float top_speed = 0.0f;
+    float turn_rate = 0.0f;
+    float shield_recharge = 0.0f;
+    float armor_recharge = 0.0f;
+    float fuel_regen = 0.0f;
+    std::int32_t gun_slots = 0;
+    std::int32_t turret_slots = 0;
+    float ion_capacity_cache = -1.0f;  // -1 stale
+    float ion_dissipation_cache = -1.0f;
+    std::array<std::uint8_t, 14> flight_key_latches_b{};
+
+    // Flight world
+    std::vector<Shot> shots;
+    float step_scale = 1.0f;
+    std::array<std::int16_t, 2> step_values{};
+    float self_destruct_timer = -1.0f;  // -1 not armed
+    std::uint8_t flight_key_latch_c = 0;
+    std::int16_t jump_work_c = 0;
+    std::array<std::uint8_t, 8> player_damage_values{};
+    std::array<bool, 2> player_hit_flags{};
+    std::uint32_t tick_60hz = 0;
+    std::uint64_t sim_time_ms = 0;
+    std::array<std::int16_t, 4> escort_group_commands = {-1, -1, -1, -1};
+    std::int16_t bomb_timer = 0;
+    std::array<float, 2> player_timed_values{};
+    std::array<bool, 8> player_flags{};
+    bool escape_pod_pending = false;
+    std::uint32_t world_step_counter = 0;
+    bool world_step_flag = false;
+    std::array<Beam, kBeamSlotCount> beams{};
+    std::array<WeaponEffect, kWeaponEffectSlotCount> weapon_effects{};
+    std::array<Explosion, kExplosionSlotCount> explosions{};
+    std::array<EscapePod, kEscapePodSlotCount> escape_pods{};
+    std::array<Debris, kDebrisSlotCount> debris{};
+    std::vector<Particle> particles;
+    float particle_tick_accumulator = 0.0f;
+    float shot_tick_accumulator = 0.0f;
+    std::array<std::int16_t, 3> chatter_request = {-1, -1, -1};  // kind, government voice, variant
+    std::optional<DecodedSound> chatter_sound;
+    std::int16_t chatter_sound_id = -1;
+    std::array<Asteroid, kAsteroidSlotCount> asteroids{};
+    std::int32_t half_view_width = 320;
+    std::int32_t half_view_height = 200;
+    std::array<bool, 6> flight_sequence_flags{};
+
+    // Sound tables and requests
+    std::array<std::optional<DecodedSound>, kWeaponSoundSlots> weapon_sound_cache{};  // snd 200 + slot
+    std::array<std::optional<DecodedSound>, kGameplaySoundSlots> sound_table{};       // snd 200 + index
+    std::vector<FlightSoundEvent> weapon_sound_requests;
+    std::vector<ShipSoundEvent> explosion_sound_requests;
+    std::vector<ImpactSoundEvent> impact_sound_requests;
+    std::vector<UiSoundEvent> ui_sound_requests;
+    std::array<std::optional<DecodedSound>, kUiSoundSlots> ui_sounds{};  // snd 150 + index
+    std::array<std::optional<DecodedSound>, 3> flight_sounds{};
+    std::array<std::int16_t, 2> flight_sound_values = {350, 350};
+    std::uint32_t gameplay_speed_multiplier = 1;
+    bool x2_mode_active = false;
+};
+
+// Sets or clears control bit `index` together with its byte. False, and nothing written, for an
+// index outside 0..9999.
+bool ControlBit_Write(GameState& game, int index, bool value);
+
+// The control bit `index`; false outside 0..9999.
+bool ControlBit_Test(const GameState& game, int index);
+
+}  // namespace game
