@@ -183,10 +183,13 @@ bool SpriteMask_TestOverlap(const SpriteMask& a, float ax, float ay, float a_hal
     for (std::int64_t row = top; row < bottom; ++row) {
         const std::uint8_t* a_row = a.bits.data() + static_cast<std::size_t>((row - *a_top) * a.width + (left - *a_left));
         const std::uint8_t* b_row = b.bits.data() + static_cast<std::size_t>((row - *b_top) * b.width + (left - *b_left));
+        // The whole row is combined before the one test, so the loop has no branch and vectorises.
+        std::uint8_t common = 0;
         for (std::size_t column = 0; column < span; ++column) {
-            if ((a_row[column] != 0) & (b_row[column] != 0)) {
-                return true;
-            }
+            common |= static_cast<std::uint8_t>((a_row[column] != 0) & (b_row[column] != 0));
+        }
+        if (common != 0) {
+            return true;
         }
     }
     return false;
