@@ -29,6 +29,16 @@ void HeadlessPlatformTest::TearDown() {
     platform.reset();
 }
 
+SdlHintGuard::~SdlHintGuard() {
+    for (const std::string& name : names_) SDL_ResetHint(name.c_str());
+}
+
+SdlHintGuard& SdlHintGuard::Set(const std::string& name, const std::string& value) {
+    SDL_SetHintWithPriority(name.c_str(), value.c_str(), SDL_HINT_OVERRIDE);
+    names_.push_back(name);
+    return *this;
+}
+
 bool PushKeyDown(SDL_Scancode scancode, SDL_Keycode key, SDL_Keymod mod, bool repeat) {
     SDL_Event event{};
     event.type = SDL_EVENT_KEY_DOWN;

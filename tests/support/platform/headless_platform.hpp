@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
@@ -38,6 +40,22 @@ protected:
 
     HeadlessEnvironment environment;
     std::unique_ptr<game::SdlPlatform> platform;
+};
+
+// Overrides SDL hints for the life of the object, above the environment (which SDL copies once, at
+// its first use, so later changes to the process environment do not reach it), and resets them
+// after.
+class SdlHintGuard {
+public:
+    SdlHintGuard() = default;
+    ~SdlHintGuard();
+    SdlHintGuard(const SdlHintGuard&) = delete;
+    SdlHintGuard& operator=(const SdlHintGuard&) = delete;
+
+    SdlHintGuard& Set(const std::string& name, const std::string& value);
+
+private:
+    std::vector<std::string> names_;
 };
 
 // Synthetic events. Each returns false when SDL refuses the event.
