@@ -11,6 +11,7 @@
 #include "core/byte_reader.hpp"
 #include "core/pict_decoder.hpp"
 #include "core/resource_db.hpp"
+#include "scenario/game_random.hpp"
 #include "scenario/outfit_values.hpp"
 #include "scenario/record_parsers.hpp"
 #include "scenario/resource_text.hpp"
@@ -230,17 +231,8 @@ constexpr std::int16_t kGuidanceOwnAmmunition = 99;
 constexpr std::int16_t kParticleCountLimit = 7;
 constexpr std::int16_t kBeamDefaultValue52 = 16;
 
-// u uniform in 0..80 by multiply-and-reject: 49 is 2^32 mod 81, so the low words below it are the
-// ones that would favour the smallest values.
-std::uint32_t DrawShadeStep(std::mt19937& random) {
-    constexpr std::uint64_t kSteps = 81;
-    constexpr std::uint32_t kRejectBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kSteps);
-    std::uint64_t product = 0;
-    do {
-        product = std::uint64_t{static_cast<std::uint32_t>(random())} * kSteps;
-    } while (static_cast<std::uint32_t>(product) < kRejectBelow);
-    return static_cast<std::uint32_t>(product >> 32);
-}
+// Shade factors run from 0.60 to 1.40 in steps of 0.01.
+constexpr int kShadeSteps = 81;
 
 std::uint32_t ShadeChannel(std::uint32_t channel, float factor) {
     const long shaded = std::lround(static_cast<float>(channel) * factor);
@@ -250,7 +242,9 @@ std::uint32_t ShadeChannel(std::uint32_t channel, float factor) {
 // Eight shades of the particle colour and speed, each scaled by a factor of 0.60 to 1.40.
 void DrawShades(Weapon& weapon, std::mt19937& random) {
     for (std::size_t i = 0; i < weapon.shade_speeds.size(); ++i) {
-        const float factor = static_cast<float>(DrawShadeStep(random) + 60) * 0.01f;
+        // The factor and each channel product are single precision; a double would round some
+        // halves the other way.
+        const float factor = static_cast<float>(Random_UniformBelow(random, kShadeSteps) + 60) * 0.01f;
         weapon.shade_speeds[i] = factor * weapon.particle_speed;
         const std::uint32_t red = ShadeChannel((weapon.particle_colour >> 16) & 0xFF, factor);
         const std::uint32_t green = ShadeChannel((weapon.particle_colour >> 8) & 0xFF, factor);
