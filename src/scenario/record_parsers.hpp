@@ -19,7 +19,8 @@ namespace game {
 using ShipSpriteOwners = std::map<std::uint16_t, std::int16_t>;
 
 ShipClass ShipClass_Parse(ByteSpan bytes);
-// The same-id "shän" values and the picture fall-backs of the class in `slot`.
+// The same-id "shän" values and the picture fall-backs of the class in `slot`, looked up in the
+// resource database. `sprite_owners` carries the first slot of each sprite id through one load.
 void ShipClass_ApplyShan(ShipClass& ship_class, std::int16_t slot, bool ship_animation_sets,
                          ShipSpriteOwners& sprite_owners);
 Outfit Outfit_Parse(ByteSpan bytes);

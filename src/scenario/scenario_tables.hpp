@@ -20,6 +20,7 @@ namespace game {
 
 // Resource type codes of the scenario records (Mac OS Roman letters written as bytes).
 inline constexpr ResType kResTypeShip = FourCC(0x73, 0x68, kMacIUmlaut, 0x70);           // shïp
+inline constexpr ResType kResTypeShan = FourCC(0x73, 0x68, kMacAUmlaut, 0x6E);           // shän
 inline constexpr ResType kResTypeOutfit = FourCC(0x6F, kMacUUmlaut, 0x74, 0x66);         // oütf
 inline constexpr ResType kResTypeWeapon = FourCC(0x77, kMacEUmlaut, 0x61, 0x70);         // wëap
 inline constexpr ResType kResTypeStellar = FourCC(0x73, 0x70, kMacOUmlaut, 0x62);        // spöb

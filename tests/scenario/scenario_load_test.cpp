@@ -13,6 +13,7 @@
 #include "kit/mission_writers.hpp"
 #include "kit/qarn_writer.hpp"
 #include "kit/record_writer.hpp"
+#include "scenario/record_parsers.hpp"
 #include "support/log_capture.hpp"
 #include "support/scenario/galaxy_description.hpp"
 #include "support/temp_install_root.hpp"
@@ -146,7 +147,11 @@ TEST_F(ScenarioLoadTest, ShipClassesWithoutWeaponsFillEveryTableButReturnFalse) 
     game::ScenarioTables expected;
     game::Scenario_ResetTables(expected);
     game::Scenario_GroupPersonalities(expected);
-    expected.ship_classes[0].name = "Shuttle";
+    game::Outfit_GroupByText(expected.outfits);
+    // The class itself is parsed from its zero bytes; every other slot keeps its default.
+    EXPECT_EQ(tables.ship_classes[0].name, "Shuttle");
+    EXPECT_EQ(tables.ship_classes[0].sprite_share_index, 0);
+    expected.ship_classes[0] = tables.ship_classes[0];
     EXPECT_TRUE(tables == expected);
 
     writer.Add(game::kResTypeWeapon, 200, Filler(2), "Blaster");
@@ -168,6 +173,7 @@ TEST_F(ScenarioLoadTest, WithoutArchivesEveryTableHoldsDefaults) {
     game::ScenarioTables expected;
     game::Scenario_ResetTables(expected);
     game::Scenario_GroupPersonalities(expected);
+    game::Outfit_GroupByText(expected.outfits);
     EXPECT_TRUE(tables == expected);
     EXPECT_EQ(capture.Lines(), std::vector<std::string>{SummaryLine(std::vector<int>(17, 0))});
 }
