@@ -310,4 +310,22 @@ TEST(QarnArchiveOwnershipTest, RecordNamingTheMapRegionReadsTheMap) {
     EXPECT_EQ(game::Bytes_ReadBe32(data, 8), kPict);  // its first type
 }
 
+// The same decoy resource as in the table, but with the map listed first: the real map is found
+// before the decoy, so the archive opens with its own entries.
+TEST(QarnArchiveOwnershipTest, MapListedFirstIsFoundBeforeADecoy) {
+    kit::QarnWriter writer;
+    writer.MapFirst().Add(kPict, 128, DecoyMap(), "real").Add(kPict, 129, Text("second"), "two");
+    ASSERT_EQ(writer.MapRegionNumber(), 1u);
+    const auto archive = game::QarnArchive_Parse(writer.Build(), "first.rez");
+    ASSERT_TRUE(archive.has_value());
+    ASSERT_EQ(archive->entries.size(), 2u);
+    EXPECT_EQ(archive->entries[0].type, kPict);
+    EXPECT_EQ(archive->entries[0].name, "real");
+    EXPECT_EQ(archive->entries[0].region, 1u);
+    const game::ByteSpan first = game::ResourceArchive_EntryBytes(*archive, archive->entries[0]);
+    EXPECT_EQ(Bytes(first.begin(), first.end()), DecoyMap());
+    const game::ByteSpan second = game::ResourceArchive_EntryBytes(*archive, archive->entries[1]);
+    EXPECT_EQ(Bytes(second.begin(), second.end()), Text("second"));
+}
+
 }  // namespace

@@ -98,6 +98,11 @@ QarnWriter& QarnWriter::OverlappingTypeEntries(std::uint32_t copies) {
     return *this;
 }
 
+QarnWriter& QarnWriter::MapFirst() {
+    map_first_ = true;
+    return *this;
+}
+
 QarnWriter& QarnWriter::MapPadding(std::size_t bytes) {
     map_padding_ = bytes;
     return *this;
@@ -137,7 +142,8 @@ std::vector<std::uint8_t> QarnWriter::Build() const {
     for (const TypeGroup& group : groups) {
         for (std::size_t index : group.resources) {
             const QarnResource& r = resources_[index];
-            map.U32BE(r.region_number.value_or(static_cast<std::uint32_t>(index + 1)));
+            const std::size_t own_region = index + (map_first_ ? 2 : 1);
+            map.U32BE(r.region_number.value_or(static_cast<std::uint32_t>(own_region)));
             map.U32BE(kUnreadPattern);
             map.I16BE(r.id);
             const std::size_t name_length = std::min(r.name.size(), kNameField);
@@ -155,7 +161,7 @@ std::vector<std::uint8_t> QarnWriter::Build() const {
         offset += r.data.size();
     }
     const std::size_t map_offset = offset;
-    regions.emplace_back(map_offset, map.Size());
+    regions.emplace(map_first_ ? regions.begin() : regions.end(), map_offset, map.Size());
     const std::size_t file_size = map_offset + map.Size();
 
     ByteWriter file;

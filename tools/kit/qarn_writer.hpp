@@ -23,7 +23,7 @@ struct QarnResource {
 };
 
 // Layout: the 24-byte header, the region table (one region per resource in the order added, then
-// the map, then any raw regions), the resource data, the map. Type entries follow the order in
+// the map, then any raw regions; with MapFirst the map's region comes first), the resource data, the map. Type entries follow the order in
 // which each type first appears; each type's records lie side by side.
 class QarnWriter {
 public:
@@ -47,11 +47,18 @@ public:
     // overlap; their type codes count up from the first type's.
     QarnWriter& OverlappingTypeEntries(std::uint32_t copies);
 
+    // Lists the map as region 1, before the resources' regions. The reader takes the first region
+    // that passes the map tests as the map, so a small resource that happens to look like a map
+    // header could otherwise hide the real one; data files written for use lead with the map.
+    QarnWriter& MapFirst();
+
     QarnWriter& MapPadding(std::size_t bytes);  // zero bytes at the end of the map region
     QarnWriter& TruncateTo(std::size_t size);   // cut the finished file to this size
 
     // The map's region number (counting from 1), which records may name.
-    std::uint32_t MapRegionNumber() const { return static_cast<std::uint32_t>(resources_.size() + 1); }
+    std::uint32_t MapRegionNumber() const {
+        return map_first_ ? 1 : static_cast<std::uint32_t>(resources_.size() + 1);
+    }
 
     std::vector<std::uint8_t> Build() const;
     void WriteTo(const std::filesystem::path& path) const;
@@ -72,6 +79,7 @@ private:
     std::vector<std::pair<std::size_t, std::uint32_t>> resource_counts_;
     std::vector<RawRegionRecord> raw_regions_;
     std::uint32_t overlapping_copies_ = 0;
+    bool map_first_ = false;
     std::size_t map_padding_ = 0;
     std::optional<std::size_t> truncate_to_;
 };
