@@ -3,7 +3,8 @@
 
 namespace game {
 
-// Runs the program and returns the process exit status.
-int App_Main(int argc, char** argv);
+// Runs the program and returns the process exit status: 0 after a normal end, 1 when the platform
+// cannot start or an exception escapes the run.
+int App_Main();
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// Process entry of the game program.
+// Process entry of the game program; its arguments mean nothing to it.
 #include "app/app_main.hpp"
 
-int main(int argc, char** argv) {
-    return game::App_Main(argc, argv);
+int main(int /*argc*/, char** /*argv*/) {
+    return game::App_Main();
 }

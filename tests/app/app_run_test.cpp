@@ -1,0 +1,270 @@
+// Whole runs of the program's main body, each in a child process (the install root, the support
+// folder and the key map are process-wide): what it logs, which files it leaves and its exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/preferences.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One sandbox per run: a per-user data folder, a working directory and a folder for game data.
+class AppRunTest : public ::testing::Test {
+protected:
+    fs::path DataHome() const { return dir / "data"; }
+    fs::path Work() const { return dir / "work"; }
+    fs::path Support() const { return DataHome() / "Brenmoor Software" / "Kal Tesk"; }
+    fs::path PrefsFile() const { return Support() / "Kal Tesk Prefs.prf"; }
+    fs::path IniFile() const { return Support() / "Kal Tesk Extra Prefs.ini"; }
+
+    // An install folder holding the core archive and the executable the player would pick.
+    fs::path MakeGameFolder(const fs::path& folder) const {
+        testkit::WriteFile(folder / "Tesk.rez", "archive");
+        testkit::WriteFile(folder / "Kal Tesk.exe", "program");
+        return fs::weakly_canonical(folder);
+    }
+
+    testkit::ChildResult Run(std::vector<std::string> arguments,
+                             std::map<std::string, std::optional<std::string>> environment = {}) {
+        fs::create_directories(Work());
+        testkit::ChildOptions options;
+        options.arguments = std::move(arguments);
+        options.working_directory = Work();
+        options.environment = {
+            {"XDG_DATA_HOME", DataHome().string()},
+            {"HOME", (dir / "home").string()},
+            {"SDL_VIDEODRIVER", "offscreen"},
+            {"SDL_VIDEO_DRIVER", "offscreen"},
+            {"SDL_RENDER_DRIVER", "software"},
+            {"SDL_AUDIO_DRIVER", "dummy"},
+            {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+            {"KALTESK_LOG_FILE", std::nullopt},
+            {"KT_PROBE", std::nullopt},
+            {"KT_MISSION_TRACE", std::nullopt},
+        };
+        for (auto& [name, value] : environment) options.environment[name] = value;
+        return testkit::RunChild(testkit::HelperPath("kt_app_main_child"), options);
+    }
+
+    testkit::TempDir dir;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t CountLine(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    for (const std::string& l : Lines(text)) count += l == line ? 1 : 0;
+    return count;
+}
+
+// Whether the lines appear in this order (others may stand between them).
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& expected) {
+    const std::vector<std::string> lines = Lines(text);
+    std::size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at] != want) ++at;
+        if (at == lines.size()) {
+            return ::testing::AssertionFailure() << "missing or out of order: " << want << "\n--- log ---\n" << text;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::uint8_t> DefaultPrefsFile() {
+    game::TeskPreferences prefs;
+    game::Prefs_SetDefaults(prefs);
+    const auto bytes = game::Prefs_Encode(prefs);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+const std::string kNoRootWarning =
+    "[WARN] no Kal Tesk install root found; asking the player to locate the Halden Edition data";
+const std::string kSessionLine = "[INFO] game session: not built yet; ending the run";
+
+TEST_F(AppRunTest, FirstRunSavesDefaultsAndEndsAfterTheSession) {
+    MakeGameFolder(Work() / "Kal Tesk");
+    const auto result = Run({"run"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    const std::string saved = "[INFO] preferences: saved '" + PrefsFile().string() + "'";
+    EXPECT_TRUE(InOrder(result.standard_error, {"[INFO] preferences: using original defaults",
+                                                "[INFO] extra prefs: no 'Kal Tesk Extra Prefs.ini' yet", saved,
+                                                "[INFO] presentation scale: ui=1 flight=1 mission=1",
+                                                "[INFO] install root: 'Kal Tesk'", kSessionLine, saved}));
+    EXPECT_EQ(CountLine(result.standard_error, saved), 2u);
+    EXPECT_EQ(CountLine(result.standard_error, kNoRootWarning), 0u);
+    EXPECT_EQ(testkit::ReadFileBytes(PrefsFile()), DefaultPrefsFile());
+    EXPECT_FALSE(fs::exists(IniFile())) << "nothing to remember yet";
+}
+
+TEST_F(AppRunTest, QuittingTheLocateScreenEndsWithoutASession) {
+    const auto result = Run({"quit-on-locate"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(InOrder(result.standard_error,
+                        {"[INFO] presentation scale: ui=1 flight=1 mission=1", kNoRootWarning,
+                         "[INFO] player quit from the locate-data screen"}));
+    EXPECT_EQ(CountLine(result.standard_error, "[INFO] preferences: saved '" + PrefsFile().string() + "'"), 1u)
+        << "saved once, when the window opened";
+    EXPECT_EQ(CountLine(result.standard_error, kSessionLine), 0u);
+    EXPECT_EQ(testkit::ReadFileBytes(PrefsFile()), DefaultPrefsFile());
+    EXPECT_FALSE(fs::exists(IniFile()));
+}
+
+TEST_F(AppRunTest, ChosenFolderIsRememberedBeforeTheSessionAndFoundNextTime) {
+    const fs::path root = MakeGameFolder(dir / "games" / "Kal Tesk");
+    const auto first = Run({"locate", (root / "Kal Tesk.exe").string()});
+    EXPECT_EQ(first.exit_status, 0) << first.standard_error;
+    EXPECT_TRUE(InOrder(first.standard_error,
+                        {kNoRootWarning, "[INFO] extra prefs: saved '" + IniFile().string() + "'",
+                         "[INFO] using player-selected Kal Tesk install root '" + root.string() + "'", kSessionLine,
+                         "[INFO] preferences: saved '" + PrefsFile().string() + "'"}));
+    const std::string ini = testkit::ReadFileText(IniFile());
+    EXPECT_NE(ini.find("\ninstall_root=" + root.string() + "\n"), std::string::npos) << ini;
+
+    const auto second = Run({"run"});
+    EXPECT_EQ(second.exit_status, 0) << second.standard_error;
+    EXPECT_EQ(CountLine(second.standard_error, kNoRootWarning), 0u);
+    EXPECT_TRUE(InOrder(second.standard_error,
+                        {"[INFO] install root (configured): '" + root.string() + "'", kSessionLine}));
+    EXPECT_EQ(testkit::ReadFileText(IniFile()), ini) << "a configured root is not saved again";
+}
+
+TEST_F(AppRunTest, ChosenFolderThatCannotBeSavedStillStartsTheSession) {
+    const fs::path root = MakeGameFolder(dir / "games" / "Kal Tesk");
+    fs::create_directories(IniFile() / "in the way");  // a folder where the file should go
+    const auto result = Run({"locate", (root / "Kal Tesk.exe").string()});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(InOrder(result.standard_error,
+                        {"[ERROR] extra prefs: failed while writing '" + IniFile().string() + "'",
+                         "[ERROR] could not persist the selected Kal Tesk install root; the current session will continue",
+                         "[INFO] using player-selected Kal Tesk install root '" + root.string() + "'", kSessionLine}));
+    EXPECT_TRUE(fs::is_directory(IniFile() / "in the way"));
+}
+
+TEST_F(AppRunTest, ConfiguredRootIsUsedAndAnInvalidOneFallsBackToTheSearch) {
+    const fs::path root = MakeGameFolder(dir / "games" / "Kal Tesk");
+    testkit::WriteFile(IniFile(), "install_root=" + root.string() + "\n");
+    auto result = Run({"run"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(InOrder(result.standard_error,
+                        {"[INFO] install root (configured): '" + root.string() + "'", kSessionLine}));
+    EXPECT_EQ(CountLine(result.standard_error, "[INFO] preferences: saved '" + PrefsFile().string() + "'"), 2u);
+
+    testkit::WriteFile(IniFile(), "install_root=" + (dir / "nothing here").string() + "\n");
+    MakeGameFolder(Work() / "Kal Tesk");
+    result = Run({"run"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(CountLine(result.standard_error, kNoRootWarning), 0u);
+    EXPECT_TRUE(InOrder(result.standard_error, {"[INFO] install root: 'Kal Tesk'", kSessionLine}));
+}
+
+// What the run hands the session, from the two preference files and the environment.
+struct SetupCase {
+    const char* name;
+    std::optional<std::string> ini;
+    bool borders_off_in_prefs;
+    std::map<std::string, std::optional<std::string>> environment;
+    std::vector<std::string> report;
+    std::string scale_line;
+};
+
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AppRunSetupTest : public AppRunTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(AppRunSetupTest, SessionSeesThePreferencesAndItsChoicesAreSaved) {
+    const SetupCase& c = GetParam();
+    MakeGameFolder(Work() / "Kal Tesk");
+    if (c.ini) testkit::WriteFile(IniFile(), *c.ini);
+    if (c.borders_off_in_prefs) {
+        std::vector<std::uint8_t> prefs = DefaultPrefsFile();
+        prefs[118] = 0;
+        testkit::WriteFile(PrefsFile(), prefs);
+    }
+    const auto result = Run({"report"}, c.environment);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(Lines(result.standard_output), c.report);
+    EXPECT_EQ(CountLine(result.standard_error, c.scale_line), 1u) << result.standard_error;
+    // The session turned the starmap borders off; the second save keeps that.
+    const auto saved = testkit::ReadFileBytes(PrefsFile());
+    ASSERT_EQ(saved.size(), 140u);
+    EXPECT_EQ(saved[118], 0);
+    EXPECT_EQ(saved[104], 0) << "the window mode never goes into this file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppRunSetupTest,
+    ::testing::Values(
+        SetupCase{"Defaults", std::nullopt, false, {},
+                  {"fullscreen=0", "run_in_window=1", "starmap_show_borders=1", "ui_scale=1", "mission_trace=0",
+                   "hook_installed=1"},
+                  "[INFO] presentation scale: ui=1 flight=1 mission=1"},
+        SetupCase{"FullscreenAndScales", "run_in_window=0\nui_scale=2\nflight_scene_scale=1.25\nmission_scale=0.5\n",
+                  false, {},
+                  {"fullscreen=1", "run_in_window=0", "starmap_show_borders=1", "ui_scale=2", "mission_trace=0",
+                   "hook_installed=1"},
+                  "[INFO] presentation scale: ui=2 flight=1.25 mission=0.5"},
+        SetupCase{"BordersOffAndTraceOn", std::nullopt, true, {{"KT_MISSION_TRACE", "full"}},
+                  {"fullscreen=0", "run_in_window=1", "starmap_show_borders=0", "ui_scale=1", "mission_trace=2",
+                   "hook_installed=1"},
+                  "[INFO] presentation scale: ui=1 flight=1 mission=1"}),
+    [](const ::testing::TestParamInfo<SetupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppRunTest, AcceleratedClockSilencesSoundAndMusicButTheX2KeyDoesNot) {
+    MakeGameFolder(Work() / "Kal Tesk");
+    const auto result = Run({"hook"});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(Lines(result.standard_output),
+              (std::vector<std::string>{"x2 audio_suppressed=0 music_suppressed=0",
+                                        "accelerated audio_suppressed=1 music_suppressed=1",
+                                        "timed_on_gameplay_clock=1",
+                                        "lifted audio_suppressed=0 music_suppressed=0"}));
+}
+
+TEST_F(AppRunTest, ExceptionsFromTheSessionEndTheRunWithStatusOne) {
+    MakeGameFolder(Work() / "Kal Tesk");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"throw", "[ERROR] fatal: unhandled exception: boom"},
+        {"throw-other", "[ERROR] fatal: unhandled non-standard exception"}};
+    for (const auto& [mode, line] : cases) {
+        const auto result = Run({mode});
+        EXPECT_EQ(result.exit_status, 1) << mode << "\n" << result.standard_error;
+        EXPECT_EQ(CountLine(result.standard_error, line), 1u) << result.standard_error;
+        EXPECT_EQ(CountLine(result.standard_error, "[INFO] preferences: saved '" + PrefsFile().string() + "'"), 1u)
+            << "the closing save is skipped";
+    }
+}
+
+TEST_F(AppRunTest, PlatformThatCannotStartEndsWithStatusOneAndNoFile) {
+    MakeGameFolder(Work() / "Kal Tesk");
+    const auto result =
+        Run({"run"}, {{"SDL_VIDEODRIVER", "nosuchdriver"}, {"SDL_VIDEO_DRIVER", "nosuchdriver"}});
+    EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+    EXPECT_NE(result.standard_error.find("[ERROR] SDL initialization failed: "), std::string::npos)
+        << result.standard_error;
+    EXPECT_EQ(result.standard_error.find("preferences: saved"), std::string::npos);
+    EXPECT_EQ(result.standard_error.find("presentation scale"), std::string::npos);
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+}
+
+}  // namespace
