@@ -8,6 +8,8 @@ namespace {
 constexpr game::ResType kMissionType = game::FourCC(0x6D, 0x95, 0x73, 0x6E);  // mïsn
 constexpr game::ResType kDudeType = game::FourCC(0x64, 0x9F, 0x64, 0x65);     // düde
 
+constexpr std::size_t kMissionScriptOffsets[6] = {347, 602, 857, 1112, 1367, 1632};
+
 }  // namespace
 
 MissionWriter::MissionWriter(std::size_t length) : record_(kMissionType, length) {}
@@ -15,6 +17,14 @@ game::ResType MissionWriter::Type() {
     return kMissionType;
 }
 
+MissionWriter& MissionWriter::OfferStellar(std::int16_t value) {
+    record_.I16(0, value);
+    return *this;
+}
+MissionWriter& MissionWriter::Value4(std::int16_t value) {
+    record_.I16(4, value);
+    return *this;
+}
 MissionWriter& MissionWriter::TravelLocator(std::int16_t value) {
     record_.I16(12, value);
     return *this;
@@ -23,12 +33,68 @@ MissionWriter& MissionWriter::ReturnLocator(std::int16_t value) {
     record_.I16(14, value);
     return *this;
 }
+MissionWriter& MissionWriter::Cargo(std::int16_t type, std::int16_t quantity) {
+    record_.I16(16, type).I16(18, quantity);
+    return *this;
+}
+MissionWriter& MissionWriter::CargoModes(std::int16_t pickup, std::int16_t drop_off) {
+    record_.I16(20, pickup).I16(22, drop_off);
+    return *this;
+}
+MissionWriter& MissionWriter::ScanMask(std::int16_t value) {
+    record_.I16(24, value);
+    return *this;
+}
+MissionWriter& MissionWriter::Pay(std::int32_t value) {
+    record_.I32(28, value);
+    return *this;
+}
 MissionWriter& MissionWriter::ShipGroup(std::int16_t dude_id, std::int16_t count) {
     record_.I16(36, dude_id).I16(32, count);
     return *this;
 }
+MissionWriter& MissionWriter::ShipSystem(std::int16_t value) {
+    record_.I16(34, value);
+    return *this;
+}
+MissionWriter& MissionWriter::ShipOrders(std::int16_t goal, std::int16_t behavior, std::int16_t start) {
+    record_.I16(38, goal).I16(40, behavior).I16(44, start);
+    return *this;
+}
+MissionWriter& MissionWriter::TimeLimit(std::int16_t days) {
+    record_.I16(64, days);
+    return *this;
+}
+MissionWriter& MissionWriter::CanAbort(std::uint16_t value) {
+    record_.U16(66, value);
+    return *this;
+}
 MissionWriter& MissionWriter::SecondShipGroup(std::int16_t dude_id, std::int16_t count) {
     record_.I16(74, dude_id).I16(72, count);
+    return *this;
+}
+MissionWriter& MissionWriter::Flags(std::int16_t primary, std::int16_t secondary) {
+    record_.I16(80, primary).I16(82, secondary);
+    return *this;
+}
+MissionWriter& MissionWriter::AvailabilityTest(std::string_view text) {
+    record_.Text(92, text);
+    return *this;
+}
+MissionWriter& MissionWriter::Script(std::size_t index, std::string_view text) {
+    record_.Text(kMissionScriptOffsets[index], text);
+    return *this;
+}
+MissionWriter& MissionWriter::RequireBits(std::int32_t high, std::int32_t low) {
+    record_.I32(1622, high).I32(1626, low);
+    return *this;
+}
+MissionWriter& MissionWriter::Value1630(std::int16_t value) {
+    record_.I16(1630, value);
+    return *this;
+}
+MissionWriter& MissionWriter::Value1952(std::int16_t value) {
+    record_.I16(1952, value);
     return *this;
 }
 
@@ -37,8 +103,16 @@ game::ResType DudeWriter::Type() {
     return kDudeType;
 }
 
+DudeWriter& DudeWriter::Value0(std::int16_t value) {
+    record_.I16(0, value);
+    return *this;
+}
 DudeWriter& DudeWriter::Government(std::int16_t id) {
     record_.I16(2, id);
+    return *this;
+}
+DudeWriter& DudeWriter::Values4And6(std::int16_t value_4, std::int16_t value_6) {
+    record_.I16(4, value_4).I16(6, value_6);
     return *this;
 }
 DudeWriter& DudeWriter::ShipClass(std::size_t index, std::int16_t ship_id, std::int16_t probability) {

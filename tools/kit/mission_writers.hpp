@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "kit/record_writer.hpp"
@@ -18,10 +19,27 @@ public:
     explicit MissionWriter(std::size_t length);
     static game::ResType Type();
 
+    MissionWriter& OfferStellar(std::int16_t value);
+    MissionWriter& Value4(std::int16_t value);
     MissionWriter& TravelLocator(std::int16_t value);
     MissionWriter& ReturnLocator(std::int16_t value);
+    MissionWriter& Cargo(std::int16_t type, std::int16_t quantity);
+    MissionWriter& CargoModes(std::int16_t pickup, std::int16_t drop_off);
+    MissionWriter& ScanMask(std::int16_t value);
+    MissionWriter& Pay(std::int32_t value);
     MissionWriter& ShipGroup(std::int16_t dude_id, std::int16_t count);
+    MissionWriter& ShipSystem(std::int16_t value);
+    MissionWriter& ShipOrders(std::int16_t goal, std::int16_t behavior, std::int16_t start);
+    MissionWriter& TimeLimit(std::int16_t days);
+    MissionWriter& CanAbort(std::uint16_t value);
     MissionWriter& SecondShipGroup(std::int16_t dude_id, std::int16_t count);
+    MissionWriter& Flags(std::int16_t primary, std::int16_t secondary);
+    MissionWriter& AvailabilityTest(std::string_view text);
+    // index 0..5: accept, decline, success, failure, abort, ship done.
+    MissionWriter& Script(std::size_t index, std::string_view text);
+    MissionWriter& RequireBits(std::int32_t high, std::int32_t low);
+    MissionWriter& Value1630(std::int16_t value);
+    MissionWriter& Value1952(std::int16_t value);
 
     RecordWriter& Raw() { return record_; }
     std::vector<std::uint8_t> Build() const { return record_.Data(); }
@@ -35,7 +53,9 @@ public:
     explicit DudeWriter(std::size_t length);
     static game::ResType Type();
 
+    DudeWriter& Value0(std::int16_t value);
     DudeWriter& Government(std::int16_t id);
+    DudeWriter& Values4And6(std::int16_t value_4, std::int16_t value_6);
     DudeWriter& ShipClass(std::size_t index, std::int16_t ship_id, std::int16_t probability);  // index 0..15
 
     RecordWriter& Raw() { return record_; }
