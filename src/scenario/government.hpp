@@ -39,6 +39,7 @@ struct Government {
     TeskRgbColor colour2;
     bool rank_no_auto_attack = false;
     bool rank_always_land = false;
+    bool runtime_spare = false;
     bool iff_scrambler_active = false;
     bool loaded = false;
 
@@ -95,8 +96,8 @@ struct Personality {
     std::int16_t hail_value_308 = -1;
     std::int16_t hail_percent_312 = 0;
     std::int16_t hail_value_310 = 0;
-    std::int16_t group_index = -1;              // slot of the first personality with the same name
-    TeskRgbColor colour_5bit;  // each channel 0..31
+    std::int16_t group_index = -1;  // slot of the first personality with the same name
+    TeskRgbColor colour_5bit;       // each channel 0..31
     std::string name;
     std::string text_314;
 

@@ -53,6 +53,7 @@ struct MissionDef {
     std::int16_t second_ship_count = 0;
     std::int16_t second_ship_dude = -1;  // dude id of the second ship group
     std::int16_t value_76 = 0;
+    std::int16_t spare = -1;  // not in the resource
     bool can_abort = false;
     std::int16_t value_52_copy = -1;
     std::int16_t value_52 = 0;
@@ -64,6 +65,7 @@ struct MissionDef {
     std::int16_t value_68 = -1;
     std::int16_t value_88 = -1;
     std::string availability_test;
+    bool runtime_byte = false;  // not in the resource
     std::int32_t require_bits_high = 0;
     std::int32_t require_bits_low = 0;
     std::int16_t value_1952 = 0;
