@@ -5,21 +5,13 @@
 #include <cstdint>
 
 #include "core/byte_reader.hpp"
+#include "scenario/record_fields.hpp"
 #include "scenario/record_parsers.hpp"
 #include "scenario/resource_text.hpp"
 
 namespace game {
 
 namespace {
-
-std::int16_t ReadI16(ByteSpan bytes, std::uint64_t offset) {
-    return static_cast<std::int16_t>(Resource_ReadBe16(bytes, offset));
-}
-
-// A resource id turned into its 0-based slot; ids below the first resource id mean none.
-std::int16_t SlotOfId(std::int16_t id) {
-    return id >= kFirstScenarioId ? static_cast<std::int16_t>(id - kFirstScenarioId) : std::int16_t{-1};
-}
 
 // Stellar pictures are numbered 0..255; anything else means none.
 std::int16_t GraphicOrNone(std::int16_t value) {
@@ -54,63 +46,63 @@ constexpr std::uint16_t kStellarGateKinds = 0x3000;
 Stellar Stellar_Parse(ByteSpan bytes) {
     const std::uint64_t size = bytes.size();
     Stellar stellar;
-    stellar.x = ReadI16(bytes, 0);
-    stellar.y = ReadI16(bytes, 2);
-    stellar.graphic = GraphicOrNone(ReadI16(bytes, 4));
+    stellar.x = Record_ReadI16(bytes, 0);
+    stellar.y = Record_ReadI16(bytes, 2);
+    stellar.graphic = GraphicOrNone(Record_ReadI16(bytes, 4));
     if (size >= 578) {
-        stellar.destroyed_graphic = GraphicOrNone(ReadI16(bytes, 576));
+        stellar.destroyed_graphic = GraphicOrNone(Record_ReadI16(bytes, 576));
     }
     stellar.flags = Bytes_ReadBeI32(bytes, 6);
     stellar.flags2 = Resource_ReadBe16(bytes, 32);
-    stellar.tech_level = ReadI16(bytes, 12);
-    stellar.tribute = ReadI16(bytes, 10);
+    stellar.tech_level = Record_ReadI16(bytes, 12);
+    stellar.tribute = Record_ReadI16(bytes, 10);
     if (stellar.tribute <= 0) {
         stellar.tribute = TributeFromTechLevel(stellar.tech_level);
     }
     for (std::uint64_t k = 0; k < 3; ++k) {
-        stellar.special_techs[k] = ReadI16(bytes, kStellarSpecialTechsLowOffset + 2 * k);
+        stellar.special_techs[k] = Record_ReadI16(bytes, kStellarSpecialTechsLowOffset + 2 * k);
     }
     // The last five special techs were added to the format later and exist only in its long form.
     if (size > 1101) {
         for (std::uint64_t k = 3; k < stellar.special_techs.size(); ++k) {
-            stellar.special_techs[k] = ReadI16(bytes, kStellarSpecialTechsHighOffset + 2 * (k - 3));
+            stellar.special_techs[k] = Record_ReadI16(bytes, kStellarSpecialTechsHighOffset + 2 * (k - 3));
         }
     }
-    stellar.government = SlotOfId(ReadI16(bytes, 20));
-    stellar.value_22 = ReadI16(bytes, 22);
-    stellar.value_24 = ReadI16(bytes, 24);
-    stellar.value_26 = ReadI16(bytes, 26);
+    stellar.government = Record_SlotOfId(Record_ReadI16(bytes, 20));
+    stellar.value_22 = Record_ReadI16(bytes, 22);
+    stellar.value_24 = Record_ReadI16(bytes, 24);
+    stellar.value_26 = Record_ReadI16(bytes, 26);
     if ((stellar.flags2 & kStellarGateKinds) != 0) {
         stellar.gate_value = stellar.value_26;
         stellar.gate_flag = true;
     }
     if (size >= 30) {
-        stellar.index_28 = SlotOfId(ReadI16(bytes, 28));
+        stellar.index_28 = Record_SlotOfId(Record_ReadI16(bytes, 28));
     }
     if (size > 37) {
-        stellar.value_34 = ReadI16(bytes, 34);
-        stellar.value_36 = ReadI16(bytes, 36);
+        stellar.value_34 = Record_ReadI16(bytes, 34);
+        stellar.value_36 = Record_ReadI16(bytes, 36);
     }
     if (size > 53) {
         for (std::uint64_t k = 0; k < stellar.id_list.size(); ++k) {
-            const std::int16_t id = ReadI16(bytes, 38 + 2 * k);
+            const std::int16_t id = Record_ReadI16(bytes, 38 + 2 * k);
             stellar.id_list[k] = id >= kFirstScenarioId ? id : std::int16_t{-1};
         }
     }
     if (size >= 568)
         stellar.value_564 = Bytes_ReadBeI32(bytes, 564);
     if (size >= 570)
-        stellar.value_568 = ReadI16(bytes, 568);
+        stellar.value_568 = Record_ReadI16(bytes, 568);
     if (size > 571)
-        stellar.value_570 = ReadI16(bytes, 570);
+        stellar.value_570 = Record_ReadI16(bytes, 570);
     if (size >= 576) {
         stellar.strength = Bytes_ReadBeI32(bytes, 572);
         stellar.current_strength = stellar.strength;
-        stellar.defence_count_listed = ReadI16(bytes, 30);
+        stellar.defence_count_listed = Record_ReadI16(bytes, 30);
         stellar.defence_count = DefenceCountFromListed(stellar.defence_count_listed);
     }
     if (size >= 838)
-        stellar.regen_days = ReadI16(bytes, 578);
+        stellar.regen_days = Record_ReadI16(bytes, 578);
     if (size > 1092)
         stellar.schedule_script = Resource_ReadCStringBefore(bytes, 837, 1091);
     if (size >= 582)
@@ -124,13 +116,13 @@ Stellar Stellar_Parse(ByteSpan bytes) {
 StarSystem StarSystem_Parse(ByteSpan bytes) {
     const std::uint64_t size = bytes.size();
     StarSystem system;
-    system.x = ReadI16(bytes, 0);
-    system.y = ReadI16(bytes, 2);
+    system.x = Record_ReadI16(bytes, 0);
+    system.y = Record_ReadI16(bytes, 2);
     for (std::uint64_t k = 0; k < system.links.size(); ++k) {
-        system.links[k] = ReadI16(bytes, 4 + 2 * k);
+        system.links[k] = Record_ReadI16(bytes, 4 + 2 * k);
     }
     for (std::uint64_t k = 0; k < system.stellars.size(); ++k) {
-        system.stellars[k] = ReadI16(bytes, 36 + 2 * k);
+        system.stellars[k] = Record_ReadI16(bytes, 36 + 2 * k);
     }
 
     // Dude entries: ids 128..639 name dudes directly; negative ids -128..-383 name them through
@@ -138,8 +130,8 @@ StarSystem StarSystem_Parse(ByteSpan bytes) {
     std::int32_t probability_sum = 0;
     std::int32_t indirect_sum = 0;
     for (std::uint64_t j = 0; j < system.dude_indexes.size(); ++j) {
-        const std::int16_t dude = ReadI16(bytes, 68 + 2 * j);
-        const std::int16_t probability = ReadI16(bytes, 84 + 2 * j);
+        const std::int16_t dude = Record_ReadI16(bytes, 68 + 2 * j);
+        const std::int16_t probability = Record_ReadI16(bytes, 84 + 2 * j);
         if (dude >= 128 && dude <= 639) {
             system.dude_indexes[j] = static_cast<std::int16_t>(dude - 128);
             system.dude_probabilities[j] = probability;
@@ -165,29 +157,29 @@ StarSystem StarSystem_Parse(ByteSpan bytes) {
     }
 
     for (std::uint64_t j = 0; j < system.personality_indexes.size(); ++j) {
-        const std::int16_t id = ReadI16(bytes, 110 + 2 * j);
+        const std::int16_t id = Record_ReadI16(bytes, 110 + 2 * j);
         system.personality_indexes[j] =
             id >= 128 && id <= 1150 ? static_cast<std::int16_t>(id - 128) : std::int16_t{-1};
-        system.personality_probabilities[j] = std::clamp<std::int16_t>(ReadI16(bytes, 126 + 2 * j), 0, 100);
+        system.personality_probabilities[j] = std::clamp<std::int16_t>(Record_ReadI16(bytes, 126 + 2 * j), 0, 100);
     }
-    system.avg_ships = ReadI16(bytes, 100);
-    const std::int16_t government = ReadI16(bytes, 102);
+    system.avg_ships = Record_ReadI16(bytes, 100);
+    const std::int16_t government = Record_ReadI16(bytes, 102);
     system.government =
         government >= 128 && government <= 383 ? static_cast<std::int16_t>(government - 128) : std::int16_t{-1};
-    system.value_104 = ReadI16(bytes, 104);
-    system.value_106 = ReadI16(bytes, 106);
-    system.value_108 = ReadI16(bytes, 108);
+    system.value_104 = Record_ReadI16(bytes, 104);
+    system.value_106 = Record_ReadI16(bytes, 106);
+    system.value_108 = Record_ReadI16(bytes, 108);
     if (size > 145) {
         system.colour = (std::uint32_t{Bytes_ReadU8(bytes, 144)} << 16) |
                         (std::uint32_t{Bytes_ReadU8(bytes, 143)} << 8) | Bytes_ReadU8(bytes, 142);
     }
-    system.value_146 = ReadI16(bytes, 146);
-    system.value_148 = ReadI16(bytes, 148);
+    system.value_146 = Record_ReadI16(bytes, 146);
+    system.value_148 = Record_ReadI16(bytes, 148);
     if (size >= 408) {
-        system.index_406 = SlotOfId(ReadI16(bytes, 406));
+        system.index_406 = Record_SlotOfId(Record_ReadI16(bytes, 406));
     }
-    system.value_408 = ReadI16(bytes, 408);
-    system.value_410 = ReadI16(bytes, 410);
+    system.value_408 = Record_ReadI16(bytes, 408);
+    system.value_410 = Record_ReadI16(bytes, 410);
     if (system.index_406 != -1 && system.value_410 < 1) {
         system.value_410 = 1;
     }
@@ -197,10 +189,10 @@ StarSystem StarSystem_Parse(ByteSpan bytes) {
 
 Nebula Nebula_Parse(ByteSpan bytes) {
     Nebula nebula;
-    nebula.x = ReadI16(bytes, 0);
-    nebula.y = ReadI16(bytes, 2);
-    nebula.width = ReadI16(bytes, 4);
-    nebula.height = ReadI16(bytes, 6);
+    nebula.x = Record_ReadI16(bytes, 0);
+    nebula.y = Record_ReadI16(bytes, 2);
+    nebula.width = Record_ReadI16(bytes, 4);
+    nebula.height = Record_ReadI16(bytes, 6);
     nebula.active_test = Resource_ReadCString(bytes, 8);
     nebula.on_explore = Resource_ReadCStringBefore(bytes, 263, 518);
     return nebula;

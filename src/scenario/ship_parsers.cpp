@@ -13,6 +13,7 @@
 #include "core/resource_db.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/outfit_values.hpp"
+#include "scenario/record_fields.hpp"
 #include "scenario/record_parsers.hpp"
 #include "scenario/resource_text.hpp"
 
@@ -20,22 +21,9 @@ namespace game {
 
 namespace {
 
-std::int16_t ReadI16(ByteSpan bytes, std::uint64_t offset) {
-    return static_cast<std::int16_t>(Resource_ReadBe16(bytes, offset));
-}
-
 // A 24-bit colour stored in a 32-bit field: the whole field must be present.
 std::uint32_t ReadColour(ByteSpan bytes, std::uint64_t offset) {
     return Bytes_ReadBe32(bytes, offset) & 0xFFFFFFu;
-}
-
-float ReadScaled(ByteSpan bytes, std::uint64_t offset, float factor) {
-    return static_cast<float>(ReadI16(bytes, offset)) * factor;
-}
-
-// A resource id turned into its 0-based slot; ids below the first resource id mean none.
-std::int16_t SlotOfId(std::int16_t id) {
-    return id >= kFirstScenarioId ? static_cast<std::int16_t>(id - kFirstScenarioId) : std::int16_t{-1};
 }
 
 std::int16_t AtMost(std::int16_t value, std::int16_t limit) {
@@ -114,16 +102,16 @@ std::int16_t EscortGroupOf(std::int16_t listed, std::int16_t default_ai_behavior
 void ReadDefaultWeapons(ShipClass& ship_class, ByteSpan bytes, std::size_t first_entry, std::uint64_t offset) {
     for (std::size_t k = 0; k < 4; ++k) {
         ShipDefaultWeapon& entry = ship_class.default_weapons[first_entry + k];
-        entry.weapon_id = ReadI16(bytes, offset + 2 * k);
-        entry.count = ReadI16(bytes, offset + 8 + 2 * k);
-        entry.ammunition = ReadI16(bytes, offset + 16 + 2 * k);
+        entry.weapon_id = Record_ReadI16(bytes, offset + 2 * k);
+        entry.count = Record_ReadI16(bytes, offset + 8 + 2 * k);
+        entry.ammunition = Record_ReadI16(bytes, offset + 16 + 2 * k);
     }
 }
 
 void ReadDefaultOutfits(ShipClass& ship_class, ByteSpan bytes, std::size_t first_entry, std::uint64_t offset) {
     for (std::size_t k = 0; k < 4; ++k) {
-        ship_class.default_outfit_ids[first_entry + k] = ReadI16(bytes, offset + 2 * k);
-        ship_class.default_outfit_counts[first_entry + k] = ReadI16(bytes, offset + 8 + 2 * k);
+        ship_class.default_outfit_ids[first_entry + k] = Record_ReadI16(bytes, offset + 2 * k);
+        ship_class.default_outfit_counts[first_entry + k] = Record_ReadI16(bytes, offset + 8 + 2 * k);
     }
 }
 
@@ -138,50 +126,50 @@ constexpr std::int16_t kDefaultFramesPerSet = 36;
 constexpr std::int16_t kBlinkValueLimit = 31;
 
 void ReadShan(ShipClass& ship_class, ByteSpan shan, bool ship_animation_sets) {
-    ship_class.sprite_id = ReadI16(shan, 0);
-    ship_class.sprite_width = ReadI16(shan, 6);
-    ship_class.sprite_height = ReadI16(shan, 8);
-    ship_class.sprite_flags = ReadI16(shan, 46);
-    ship_class.sprite_sets = std::max<std::int16_t>(1, ReadI16(shan, 4));
+    ship_class.sprite_id = Record_ReadI16(shan, 0);
+    ship_class.sprite_width = Record_ReadI16(shan, 6);
+    ship_class.sprite_height = Record_ReadI16(shan, 8);
+    ship_class.sprite_flags = Record_ReadI16(shan, 46);
+    ship_class.sprite_sets = std::max<std::int16_t>(1, Record_ReadI16(shan, 4));
     ship_class.animation_sets = ship_animation_sets ? ship_class.sprite_sets : std::int16_t{1};
-    const std::int16_t alt_sprite = ReadI16(shan, 12);
-    const std::int16_t alt_sets = ReadI16(shan, 16);
+    const std::int16_t alt_sprite = Record_ReadI16(shan, 12);
+    const std::int16_t alt_sets = Record_ReadI16(shan, 16);
     if (alt_sprite > 0 && alt_sets > 0) {
         ship_class.alt_sprite_id = alt_sprite;
         ship_class.alt_sprite_sets = ship_animation_sets ? alt_sets : std::int16_t{1};
     }
-    ship_class.shan_64 = ReadI16(shan, 64);
-    ship_class.shan_38 = ReadI16(shan, 38);
-    const std::int16_t frames = ReadI16(shan, 52);
+    ship_class.shan_64 = Record_ReadI16(shan, 64);
+    ship_class.shan_38 = Record_ReadI16(shan, 38);
+    const std::int16_t frames = Record_ReadI16(shan, 52);
     ship_class.frames_per_set = frames == 0 ? kDefaultFramesPerSet : frames;
     // Each mount kind lays out four x values, then four y values; the z values follow the scales
     // in a block of their own.
     for (std::uint64_t kind = 0; kind < 4; ++kind) {
         for (std::uint64_t point = 0; point < 4; ++point) {
             const std::size_t i = static_cast<std::size_t>(4 * kind + point);
-            ship_class.mount_x[i] = ReadI16(shan, kShanMountX + 16 * kind + 2 * point);
-            ship_class.mount_y[i] = ReadI16(shan, kShanMountY + 16 * kind + 2 * point);
-            ship_class.mount_z[i] = ReadI16(shan, kShanMountZ + 8 * kind + 2 * point);
+            ship_class.mount_x[i] = Record_ReadI16(shan, kShanMountX + 16 * kind + 2 * point);
+            ship_class.mount_y[i] = Record_ReadI16(shan, kShanMountY + 16 * kind + 2 * point);
+            ship_class.mount_z[i] = Record_ReadI16(shan, kShanMountZ + 8 * kind + 2 * point);
         }
     }
     for (std::uint64_t k = 0; k < ship_class.shan_scales.size(); ++k) {
-        const float scale = ReadScaled(shan, kShanScales + 2 * k, 0.01f);
+        const float scale = Record_ReadScaled(shan, kShanScales + 2 * k, 0.01f);
         ship_class.shan_scales[static_cast<std::size_t>(k)] = scale > 0.0f ? scale : 1.0f;
     }
     ship_class.has_shan = true;
-    ship_class.animation_delay = ReadI16(shan, 48);
-    ship_class.shan_50_scaled = ReadScaled(shan, 50, 0.333f);
-    ship_class.blink_mode = ReadI16(shan, 54);
+    ship_class.animation_delay = Record_ReadI16(shan, 48);
+    ship_class.shan_50_scaled = Record_ReadScaled(shan, 50, 0.333f);
+    ship_class.blink_mode = Record_ReadI16(shan, 54);
     for (std::uint64_t k = 0; k < ship_class.blink_values.size(); ++k) {
-        ship_class.blink_values[static_cast<std::size_t>(k)] = ReadI16(shan, 56 + 2 * k);
+        ship_class.blink_values[static_cast<std::size_t>(k)] = Record_ReadI16(shan, 56 + 2 * k);
     }
     if (ship_class.blink_mode == 2) {
         ship_class.blink_values[2] = AtMost(ship_class.blink_values[2], kBlinkValueLimit);
     } else if (ship_class.blink_mode == 3) {
         ship_class.blink_values[1] = AtMost(ship_class.blink_values[1], kBlinkValueLimit);
     }
-    ship_class.shan_30 = ReadI16(shan, 30);
-    ship_class.shan_22 = ReadI16(shan, 22);
+    ship_class.shan_30 = Record_ReadI16(shan, 30);
+    ship_class.shan_22 = Record_ReadI16(shan, 22);
 }
 
 bool PictureExists(int id) {
@@ -307,44 +295,44 @@ ShipClass ShipClass_Parse(ByteSpan bytes) {
     const std::uint64_t size = bytes.size();
     ShipClass ship_class;
 
-    const std::int16_t cargo = ReadI16(bytes, 0);
+    const std::int16_t cargo = Record_ReadI16(bytes, 0);
     ship_class.cargo_space_positive = cargo >= 0;
     ship_class.cargo_space = cargo >= 0 ? cargo : static_cast<std::int16_t>(-cargo);
-    ship_class.max_shield = ReadI16(bytes, 2);
-    ship_class.acceleration = static_cast<float>(ReadI16(bytes, 4));
-    ship_class.speed = static_cast<float>(ReadI16(bytes, 6));
-    ship_class.turn_rate = static_cast<float>(ReadI16(bytes, 8));
-    ship_class.max_fuel = ReadI16(bytes, 10);
-    ship_class.free_mass = ReadI16(bytes, 12);
+    ship_class.max_shield = Record_ReadI16(bytes, 2);
+    ship_class.acceleration = static_cast<float>(Record_ReadI16(bytes, 4));
+    ship_class.speed = static_cast<float>(Record_ReadI16(bytes, 6));
+    ship_class.turn_rate = static_cast<float>(Record_ReadI16(bytes, 8));
+    ship_class.max_fuel = Record_ReadI16(bytes, 10);
+    ship_class.free_mass = Record_ReadI16(bytes, 12);
     ship_class.listed_free_mass = ship_class.free_mass;
-    ship_class.max_armor = ReadI16(bytes, 14);
-    ship_class.shield_recharge = static_cast<float>(ReadI16(bytes, 16)) / 1000.0f;
+    ship_class.max_armor = Record_ReadI16(bytes, 14);
+    ship_class.shield_recharge = static_cast<float>(Record_ReadI16(bytes, 16)) / 1000.0f;
     ReadDefaultWeapons(ship_class, bytes, 0, kShipDefaultWeaponsLow);
-    ship_class.max_guns = ReadI16(bytes, 42);
-    ship_class.max_turrets = ReadI16(bytes, 44);
-    ship_class.tech_level = ReadI16(bytes, 46);
+    ship_class.max_guns = Record_ReadI16(bytes, 42);
+    ship_class.max_turrets = Record_ReadI16(bytes, 44);
+    ship_class.tech_level = Record_ReadI16(bytes, 46);
     ship_class.price = Bytes_ReadBeI32(bytes, 48);
-    ship_class.value_52 = ReadI16(bytes, 52);
-    ship_class.armor_recharge = static_cast<float>(ReadI16(bytes, 54)) / 1000.0f;
-    ship_class.value_56 = ReadI16(bytes, 56);
-    ship_class.value_58 = ReadI16(bytes, 58);
-    ship_class.display_order = ReadI16(bytes, 60);
-    ship_class.mass = ReadI16(bytes, 62);
-    ship_class.value_64 = ReadI16(bytes, 64);
-    ship_class.default_ai_behavior = ReadI16(bytes, 66);
+    ship_class.value_52 = Record_ReadI16(bytes, 52);
+    ship_class.armor_recharge = static_cast<float>(Record_ReadI16(bytes, 54)) / 1000.0f;
+    ship_class.value_56 = Record_ReadI16(bytes, 56);
+    ship_class.value_58 = Record_ReadI16(bytes, 58);
+    ship_class.display_order = Record_ReadI16(bytes, 60);
+    ship_class.mass = Record_ReadI16(bytes, 62);
+    ship_class.value_64 = Record_ReadI16(bytes, 64);
+    ship_class.default_ai_behavior = Record_ReadI16(bytes, 66);
     if (size >= 70) {
-        ship_class.crew = std::max<std::int16_t>(0, ReadI16(bytes, 68));
+        ship_class.crew = std::max<std::int16_t>(0, Record_ReadI16(bytes, 68));
     }
-    ship_class.strength = ReadI16(bytes, 70);
+    ship_class.strength = Record_ReadI16(bytes, 70);
     if (size >= 74) {
         ReadShipGovernments(ship_class, Resource_ReadBe16(bytes, 72));
     }
     ship_class.flags = Resource_ReadBe16(bytes, 74);
     ship_class.size_factor = SizeFactorOfFlags(ship_class.flags);
-    ship_class.value_76 = ReadI16(bytes, 76);
+    ship_class.value_76 = Record_ReadI16(bytes, 76);
     ReadDefaultOutfits(ship_class, bytes, 0, kShipDefaultOutfitsLow);
-    ship_class.fuel_regen = ReadI16(bytes, 94);
-    ship_class.value_96 = std::clamp<std::int16_t>(ReadI16(bytes, 96), 1, 50);
+    ship_class.fuel_regen = Record_ReadI16(bytes, 94);
+    ship_class.value_96 = std::clamp<std::int16_t>(Record_ReadI16(bytes, 96), 1, 50);
     ship_class.flags2 = Resource_ReadBe16(bytes, 98);
     ship_class.contribute_bits = {Bytes_ReadBeI32(bytes, 100), Bytes_ReadBeI32(bytes, 104)};
     ship_class.availability = Resource_ReadCString(bytes, 108);
@@ -355,21 +343,21 @@ ShipClass ShipClass_Parse(ByteSpan bytes) {
     // The fields past the first block came with later revisions of the format; each is read only
     // from a resource long enough to have been written with it.
     if (size >= 876) {
-        const std::int16_t dissipation = ReadI16(bytes, 874);
+        const std::int16_t dissipation = Record_ReadI16(bytes, 874);
         ship_class.ion_dissipation_factor = dissipation > 0 ? static_cast<float>(dissipation) * 0.01f : 1.0f;
     } else {
         ship_class.ion_dissipation_factor = 1.0f;
     }
-    ship_class.ion_capacity = ReadI16(bytes, 876);
+    ship_class.ion_capacity = Record_ReadI16(bytes, 876);
     if (size > 879) {
-        ship_class.linked_weapon = SlotOfId(ReadI16(bytes, 878));
+        ship_class.linked_weapon = Record_SlotOfId(Record_ReadI16(bytes, 878));
     }
     ReadDefaultOutfits(ship_class, bytes, 4, kShipDefaultOutfitsHigh);
     if (size > 903) {
         ship_class.require_bits = {Bytes_ReadBeI32(bytes, 896), Bytes_ReadBeI32(bytes, 900)};
     }
-    ship_class.shipyard_chance = AtMost(ReadI16(bytes, 904), 100);
-    ship_class.hire_chance = AtMost(ReadI16(bytes, 906), 100);
+    ship_class.shipyard_chance = AtMost(Record_ReadI16(bytes, 904), 100);
+    ship_class.hire_chance = AtMost(Record_ReadI16(bytes, 906), 100);
     for (std::size_t k = 0; k < ship_class.texts.size(); ++k) {
         ship_class.texts[k] = Resource_ReadCString(bytes, kShipTextOffsets[k]);
     }
@@ -380,7 +368,7 @@ ShipClass ShipClass_Parse(ByteSpan bytes) {
         ship_class.flags3 = Resource_ReadBe16(bytes, 1830);
     }
     if (size > 1841) {
-        ship_class.upgrade_class = SlotOfId(ReadI16(bytes, 1832));
+        ship_class.upgrade_class = Record_SlotOfId(Record_ReadI16(bytes, 1832));
         ship_class.upgrade_price = std::max<std::int32_t>(0, Bytes_ReadBeI32(bytes, 1834));
         ship_class.escort_sell_price = Bytes_ReadBeI32(bytes, 1838);
         if (ship_class.escort_sell_price <= 0) {
@@ -389,7 +377,8 @@ ShipClass ShipClass_Parse(ByteSpan bytes) {
         }
     }
     if (size >= 1844) {
-        ship_class.escort_group = EscortGroupOf(ReadI16(bytes, 1842), ship_class.default_ai_behavior, ship_class.mass);
+        ship_class.escort_group =
+            EscortGroupOf(Record_ReadI16(bytes, 1842), ship_class.default_ai_behavior, ship_class.mass);
     }
     return ship_class;
 }
@@ -416,21 +405,21 @@ void ShipClass_ApplyShan(ShipClass& ship_class, std::int16_t slot, bool ship_ani
 Outfit Outfit_Parse(ByteSpan bytes) {
     const std::uint64_t size = bytes.size();
     Outfit outfit;
-    outfit.display_order = ReadI16(bytes, 0);
-    outfit.mass = ReadI16(bytes, 2);
-    outfit.tech_level = ReadI16(bytes, 4);
-    outfit.effect_kind_1 = ReadI16(bytes, 6);
-    outfit.effect_value_1 = ConvertEffectValue(outfit.effect_kind_1, ReadI16(bytes, 8));
-    outfit.max_count = ReadI16(bytes, 10);
+    outfit.display_order = Record_ReadI16(bytes, 0);
+    outfit.mass = Record_ReadI16(bytes, 2);
+    outfit.tech_level = Record_ReadI16(bytes, 4);
+    outfit.effect_kind_1 = Record_ReadI16(bytes, 6);
+    outfit.effect_value_1 = ConvertEffectValue(outfit.effect_kind_1, Record_ReadI16(bytes, 8));
+    outfit.max_count = Record_ReadI16(bytes, 10);
     outfit.flags = Resource_ReadBe16(bytes, 12);
     outfit.persistent = (outfit.flags & kOutfitFlagPersistent) != 0;
     outfit.price = Bytes_ReadBeI32(bytes, 14);
-    outfit.effect_kind_2 = ReadI16(bytes, 18);
-    outfit.effect_value_2 = ConvertEffectValue(outfit.effect_kind_2, ReadI16(bytes, 20));
-    outfit.effect_kind_3 = ReadI16(bytes, 22);
-    outfit.effect_value_3 = ConvertEffectValue(outfit.effect_kind_3, ReadI16(bytes, 24));
-    outfit.effect_kind_4 = ReadI16(bytes, 26);
-    outfit.effect_value_4 = ConvertEffectValue(outfit.effect_kind_4, ReadI16(bytes, 28));
+    outfit.effect_kind_2 = Record_ReadI16(bytes, 18);
+    outfit.effect_value_2 = ConvertEffectValue(outfit.effect_kind_2, Record_ReadI16(bytes, 20));
+    outfit.effect_kind_3 = Record_ReadI16(bytes, 22);
+    outfit.effect_value_3 = ConvertEffectValue(outfit.effect_kind_3, Record_ReadI16(bytes, 24));
+    outfit.effect_kind_4 = Record_ReadI16(bytes, 26);
+    outfit.effect_value_4 = ConvertEffectValue(outfit.effect_kind_4, Record_ReadI16(bytes, 28));
     outfit.contribute_bits = {Bytes_ReadBeI32(bytes, 30), Bytes_ReadBeI32(bytes, 34)};
     outfit.require_bits = {Bytes_ReadBeI32(bytes, 38), Bytes_ReadBeI32(bytes, 42)};
     outfit.availability = Resource_ReadCString(bytes, 46);
@@ -439,11 +428,11 @@ Outfit Outfit_Parse(ByteSpan bytes) {
     outfit.store_label = Resource_ReadCString(bytes, 811);
     outfit.group_text = Resource_ReadCString(bytes, 875);
     outfit.text_939 = Resource_ReadCString(bytes, 939);
-    outfit.value_1004 = ReadI16(bytes, 1004);
-    outfit.value_1006 = ReadI16(bytes, 1006);
-    outfit.outfitter_chance = std::clamp<std::int16_t>(ReadI16(bytes, 1008), 0, 100);
+    outfit.value_1004 = Record_ReadI16(bytes, 1004);
+    outfit.value_1006 = Record_ReadI16(bytes, 1006);
+    outfit.outfitter_chance = std::clamp<std::int16_t>(Record_ReadI16(bytes, 1008), 0, 100);
     if (size >= 1012) {
-        const std::int16_t code = ReadI16(bytes, 1010);
+        const std::int16_t code = Record_ReadI16(bytes, 1010);
         outfit.government_code = IsOutfitGovernmentCode(code) ? code : std::int16_t{-1};
     }
     return outfit;
@@ -467,63 +456,63 @@ void Outfit_GroupByText(std::vector<Outfit>& outfits) {
 
 Weapon Weapon_Parse(ByteSpan bytes, std::mt19937& random) {
     Weapon weapon;
-    weapon.value_0 = ReadI16(bytes, 0);
-    weapon.duration = ReadI16(bytes, 2);
-    weapon.value_4 = ReadI16(bytes, 4);
-    weapon.value_6 = ReadI16(bytes, 6);
-    weapon.listed_guidance = ReadI16(bytes, 8);
+    weapon.value_0 = Record_ReadI16(bytes, 0);
+    weapon.duration = Record_ReadI16(bytes, 2);
+    weapon.value_4 = Record_ReadI16(bytes, 4);
+    weapon.value_6 = Record_ReadI16(bytes, 6);
+    weapon.listed_guidance = Record_ReadI16(bytes, 8);
     weapon.guidance = weapon.listed_guidance;
-    weapon.speed = static_cast<float>(ReadI16(bytes, 10));
-    weapon.ammo_type = ReadI16(bytes, 12);
-    weapon.value_14 = ReadI16(bytes, 14);
-    weapon.value_16 = ReadI16(bytes, 16);
-    weapon.sound = ReadI16(bytes, 18);
-    weapon.value_20 = ReadI16(bytes, 20);
-    weapon.value_22 = ReadI16(bytes, 22);
-    weapon.value_24 = ReadI16(bytes, 24);
-    weapon.value_26 = ReadI16(bytes, 26);
+    weapon.speed = static_cast<float>(Record_ReadI16(bytes, 10));
+    weapon.ammo_type = Record_ReadI16(bytes, 12);
+    weapon.value_14 = Record_ReadI16(bytes, 14);
+    weapon.value_16 = Record_ReadI16(bytes, 16);
+    weapon.sound = Record_ReadI16(bytes, 18);
+    weapon.value_20 = Record_ReadI16(bytes, 20);
+    weapon.value_22 = Record_ReadI16(bytes, 22);
+    weapon.value_24 = Record_ReadI16(bytes, 24);
+    weapon.value_26 = Record_ReadI16(bytes, 26);
     weapon.flags = Resource_ReadBe16(bytes, 28);
-    weapon.value_30 = ReadI16(bytes, 30);
-    const std::int16_t value_32 = ReadI16(bytes, 32);
+    weapon.value_30 = Record_ReadI16(bytes, 30);
+    const std::int16_t value_32 = Record_ReadI16(bytes, 32);
     weapon.value_32 = value_32 > 7 ? std::int16_t{0} : value_32;
-    weapon.value_34 = ReadI16(bytes, 34);
-    const std::int16_t particle_count = ReadI16(bytes, 36);
+    weapon.value_34 = Record_ReadI16(bytes, 34);
+    const std::int16_t particle_count = Record_ReadI16(bytes, 36);
     weapon.particle_count = particle_count > kParticleCountLimit ? std::int16_t{0} : particle_count;
-    weapon.particle_speed = ReadScaled(bytes, 38, 0.01f);
-    weapon.particle_value_40 = ReadI16(bytes, 40);
-    weapon.particle_value_42 = ReadI16(bytes, 42);
+    weapon.particle_speed = Record_ReadScaled(bytes, 38, 0.01f);
+    weapon.particle_value_40 = Record_ReadI16(bytes, 40);
+    weapon.particle_value_42 = Record_ReadI16(bytes, 42);
     weapon.particle_colour = ReadColour(bytes, 44);
     DrawShades(weapon, random);
-    weapon.beam_length = ReadI16(bytes, 48);
-    weapon.value_50 = ReadI16(bytes, 50);
-    weapon.value_52 = ReadI16(bytes, 52);
+    weapon.beam_length = Record_ReadI16(bytes, 48);
+    weapon.value_50 = Record_ReadI16(bytes, 50);
+    weapon.value_52 = Record_ReadI16(bytes, 52);
     weapon.colour_54 = ReadColour(bytes, 54);
     weapon.colour_58 = ReadColour(bytes, 58);
-    weapon.submunition_count = ReadI16(bytes, 62);
-    weapon.submunition_weapon = SlotOfId(ReadI16(bytes, 64));
-    const std::int16_t value_66 = ReadI16(bytes, 66);
+    weapon.submunition_count = Record_ReadI16(bytes, 62);
+    weapon.submunition_weapon = Record_SlotOfId(Record_ReadI16(bytes, 64));
+    const std::int16_t value_66 = Record_ReadI16(bytes, 66);
     weapon.value_66 = value_66 == -1 ? std::int16_t{0} : value_66;
-    weapon.submunition_limit = ReadI16(bytes, 68);
-    weapon.value_70 = ReadI16(bytes, 70);
+    weapon.submunition_limit = Record_ReadI16(bytes, 68);
+    weapon.value_70 = Record_ReadI16(bytes, 70);
     weapon.flags2 = Resource_ReadBe16(bytes, 72);
-    weapon.value_74 = ReadI16(bytes, 74);
-    weapon.value_76 = ReadI16(bytes, 76);
-    weapon.value_78 = ReadI16(bytes, 78);
-    weapon.value_80 = ReadScaled(bytes, 80, 0.01f);
+    weapon.value_74 = Record_ReadI16(bytes, 74);
+    weapon.value_76 = Record_ReadI16(bytes, 76);
+    weapon.value_78 = Record_ReadI16(bytes, 78);
+    weapon.value_80 = Record_ReadScaled(bytes, 80, 0.01f);
     weapon.colour_82 = ReadColour(bytes, 82);
-    weapon.value_86 = ReadI16(bytes, 86);
-    weapon.value_88 = ReadI16(bytes, 88);
-    weapon.value_90 = ReadI16(bytes, 90);
-    weapon.value_92 = ReadI16(bytes, 92);
+    weapon.value_86 = Record_ReadI16(bytes, 86);
+    weapon.value_88 = Record_ReadI16(bytes, 88);
+    weapon.value_90 = Record_ReadI16(bytes, 90);
+    weapon.value_92 = Record_ReadI16(bytes, 92);
     for (std::size_t k = 0; k < weapon.percents.size(); ++k) {
-        weapon.percents[k] = std::clamp<std::int16_t>(ReadI16(bytes, 94 + 2 * k), 0, 100);
+        weapon.percents[k] = std::clamp<std::int16_t>(Record_ReadI16(bytes, 94 + 2 * k), 0, 100);
     }
     weapon.flags3 = Resource_ReadBe16(bytes, 102);
-    weapon.value_104 = ReadI16(bytes, 104);
-    weapon.value_106 = ReadScaled(bytes, 106, 0.1f);
-    weapon.max_ammo = ReadI16(bytes, 108);
-    weapon.value_110 = ReadI16(bytes, 110);
-    weapon.value_112 = ReadI16(bytes, 112);
+    weapon.value_104 = Record_ReadI16(bytes, 104);
+    weapon.value_106 = Record_ReadScaled(bytes, 106, 0.1f);
+    weapon.max_ammo = Record_ReadI16(bytes, 108);
+    weapon.value_110 = Record_ReadI16(bytes, 110);
+    weapon.value_112 = Record_ReadI16(bytes, 112);
     weapon.colour_114 = ReadColour(bytes, 114);
     CorrectWeapon(weapon);
     return weapon;
