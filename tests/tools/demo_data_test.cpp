@@ -42,6 +42,8 @@ TEST(DemoDataTest, OpensAndLoadsThroughTheProgramsReaders) {
     ASSERT_NE(game::Scenario_FindShipClass(*tables, 130), nullptr);
     EXPECT_TRUE(game::Scenario_FindShipClass(*tables, 130)->has_shan);
     EXPECT_EQ(game::Scenario_FindShipClass(*tables, 130)->name, "Harrow Gunboat");
+    ASSERT_NE(game::Scenario_FindGovernment(*tables, 129), nullptr);
+    EXPECT_EQ(game::Scenario_FindGovernment(*tables, 129)->name, "Free Traders");
     for (int i = 0; i < demo::kDemoSystemCount; ++i) {
         const game::StarSystem* system = game::Scenario_FindSystem(*tables, static_cast<std::int16_t>(128 + i));
         ASSERT_NE(system, nullptr);

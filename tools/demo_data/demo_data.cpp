@@ -1,5 +1,5 @@
 // Demo scenario: a ring of twelve linked systems, their stellars, three ship classes with rotating
-// sprites, two weapons, three outfits, a nebula, a mission, a colour scheme, a starfield backdrop,
+// sprites, two weapons, three outfits, two governments, a nebula, a mission, a colour scheme, a starfield backdrop,
 // the interface sounds and a few string lists. Pictures and sounds are drawn procedurally.
 #include "demo_data/demo_data.hpp"
 
@@ -17,6 +17,7 @@
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "kit/faction_writers.hpp"
 #include "kit/galaxy_writers.hpp"
 #include "kit/interface_writers.hpp"
 #include "kit/mission_writers.hpp"
@@ -192,6 +193,7 @@ void AddGalaxy(kit::QarnWriter& archive) {
             .Link(1, static_cast<std::int16_t>(128 + (i + kDemoSystemCount - 1) % kDemoSystemCount))
             .Stellar(0, id)
             .AvgShips(4)
+            .Government(static_cast<std::int16_t>(128 + i % 2))
             .Dude(0, 128, 100);
         if (i % 3 == 0) {
             // Every third system has a shortcut across the ring.
@@ -202,6 +204,7 @@ void AddGalaxy(kit::QarnWriter& archive) {
         kit::StellarWriter stellar(kit::kStellarRecordLength);
         stellar.Position(static_cast<std::int16_t>(40 * (i % 5) - 80), static_cast<std::int16_t>(30 * (i % 3) - 30))
             .Graphic(0)
+            .Government(static_cast<std::int16_t>(128 + i % 2))
             .Flags(0x00000001)
             .TechLevel(static_cast<std::int16_t>(1 + i % 4));
         archive.Add(kit::StellarWriter::Type(), id, stellar.Raw().Data(),
@@ -292,6 +295,14 @@ void AddShipsAndWeapons(kit::QarnWriter& archive) {
 }
 
 void AddPeopleAndMissions(kit::QarnWriter& archive) {
+    // Two governments at odds: the reach's authority holds the even systems, free traders the odd.
+    kit::GovernmentWriter authority(kit::kGovernmentRecordLength);
+    authority.CrimeTolerance(50).InitialRecord(0).MaxOdds(50).EnemyId(0, 129);
+    archive.Add(kit::GovernmentWriter::Type(), 128, authority.Raw().Data(), "Reach Authority");
+    kit::GovernmentWriter traders_guild(kit::kGovernmentRecordLength);
+    traders_guild.CrimeTolerance(200).InitialRecord(0).MaxOdds(30).EnemyId(0, 128);
+    archive.Add(kit::GovernmentWriter::Type(), 129, traders_guild.Raw().Data(), "Free Traders");
+
     kit::DudeWriter traders(kit::kDudeRecordLength);
     traders.ShipClass(0, 128, 60).ShipClass(1, 129, 40);
     archive.Add(kit::DudeWriter::Type(), 128, traders.Raw().Data(), "Traders");
