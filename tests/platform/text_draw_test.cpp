@@ -21,39 +21,10 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr game::TeskFontFamily kGeneva = game::kFontFamilyGeneva;
 
 // The whole window as RGBA bytes, whatever placement is current.
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    std::uint8_t Red(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
+using Frame = testkit::WindowFrame;
 
 Frame ReadFrame(SDL_Renderer* renderer) {
-    Frame frame;
-    SDL_Rect viewport{};
-    float scale_x = 1.0f;
-    float scale_y = 1.0f;
-    SDL_GetRenderViewport(renderer, &viewport);
-    SDL_GetRenderScale(renderer, &scale_x, &scale_y);
-    SDL_SetRenderViewport(renderer, nullptr);
-    SDL_SetRenderScale(renderer, 1.0f, 1.0f);
-    if (SDL_Surface* surface = SDL_RenderReadPixels(renderer, nullptr)) {
-        if (SDL_Surface* converted = SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32)) {
-            frame.width = converted->w;
-            frame.height = converted->h;
-            frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
-            for (int y = 0; y < frame.height; ++y) {
-                const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch;
-                std::copy_n(row, frame.width * 4, frame.rgba.begin() + static_cast<std::ptrdiff_t>(y) * frame.width * 4);
-            }
-            SDL_DestroySurface(converted);
-        }
-        SDL_DestroySurface(surface);
-    }
-    SDL_SetRenderScale(renderer, scale_x, scale_y);
-    SDL_SetRenderViewport(renderer, &viewport);
-    return frame;
+    return testkit::ReadWindowFrame(renderer);
 }
 
 // The smallest window-pixel box holding every lit pixel (red above half), if any.

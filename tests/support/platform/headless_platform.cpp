@@ -1,6 +1,8 @@
 // Headless platform kit.
 #include "support/platform/headless_platform.hpp"
 
+#include <algorithm>
+
 namespace testkit {
 
 HeadlessEnvironment::HeadlessEnvironment() {
@@ -91,8 +93,11 @@ bool ResizeWindow(game::SdlPlatform& platform, int width, int height) {
     return actual_width == width && actual_height == height;
 }
 
-SDL_Color ReadWindowPixel(SDL_Renderer* renderer, int x, int y) {
-    SDL_Color color{0, 0, 0, 0};
+namespace {
+
+// Runs `read` with the window's own pixels addressed: no viewport and no render scale.
+template <typename Read>
+void WithWindowPixels(SDL_Renderer* renderer, Read read) {
     SDL_Rect saved_viewport{};
     float saved_scale_x = 1.0f;
     float saved_scale_y = 1.0f;
@@ -100,16 +105,44 @@ SDL_Color ReadWindowPixel(SDL_Renderer* renderer, int x, int y) {
     SDL_GetRenderScale(renderer, &saved_scale_x, &saved_scale_y);
     SDL_SetRenderViewport(renderer, nullptr);
     SDL_SetRenderScale(renderer, 1.0f, 1.0f);
-
-    const SDL_Rect area{x, y, 1, 1};
-    if (SDL_Surface* surface = SDL_RenderReadPixels(renderer, &area)) {
-        SDL_ReadSurfacePixel(surface, 0, 0, &color.r, &color.g, &color.b, &color.a);
-        SDL_DestroySurface(surface);
-    }
-
+    read();
     SDL_SetRenderScale(renderer, saved_scale_x, saved_scale_y);
     SDL_SetRenderViewport(renderer, &saved_viewport);
+}
+
+}  // namespace
+
+SDL_Color ReadWindowPixel(SDL_Renderer* renderer, int x, int y) {
+    SDL_Color color{0, 0, 0, 0};
+    WithWindowPixels(renderer, [&] {
+        const SDL_Rect area{x, y, 1, 1};
+        if (SDL_Surface* surface = SDL_RenderReadPixels(renderer, &area)) {
+            SDL_ReadSurfacePixel(surface, 0, 0, &color.r, &color.g, &color.b, &color.a);
+            SDL_DestroySurface(surface);
+        }
+    });
     return color;
+}
+
+WindowFrame ReadWindowFrame(SDL_Renderer* renderer) {
+    WindowFrame frame;
+    WithWindowPixels(renderer, [&] {
+        SDL_Surface* surface = SDL_RenderReadPixels(renderer, nullptr);
+        if (surface == nullptr) return;
+        if (SDL_Surface* converted = SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32)) {
+            frame.width = converted->w;
+            frame.height = converted->h;
+            frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+            for (int y = 0; y < frame.height; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch;
+                std::copy_n(row, frame.width * 4,
+                            frame.rgba.begin() + static_cast<std::ptrdiff_t>(y) * frame.width * 4);
+            }
+            SDL_DestroySurface(converted);
+        }
+        SDL_DestroySurface(surface);
+    });
+    return frame;
 }
 
 }  // namespace testkit

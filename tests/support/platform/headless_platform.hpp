@@ -72,4 +72,19 @@ bool ResizeWindow(game::SdlPlatform& platform, int width, int height);
 // Present. Returns {0, 0, 0, 0} when the readback fails.
 SDL_Color ReadWindowPixel(SDL_Renderer* renderer, int x, int y);
 
+// The whole window as RGBA bytes, rows from the top, read whatever the placement (viewport and
+// scale are set aside for the read and put back after).
+struct WindowFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    SDL_Color At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return SDL_Color{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+    std::uint8_t Red(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+WindowFrame ReadWindowFrame(SDL_Renderer* renderer);
+
 }  // namespace testkit
