@@ -5,6 +5,11 @@ set(KALTESK_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 
 function(kt_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # The fuzz build uses clang, whose warnings differ from those of the g++ build that gates the
+    # code: there they are shown, not fatal.
+    if(KALTESK_FUZZ)
+        target_compile_options(${target} PRIVATE -Wno-error)
+    endif()
 endfunction()
 
 # kt_add_library(<folder> DEPS <targets...>): the static library kt_<folder> from src/<folder>/*.cpp.

@@ -1,0 +1,13 @@
+// Fuzz target of the QARN archive reader.
+#include <vector>
+
+#include "archive_checks.hpp"
+#include "core/qarn_archive.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes(data, data + size);
+    if (const std::optional<game::ResourceArchive> archive = game::QarnArchive_Parse(std::move(bytes), "fuzz.qarn")) {
+        fuzz::CheckArchive(*archive);
+    }
+    return 0;
+}
