@@ -267,6 +267,60 @@ void AddRecords(Corpus& corpus) {
                                            .DefaultOutfit(0, 129, 2).Build());
 }
 
+// The scenario target's framing: type index, slot, name, length and data of each record.
+constexpr game::ResType kScenarioTypes[] = {
+    game::kResTypeShip,       game::kResTypeShan,     game::kResTypeOutfit,   game::kResTypeWeapon,
+    game::kResTypeStellar,    game::kResTypeSystem,   game::kResTypeNebula,   game::kResTypeGovernment,
+    game::kResTypeFleet,      game::kResTypeDude,     game::kResTypeMission,  game::kResTypePersonality,
+    game::kResTypeCron,       game::kResTypeDisaster, game::kResTypeJunk,     game::kResTypeRank,
+    game::kResTypeAsteroid,   game::kResTypeImpact,
+};
+
+std::optional<std::uint8_t> ScenarioTypeIndex(game::ResType type) {
+    for (std::size_t i = 0; i < std::size(kScenarioTypes); ++i) {
+        if (kScenarioTypes[i] == type) return static_cast<std::uint8_t>(i);
+    }
+    return std::nullopt;
+}
+
+void AppendFramedRecord(Bytes& out, game::ResType type, std::int16_t id, std::string_view name, const Bytes& data) {
+    const std::optional<std::uint8_t> index = ScenarioTypeIndex(type);
+    const int slot = id - game::kFirstScenarioId;
+    if (!index || slot < 0 || slot > 255 || name.size() > 255 || data.size() > 0xFFFF) return;
+    kit::ByteWriter framed;
+    framed.U8(*index).U8(static_cast<std::uint8_t>(slot)).PString(name).U16BE(static_cast<std::uint16_t>(data.size()));
+    framed.Bytes(data);
+    out.insert(out.end(), framed.Data().begin(), framed.Data().end());
+}
+
+void AddScenario(Corpus& corpus) {
+    Bytes scenario;
+    AppendFramedRecord(scenario, game::kResTypeShip, 128, "Shuttle;cheap",
+                       kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 128, 1).Build());
+    AppendFramedRecord(scenario, game::kResTypeShan, 128, "", kit::ShanWriter(kit::kShanRecordLength).Sprite(200, 1).Build());
+    AppendFramedRecord(scenario, game::kResTypeWeapon, 128, "Laser",
+                       kit::WeaponWriter(kit::kWeaponRecordLength).Guidance(0).Duration(20).Speed(800).Build());
+    AppendFramedRecord(scenario, game::kResTypeOutfit, 128, "Laser", kit::OutfitWriter(kit::kOutfitRecordLength)
+                                                                          .Effect(0, 1, 128).Mass(2).Build());
+    for (std::int16_t k = 0; k < 3; ++k) {
+        kit::SystemWriter system(kit::kSystemRecordLength);
+        system.Position(static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(5 * k))
+            .Link(0, static_cast<std::int16_t>(128 + (k + 1) % 3)).Stellar(0, static_cast<std::int16_t>(128 + k))
+            .Dude(0, 128, 50).Government(128);
+        AppendFramedRecord(scenario, game::kResTypeSystem, static_cast<std::int16_t>(128 + k), "System", system.Build());
+        AppendFramedRecord(scenario, game::kResTypeStellar, static_cast<std::int16_t>(128 + k), "Stellar",
+                           kit::StellarWriter(kit::kStellarRecordLength).Position(k, k).Government(128).Build());
+    }
+    AppendFramedRecord(scenario, game::kResTypeGovernment, 128, "Guild", kit::GovernmentWriter(kit::kGovernmentRecordLength)
+                                                                            .AllyId(0, 128).Build());
+    AppendFramedRecord(scenario, game::kResTypeDude, 128, "", kit::DudeWriter(kit::kDudeRecordLength).ShipClass(0, 128, 100).Build());
+    AppendFramedRecord(scenario, game::kResTypeMission, 128, "Errand", kit::MissionWriter(kit::kMissionRecordLength)
+                                                                          .OfferStellar(128).ShipGroup(128, 2).Build());
+    AppendFramedRecord(scenario, game::kResTypePersonality, 128, "Trader",
+                       kit::PersonalityWriter(kit::kPersonalityRecordLength).ShipClass(128).Build());
+    corpus.Add("scenario", scenario);
+}
+
 void AddFonts(Corpus& corpus) {
     const auto tag = [](const char* text) { return game::FourCC(text[0], text[1], text[2], text[3]); };
     const std::vector<kit::SfntTable> tables = {
@@ -341,10 +395,13 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
         {game::kMenuResourceType, 3}, {game::kSpinResourceType, 4}, {game::kColrResourceType, 5},
         {game::kStrResourceType, 6},  {game::kStrListResourceType, 7},
     };
-    // A few of each type are enough: more of the same only slow the first pass down.
+    // A few of each type are enough: more of the same only slow the first pass down. The whole
+    // scenario goes into one seed of the scenario target.
     std::map<game::ResType, int> taken;
+    Bytes scenario;
     for (const game::ResourceEntry& entry : archive->entries) {
         const game::ByteSpan span = game::ResourceArchive_EntryBytes(*archive, entry);
+        AppendFramedRecord(scenario, entry.type, entry.id, entry.name, Bytes(span.begin(), span.end()));
         if (span.size() > kMaxDemoResource || ++taken[entry.type] > 6) continue;
         const Bytes bytes(span.begin(), span.end());
         if (const auto it = targets.find(entry.type); it != targets.end()) corpus.Add(it->second, bytes);
@@ -353,6 +410,7 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
             corpus.AddSelected("resource_loaders", it->second, bytes);
         }
     }
+    if (!scenario.empty()) corpus.Add("scenario", scenario);
 }
 
 }  // namespace
@@ -372,6 +430,7 @@ int main(int argc, char** argv) {
         AddArchives(corpus);
         AddInterface(corpus);
         AddRecords(corpus);
+        AddScenario(corpus);
         AddFonts(corpus);
         AddPreferences(corpus);
         AddTexts(corpus);
