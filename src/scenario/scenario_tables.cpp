@@ -25,25 +25,50 @@ enum class NameUse { kKeep, kSkip };
 
 struct FoundResource {
     std::size_t slot = 0;
-    std::vector<std::uint8_t> bytes;
+    ByteSpan bytes;    // where the resource lies in its archive: the database is not changed during a load
     std::string name;  // empty unless asked for
 };
 
-// The resources of one type found over `slots` slots from the first id, in ascending id order.
-std::vector<FoundResource> FindEach(ResType type, std::size_t slots, NameUse names) {
-    std::vector<FoundResource> found;
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        const auto id = static_cast<std::int16_t>(kFirstScenarioId + static_cast<int>(slot));
-        if (names == NameUse::kKeep) {
-            if (std::optional<ResourceData> resource = Resource_GetWithName(type, id)) {
-                found.push_back({slot, std::move(resource->bytes), std::move(resource->name)});
-            }
-        } else if (std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(type, id)) {
-            found.push_back({slot, std::move(*bytes), {}});
+// Finds the records of each type in turn. The references of an archive may share one resource's
+// data, so that a small file could fill every slot of every table with one large record: the bytes
+// are read where they lie, never copied, and the records of one load may together hold no more
+// bytes than the archives do. In sound archives every record's data are stored once, so the bound
+// is never reached; past it the records are left out and counted.
+class RecordFinder {
+public:
+    RecordFinder() {
+        for (const ResourceArchive& archive : ResourceDb::Instance().Archives()) {
+            bytes_left_ += archive.bytes.size();
         }
     }
-    return found;
-}
+
+    // The resources of one type found over `slots` slots from the first id, in ascending id order.
+    std::vector<FoundResource> Each(ResType type, std::size_t slots, NameUse names) {
+        std::vector<FoundResource> found;
+        ResourceDb& db = ResourceDb::Instance();
+        for (std::size_t slot = 0; slot < slots; ++slot) {
+            const auto id = static_cast<std::int16_t>(kFirstScenarioId + static_cast<int>(slot));
+            const ResourceDb::Located located = db.Locate(type, id);
+            if (located.entry == nullptr) {
+                continue;
+            }
+            const ByteSpan bytes = ResourceArchive_EntryBytes(*located.archive, *located.entry);
+            if (bytes.size() > bytes_left_) {
+                ++left_out_;
+                continue;
+            }
+            bytes_left_ -= bytes.size();
+            found.push_back({slot, bytes, names == NameUse::kKeep ? located.entry->name : std::string()});
+        }
+        return found;
+    }
+
+    std::uint64_t LeftOut() const { return left_out_; }
+
+private:
+    std::uint64_t bytes_left_ = 0;
+    std::uint64_t left_out_ = 0;
+};
 
 int CountOf(const std::vector<FoundResource>& found) {
     return static_cast<int>(found.size());
@@ -125,8 +150,9 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
 
     Scenario_ResetTables(tables);
     LoadCounts counts;
+    RecordFinder finder;
 
-    const std::vector<FoundResource> ship_classes = FindEach(kResTypeShip, kShipClassSlots, NameUse::kKeep);
+    const std::vector<FoundResource> ship_classes = finder.Each(kResTypeShip, kShipClassSlots, NameUse::kKeep);
     ShipSpriteOwners sprite_owners;
     for (const FoundResource& found : ship_classes) {
         ShipClass ship_class = ShipClass_Parse(found.bytes);
@@ -136,7 +162,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.ships = CountOf(ship_classes);
 
-    const std::vector<FoundResource> outfits = FindEach(kResTypeOutfit, kOutfitSlots, NameUse::kKeep);
+    const std::vector<FoundResource> outfits = finder.Each(kResTypeOutfit, kOutfitSlots, NameUse::kKeep);
     for (const FoundResource& found : outfits) {
         Outfit outfit = Outfit_Parse(found.bytes);
         outfit.name = Resource_StripNameComment(found.name);
@@ -145,7 +171,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     counts.outfits = CountOf(outfits);
     Outfit_GroupByText(tables.outfits);
 
-    const std::vector<FoundResource> weapons = FindEach(kResTypeWeapon, kWeaponSlots, NameUse::kKeep);
+    const std::vector<FoundResource> weapons = finder.Each(kResTypeWeapon, kWeaponSlots, NameUse::kKeep);
     for (const FoundResource& found : weapons) {
         Weapon weapon = Weapon_Parse(found.bytes, engine);
         weapon.name = Resource_StripNameComment(found.name);
@@ -156,7 +182,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     Weapon_ComputeRanges(tables.weapons);
     ShipClass_AddDefaultEquipmentMass(tables);
 
-    const std::vector<FoundResource> stellars = FindEach(kResTypeStellar, kStellarSlots, NameUse::kKeep);
+    const std::vector<FoundResource> stellars = finder.Each(kResTypeStellar, kStellarSlots, NameUse::kKeep);
     for (const FoundResource& found : stellars) {
         Stellar stellar = Stellar_Parse(found.bytes);
         stellar.name = Resource_StripNameComment(found.name);
@@ -165,7 +191,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.stellars = CountOf(stellars);
 
-    const std::vector<FoundResource> systems = FindEach(kResTypeSystem, kSystemSlotsRead, NameUse::kKeep);
+    const std::vector<FoundResource> systems = finder.Each(kResTypeSystem, kSystemSlotsRead, NameUse::kKeep);
     for (const FoundResource& found : systems) {
         StarSystem system = StarSystem_Parse(found.bytes);
         system.name = Resource_StripNameComment(found.name);
@@ -179,13 +205,13 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     Scenario_LinkSystems(tables);
 
     tables.nebulae.assign(kNebulaSlots, Nebula{});
-    const std::vector<FoundResource> nebulae = FindEach(kResTypeNebula, kNebulaSlots, NameUse::kSkip);
+    const std::vector<FoundResource> nebulae = finder.Each(kResTypeNebula, kNebulaSlots, NameUse::kSkip);
     for (const FoundResource& found : nebulae) {
         tables.nebulae[found.slot] = Nebula_Parse(found.bytes);
     }
     counts.nebulae = CountOf(nebulae);
 
-    const std::vector<FoundResource> governments = FindEach(kResTypeGovernment, kGovernmentSlots, NameUse::kKeep);
+    const std::vector<FoundResource> governments = finder.Each(kResTypeGovernment, kGovernmentSlots, NameUse::kKeep);
     for (const FoundResource& found : governments) {
         Government government = Government_Parse(found.bytes);
         government.name = Resource_StripNameComment(found.name);
@@ -194,19 +220,19 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.governments = CountOf(governments);
 
-    const std::vector<FoundResource> fleets = FindEach(kResTypeFleet, kFleetSlots, NameUse::kSkip);
+    const std::vector<FoundResource> fleets = finder.Each(kResTypeFleet, kFleetSlots, NameUse::kSkip);
     for (const FoundResource& found : fleets) {
         tables.fleet_defs[found.slot] = FleetDef_Parse(found.bytes);
     }
     counts.fleets = CountOf(fleets);
 
-    const std::vector<FoundResource> dudes = FindEach(kResTypeDude, kDudeSlots, NameUse::kSkip);
+    const std::vector<FoundResource> dudes = finder.Each(kResTypeDude, kDudeSlots, NameUse::kSkip);
     for (const FoundResource& found : dudes) {
         tables.dude_defs[found.slot] = DudeDef_Parse(found.bytes, tables);
     }
     counts.dudes = CountOf(dudes);
 
-    const std::vector<FoundResource> missions = FindEach(kResTypeMission, kMissionSlots, NameUse::kKeep);
+    const std::vector<FoundResource> missions = finder.Each(kResTypeMission, kMissionSlots, NameUse::kKeep);
     for (const FoundResource& found : missions) {
         MissionDef mission = MissionDef_Parse(found.bytes);
         mission.loaded = true;
@@ -216,7 +242,8 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.missions = CountOf(missions);
 
-    const std::vector<FoundResource> personalities = FindEach(kResTypePersonality, kPersonalitySlots, NameUse::kKeep);
+    const std::vector<FoundResource> personalities =
+        finder.Each(kResTypePersonality, kPersonalitySlots, NameUse::kKeep);
     for (const FoundResource& found : personalities) {
         Personality personality = Personality_Parse(found.bytes, tables);
         personality.name = Resource_StripNameComment(found.name);
@@ -224,7 +251,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.personalities = CountOf(personalities);
 
-    const std::vector<FoundResource> crons = FindEach(kResTypeCron, kCronSlots, NameUse::kSkip);
+    const std::vector<FoundResource> crons = finder.Each(kResTypeCron, kCronSlots, NameUse::kSkip);
     for (const FoundResource& found : crons) {
         CronEvent cron = CronEvent_Parse(found.bytes);
         cron.loaded = true;
@@ -232,7 +259,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.crons = CountOf(crons);
 
-    const std::vector<FoundResource> disasters = FindEach(kResTypeDisaster, kDisasterSlots, NameUse::kKeep);
+    const std::vector<FoundResource> disasters = finder.Each(kResTypeDisaster, kDisasterSlots, NameUse::kKeep);
     for (const FoundResource& found : disasters) {
         Disaster disaster = Disaster_Parse(found.bytes);
         disaster.name = Resource_StripNameComment(found.name);
@@ -241,7 +268,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.disasters = CountOf(disasters);
 
-    const std::vector<FoundResource> junk_defs = FindEach(kResTypeJunk, kJunkSlots, NameUse::kKeep);
+    const std::vector<FoundResource> junk_defs = finder.Each(kResTypeJunk, kJunkSlots, NameUse::kKeep);
     for (const FoundResource& found : junk_defs) {
         JunkDef junk = JunkDef_Parse(found.bytes);
         junk.name = Resource_StripNameComment(found.name);
@@ -250,7 +277,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     }
     counts.junk = CountOf(junk_defs);
 
-    const std::vector<FoundResource> ranks = FindEach(kResTypeRank, kRankSlots, NameUse::kKeep);
+    const std::vector<FoundResource> ranks = finder.Each(kResTypeRank, kRankSlots, NameUse::kKeep);
     for (const FoundResource& found : ranks) {
         Rank rank = Rank_Parse(found.bytes);
         rank.name = Resource_StripNameComment(found.name);
@@ -263,18 +290,22 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     Scenario_GroupPersonalities(tables);
 
     const std::vector<FoundResource> asteroid_types =
-        FindEach(kResTypeAsteroid, kAsteroidTypeSlotsRead, NameUse::kSkip);
+        finder.Each(kResTypeAsteroid, kAsteroidTypeSlotsRead, NameUse::kSkip);
     for (const FoundResource& found : asteroid_types) {
         tables.asteroid_types[found.slot] = AsteroidType_Parse(found.bytes);
     }
     counts.asteroids = CountOf(asteroid_types);
 
-    const std::vector<FoundResource> impact_effects = FindEach(kResTypeImpact, kImpactEffectSlots, NameUse::kSkip);
+    const std::vector<FoundResource> impact_effects = finder.Each(kResTypeImpact, kImpactEffectSlots, NameUse::kSkip);
     for (const FoundResource& found : impact_effects) {
         tables.impact_effects[found.slot] = ImpactEffect_Parse(found.bytes);
     }
     counts.impacts = CountOf(impact_effects);
 
+    if (finder.LeftOut() > 0) {
+        Log_Warn("scenario tables: {} records left out: the records share data beyond the size of the archives",
+                 finder.LeftOut());
+    }
     Log_Info(
         "scenario tables loaded: {} ships, {} outfits, {} weapons, {} stellars, {} systems, {} nebulae, "
         "{} governments, {} fleet defs, {} dude defs, {} asteroids types, {} impact effects, {} missions, "

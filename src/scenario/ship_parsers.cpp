@@ -385,11 +385,15 @@ ShipClass ShipClass_Parse(ByteSpan bytes) {
 
 void ShipClass_ApplyShan(ShipClass& ship_class, std::int16_t slot, bool ship_animation_sets,
                          ShipSpriteOwners& sprite_owners) {
-    const std::optional<std::vector<std::uint8_t>> shan =
-        Resource_GetBytes(kResTypeShan, static_cast<std::int16_t>(kFirstScenarioId + slot));
+    // Read where it lies, as the records are: a copy for each class would copy a shän that many
+    // classes share once per class.
+    const ResourceDb::Located located =
+        ResourceDb::Instance().Locate(kResTypeShan, static_cast<std::int16_t>(kFirstScenarioId + slot));
+    const ByteSpan shan =
+        located.entry != nullptr ? ResourceArchive_EntryBytes(*located.archive, *located.entry) : ByteSpan{};
     // A shän too short to name a sprite counts as none.
-    if (shan && shan->size() >= 2) {
-        ReadShan(ship_class, *shan, ship_animation_sets);
+    if (shan.size() >= 2) {
+        ReadShan(ship_class, shan, ship_animation_sets);
         const auto [owner, inserted] =
             sprite_owners.try_emplace(static_cast<std::uint16_t>(ship_class.sprite_id), slot);
         ship_class.sprite_share_index = owner->second;

@@ -4,22 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/resource_db.hpp"
 #include "galaxy_fixture.hpp"
+#include "kit/fork_writer.hpp"
 #include "kit/galaxy_writers.hpp"
 #include "kit/mission_writers.hpp"
 #include "kit/qarn_writer.hpp"
 #include "kit/record_writer.hpp"
 #include "scenario/record_parsers.hpp"
+#include "support/child_process.hpp"
 #include "support/log_capture.hpp"
 #include "support/scenario/galaxy_description.hpp"
+#include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using game::ResType;
 
@@ -300,6 +306,78 @@ TEST_F(ScenarioLoadTest, LocatorsAreCheckedOnlyInsideTheStellarIds) {
         "sn 130: locator 0x80 names an undefined stellar",
     };
     EXPECT_EQ(warnings, expected);
+}
+
+// The references of a fork, and the records of a QARN map, may all name one resource's data: a
+// file of little more than that one resource would then fill every slot of a table, and each
+// slot's record would hold its own texts of it. The records of a load hold no more bytes than the
+// archives: the first is read, the rest left out with a warning, and the load holds about what the
+// file holds.
+TEST(ScenarioSharedDataTest, RecordsThatShareOneResourcesDataAreLeftOutPastTheArchivesSize) {
+    struct Case {
+        bool qarn;                   // else a resource fork
+        std::vector<ResType> types;  // every slot of each, all sharing the one resource
+        std::size_t slots;
+        std::size_t resource_size;  // more than the rest of the file, so that its first record fills the budget
+        std::string counted;        // in the summary line, with the blank before it and the comma after
+        std::string warning;
+    };
+    constexpr std::size_t kSmall = 64 * 1024;
+    constexpr std::size_t kLarge = 1024 * 1024;  // a QARN map takes 266 bytes a record
+    const std::vector<Case> cases = {
+        // The shän is not a record of its own: every class reads it where it lies.
+        {false, {game::kResTypeShip, game::kResTypeShan}, game::kShipClassSlots, kSmall, " 1 ships,", "767 records"},
+        {false, {game::kResTypeStellar}, game::kStellarSlots, kSmall, " 1 stellars,", "2047 records"},
+        {false, {game::kResTypeMission}, game::kMissionSlots, kSmall, " 1 missions,", "999 records"},
+        {false, {game::kResTypePersonality}, game::kPersonalitySlots, kSmall, " 1 personalities,", "1023 records"},
+        {true, {game::kResTypeStellar}, 100, kLarge, " 1 stellars,", "99 records"},
+    };
+    // The empty tables take about 6 MB and the opened archive twice its size; a copy of the resource
+    // for each slot takes 48 MB and more (the resource is zeros, so that its texts are empty).
+    constexpr std::size_t kHeapLimit = 32 << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counted + (c.qarn ? " in a QARN archive" : " in a fork"));
+        testkit::TempDir dir;
+        const Bytes resource(c.resource_size, 0);
+        const fs::path core = dir / "install" / "Tesk.rez";
+        if (c.qarn) {
+            kit::QarnWriter qarn;
+            qarn.Add(c.types.front(), game::kFirstScenarioId, resource, "First");
+            for (std::size_t slot = 1; slot < c.slots; ++slot) {
+                // Region 1 holds the first record's data; each record's own region stays empty.
+                qarn.Add(kit::QarnResource{c.types.front(),
+                                           static_cast<std::int16_t>(game::kFirstScenarioId + static_cast<int>(slot)),
+                                           {}, {}, 1u});
+            }
+            qarn.WriteTo(core);
+        } else {
+            kit::ForkWriter fork;
+            fork.Add(c.types.front(), game::kFirstScenarioId, resource, "First");
+            for (const ResType type : c.types) {
+                for (std::size_t slot = type == c.types.front() ? 1 : 0; slot < c.slots; ++slot) {
+                    kit::ForkResource shared;
+                    shared.type = type;
+                    shared.id = static_cast<std::int16_t>(game::kFirstScenarioId + static_cast<int>(slot));
+                    shared.data_offset = 0;  // the first resource's data
+                    fork.Add(std::move(shared));
+                }
+            }
+            fork.WriteTo(core);
+        }
+
+        testkit::ChildOptions options;
+        options.arguments = {(dir / "install").string()};
+        options.environment["XDG_DATA_HOME"] = (dir / "xdg").string();
+        const testkit::ChildResult result = testkit::RunChild(testkit::HelperPath("kt_scenario_heap_child"), options);
+        ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_NE(result.standard_error.find("scenario tables loaded: "), std::string::npos) << result.standard_error;
+        EXPECT_NE(result.standard_error.find(c.counted), std::string::npos) << result.standard_error;
+        EXPECT_NE(result.standard_error.find("[WARN] scenario tables: " + c.warning + " left out"), std::string::npos)
+            << result.standard_error;
+        std::size_t peak = 0;
+        ASSERT_EQ(std::sscanf(result.standard_output.c_str(), "peak %zu", &peak), 1) << result.standard_output;
+        EXPECT_LT(peak, kHeapLimit);
+    }
 }
 
 }  // namespace
