@@ -34,13 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream written(*text);
     game::TeskExtraPrefs again;
     game::ExtraPrefs_Parse(written, again, "fuzz.ini");
-    fuzz::Expect(SameScale(again.ui_scale, prefs.ui_scale) && SameScale(again.flight_scene_scale, prefs.flight_scene_scale) &&
+    fuzz::Expect(SameScale(again.ui_scale, prefs.ui_scale) &&
+                 SameScale(again.flight_scene_scale, prefs.flight_scene_scale) &&
                  SameScale(again.mission_scale, prefs.mission_scale));
     again.ui_scale = prefs.ui_scale;
     again.flight_scene_scale = prefs.flight_scene_scale;
     again.mission_scale = prefs.mission_scale;
     // An empty root is written as no root at all.
-    if (prefs.install_root && prefs.install_root->empty()) prefs.install_root.reset();
+    if (prefs.install_root && prefs.install_root->empty())
+        prefs.install_root.reset();
     fuzz::Expect(again == prefs);
     return 0;
 }

@@ -6,7 +6,8 @@
 namespace {
 
 void CheckAndConvert(std::optional<game::ResourceForkImage> image) {
-    if (!image) return;
+    if (!image)
+        return;
     fuzz::CheckFork(*image);
     const std::size_t entry_count = image->entries.size();
     const game::ResourceArchive archive = game::ResourceArchive_FromFork(std::move(*image), "fuzz.rsrc");

@@ -2,7 +2,11 @@
 // the readers that take a path, and checks whose failure the fuzzer reports as a finding.
 #pragma once
 
+#include <sanitizer/allocator_interface.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +33,15 @@ inline std::string_view InputText(const std::uint8_t* data, std::size_t size) {
 // A broken promise of a reader (an image whose pixels do not match its size, an entry outside its
 // archive) is as much a finding as a crash: stop with a trap so that the fuzzer keeps the input.
 inline void Expect(bool holds) {
-    if (!holds) __builtin_trap();
+    if (!holds)
+        __builtin_trap();
 }
 
 // Reads every byte, so that the address sanitizer checks the whole range.
 inline void Touch(std::span<const std::uint8_t> bytes) {
     std::uint8_t folded = 0;
-    for (const std::uint8_t b : bytes) folded = static_cast<std::uint8_t>(folded ^ b);
+    for (const std::uint8_t b : bytes)
+        folded = static_cast<std::uint8_t>(folded ^ b);
     // An empty asm that claims to read the value keeps the loop.
     asm volatile("" : : "r"(folded) : "memory");
 }
@@ -46,10 +52,48 @@ inline void TouchText(std::string_view text) {
 
 inline void CheckImage(const game::DecodedImage& image) {
     Expect(image.width > 0 && image.height > 0);
-    Expect(image.pixels.size() ==
-           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    Expect(image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     Touch(image.pixels);
 }
+
+// The most heap the process held at once since the last Reset, above what it held then: the
+// sanitizer's allocator reports every allocation and release to these hooks. Lets a target hold a
+// reader to a budget that grows with its input, so that a few bytes that make it hold far more
+// memory count as a finding even below the fuzzer's own limits.
+class HeapWatch {
+public:
+    static void Reset() {
+        Install();
+        base_ = live_.load(std::memory_order_relaxed);
+        peak_.store(base_, std::memory_order_relaxed);
+    }
+    static std::size_t PeakGrowth() {
+        return static_cast<std::size_t>(std::max<std::int64_t>(0, peak_.load(std::memory_order_relaxed) - base_));
+    }
+
+private:
+    static void Install() {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+        Expect(installed);
+    }
+    static void OnMalloc(const volatile void*, std::size_t size) {
+        const std::int64_t live = live_.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed) +
+                                  static_cast<std::int64_t>(size);
+        std::int64_t peak = peak_.load(std::memory_order_relaxed);
+        while (live > peak && !peak_.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+        }
+    }
+    // Blocks from before the hooks were installed are released too, so the count may fall below
+    // zero: it is signed and only differences are used.
+    static void OnFree(const volatile void* pointer) {
+        if (pointer == nullptr)
+            return;
+        live_.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer)), std::memory_order_relaxed);
+    }
+    static inline std::atomic<std::int64_t> live_{0};
+    static inline std::atomic<std::int64_t> peak_{0};
+    static inline std::int64_t base_ = 0;
+};
 
 // A folder of this process alone (several fuzzers may run side by side), removed at exit. The path
 // is never destroyed, so that the removal at exit can still read it.

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteScratchFile(file, bytes);
     game::TeskPreferences parsed;
     fuzz::Expect(game::Prefs_Parse(file, parsed) == accepted);
-    if (!accepted) return 0;
+    if (!accepted)
+        return 0;
     fuzz::Expect(parsed == decoded);
 
     const std::array<std::uint8_t, game::kPrefsFileSize> encoded = game::Prefs_Encode(decoded);

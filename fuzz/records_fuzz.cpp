@@ -36,65 +36,98 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const game::ByteSpan bytes = fuzz::Input(data + 1, size - 1);
     std::mt19937 random(game::kScenarioLocalSeed);
     switch (data[0] % 20) {
-    case 0: game::ShipClass_Parse(bytes); break;
-    case 1: {
-        std::vector<game::Outfit> outfits;
-        for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kOutfitRecordLength)) {
-            outfits.push_back(game::Outfit_Parse(record));
+        case 0:
+            game::ShipClass_Parse(bytes);
+            break;
+        case 1: {
+            std::vector<game::Outfit> outfits;
+            for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kOutfitRecordLength)) {
+                outfits.push_back(game::Outfit_Parse(record));
+            }
+            game::Outfit_GroupByText(outfits);
+            break;
         }
-        game::Outfit_GroupByText(outfits);
-        break;
-    }
-    case 2: {
-        std::vector<game::Weapon> weapons;
-        for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kWeaponRecordLength)) {
-            weapons.push_back(game::Weapon_Parse(record, random));
+        case 2: {
+            std::vector<game::Weapon> weapons;
+            for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kWeaponRecordLength)) {
+                weapons.push_back(game::Weapon_Parse(record, random));
+            }
+            game::Weapon_ComputeRanges(weapons);
+            break;
         }
-        game::Weapon_ComputeRanges(weapons);
-        break;
-    }
-    case 3: game::Stellar_Parse(bytes); break;
-    case 4: game::StarSystem_Parse(bytes); break;
-    case 5: game::Nebula_Parse(bytes); break;
-    case 6: game::Government_Parse(bytes); break;
-    case 7: game::FleetDef_Parse(bytes); break;
-    case 8: game::DudeDef_Parse(bytes, TablesWithShipClasses()); break;
-    case 9: game::DudeDef_Parse(bytes, game::ScenarioTables{}); break;
-    case 10: game::Personality_Parse(bytes, TablesWithShipClasses()); break;
-    case 11: game::MissionDef_Parse(bytes); break;
-    case 12: game::CronEvent_Parse(bytes); break;
-    case 13: game::Disaster_Parse(bytes); break;
-    case 14: game::JunkDef_Parse(bytes); break;
-    case 15: game::Rank_Parse(bytes); break;
-    case 16: game::AsteroidType_Parse(bytes); break;
-    case 17: game::ImpactEffect_Parse(bytes); break;
-    case 18: {
-        // A shän is only read through the database, for the ship class of the same slot.
-        fuzz::OneArchiveDb_Open(game::kResTypeShan, game::kFirstScenarioId, bytes);
-        game::ShipClass ship_class;
-        game::ShipSpriteOwners owners;
-        game::ShipClass_ApplyShan(ship_class, 0, true, owners);
-        game::ShipClass_ApplyShan(ship_class, 0, false, owners);
-        break;
-    }
-    case 19: {
-        // One ship class, then outfits and weapons cut from the same bytes: the default-equipment
-        // pass looks each of its entries up in them.
-        game::ScenarioTables tables;
-        tables.ship_classes.push_back(game::ShipClass_Parse(bytes));
-        for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kOutfitRecordLength)) {
-            tables.outfits.push_back(game::Outfit_Parse(record));
+        case 3:
+            game::Stellar_Parse(bytes);
+            break;
+        case 4:
+            game::StarSystem_Parse(bytes);
+            break;
+        case 5:
+            game::Nebula_Parse(bytes);
+            break;
+        case 6:
+            game::Government_Parse(bytes);
+            break;
+        case 7:
+            game::FleetDef_Parse(bytes);
+            break;
+        case 8:
+            game::DudeDef_Parse(bytes, TablesWithShipClasses());
+            break;
+        case 9:
+            game::DudeDef_Parse(bytes, game::ScenarioTables{});
+            break;
+        case 10:
+            game::Personality_Parse(bytes, TablesWithShipClasses());
+            break;
+        case 11:
+            game::MissionDef_Parse(bytes);
+            break;
+        case 12:
+            game::CronEvent_Parse(bytes);
+            break;
+        case 13:
+            game::Disaster_Parse(bytes);
+            break;
+        case 14:
+            game::JunkDef_Parse(bytes);
+            break;
+        case 15:
+            game::Rank_Parse(bytes);
+            break;
+        case 16:
+            game::AsteroidType_Parse(bytes);
+            break;
+        case 17:
+            game::ImpactEffect_Parse(bytes);
+            break;
+        case 18: {
+            // A shän is only read through the database, for the ship class of the same slot.
+            fuzz::OneArchiveDb_Open(game::kResTypeShan, game::kFirstScenarioId, bytes);
+            game::ShipClass ship_class;
+            game::ShipSpriteOwners owners;
+            game::ShipClass_ApplyShan(ship_class, 0, true, owners);
+            game::ShipClass_ApplyShan(ship_class, 0, false, owners);
+            break;
         }
-        for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kWeaponRecordLength)) {
-            tables.weapons.push_back(game::Weapon_Parse(record, random));
+        case 19: {
+            // One ship class, then outfits and weapons cut from the same bytes: the default-equipment
+            // pass looks each of its entries up in them.
+            game::ScenarioTables tables;
+            tables.ship_classes.push_back(game::ShipClass_Parse(bytes));
+            for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kOutfitRecordLength)) {
+                tables.outfits.push_back(game::Outfit_Parse(record));
+            }
+            for (const game::ByteSpan record : CutIntoRecords(bytes, kit::kWeaponRecordLength)) {
+                tables.weapons.push_back(game::Weapon_Parse(record, random));
+            }
+            game::ShipClass_AddDefaultEquipmentMass(tables);
+            break;
         }
-        game::ShipClass_AddDefaultEquipmentMass(tables);
-        break;
-    }
     }
     return 0;
 }

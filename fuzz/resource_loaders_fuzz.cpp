@@ -14,7 +14,8 @@ void OpenDatabaseWith(game::ResType type, game::ByteSpan resource) {
 }
 
 void CheckText(const std::optional<std::string>& text) {
-    if (text) fuzz::TouchText(*text);
+    if (text)
+        fuzz::TouchText(*text);
 }
 
 }  // namespace
@@ -25,61 +26,64 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const game::ByteSpan resource = fuzz::Input(data + 1, size - 1);
     switch (data[0] % 8) {
-    case 0:
-        OpenDatabaseWith(game::kDescResourceType, resource);
-        if (const auto desc = game::Resource_LoadDesc(kId)) {
-            fuzz::TouchText(desc->text);
-            fuzz::Expect(desc->tail_text.size() <= 32);
+        case 0:
+            OpenDatabaseWith(game::kDescResourceType, resource);
+            if (const auto desc = game::Resource_LoadDesc(kId)) {
+                fuzz::TouchText(desc->text);
+                fuzz::Expect(desc->tail_text.size() <= 32);
+            }
+            break;
+        case 1:
+            OpenDatabaseWith(game::kDlogResourceType, resource);
+            game::Resource_LoadDlog(kId);
+            break;
+        case 2:
+            OpenDatabaseWith(game::kDitlResourceType, resource);
+            if (const auto items = game::Resource_LoadDitl(kId)) {
+                fuzz::Expect(items->size() <= resource.size());
+                for (const game::DitlItem& item : *items)
+                    fuzz::TouchText(item.text);
+            }
+            break;
+        case 3:
+            OpenDatabaseWith(game::kMenuResourceType, resource);
+            if (const auto menu = game::Resource_LoadMenu(kId)) {
+                fuzz::TouchText(menu->title);
+                for (const std::string& item : menu->items)
+                    fuzz::TouchText(item);
+            }
+            break;
+        case 4:
+            if (const auto spin = game::Resource_ParseSpin(resource)) {
+                fuzz::Expect(spin->frame_width >= 1 && spin->frame_width <= 1024);
+                fuzz::Expect(spin->tiles_across >= 1 && spin->tiles_across <= 64);
+            }
+            OpenDatabaseWith(game::kSpinResourceType, resource);
+            game::Resource_LoadSpin(static_cast<std::uint16_t>(kId));
+            break;
+        case 5:
+            game::Resource_ParseColr(resource);
+            OpenDatabaseWith(game::kColrResourceType, resource);
+            game::Resource_LoadColr();
+            break;
+        case 6:
+            OpenDatabaseWith(game::kStrResourceType, resource);
+            CheckText(game::Str_GetString(kId));
+            break;
+        case 7: {
+            OpenDatabaseWith(game::kStrListResourceType, resource);
+            const std::uint16_t count = game::Str_CountListEntries(kId);
+            // The last entries and one past them, and a string of the same number.
+            for (std::uint16_t index : {std::uint16_t{1}, count, static_cast<std::uint16_t>(count + 1)}) {
+                CheckText(game::Str_GetListEntry(kId, index));
+                CheckText(game::Str_GetStringOrListEntry(kId, index, kId));
+            }
+            break;
         }
-        break;
-    case 1:
-        OpenDatabaseWith(game::kDlogResourceType, resource);
-        game::Resource_LoadDlog(kId);
-        break;
-    case 2:
-        OpenDatabaseWith(game::kDitlResourceType, resource);
-        if (const auto items = game::Resource_LoadDitl(kId)) {
-            fuzz::Expect(items->size() <= resource.size());
-            for (const game::DitlItem& item : *items) fuzz::TouchText(item.text);
-        }
-        break;
-    case 3:
-        OpenDatabaseWith(game::kMenuResourceType, resource);
-        if (const auto menu = game::Resource_LoadMenu(kId)) {
-            fuzz::TouchText(menu->title);
-            for (const std::string& item : menu->items) fuzz::TouchText(item);
-        }
-        break;
-    case 4:
-        if (const auto spin = game::Resource_ParseSpin(resource)) {
-            fuzz::Expect(spin->frame_width >= 1 && spin->frame_width <= 1024);
-            fuzz::Expect(spin->tiles_across >= 1 && spin->tiles_across <= 64);
-        }
-        OpenDatabaseWith(game::kSpinResourceType, resource);
-        game::Resource_LoadSpin(static_cast<std::uint16_t>(kId));
-        break;
-    case 5:
-        game::Resource_ParseColr(resource);
-        OpenDatabaseWith(game::kColrResourceType, resource);
-        game::Resource_LoadColr();
-        break;
-    case 6:
-        OpenDatabaseWith(game::kStrResourceType, resource);
-        CheckText(game::Str_GetString(kId));
-        break;
-    case 7: {
-        OpenDatabaseWith(game::kStrListResourceType, resource);
-        const std::uint16_t count = game::Str_CountListEntries(kId);
-        // The last entries and one past them, and a string of the same number.
-        for (std::uint16_t index : {std::uint16_t{1}, count, static_cast<std::uint16_t>(count + 1)}) {
-            CheckText(game::Str_GetListEntry(kId, index));
-            CheckText(game::Str_GetStringOrListEntry(kId, index, kId));
-        }
-        break;
-    }
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<game::DecodedRled> sheet = game::Rled_Decode(fuzz::Input(data, size));
-    if (!sheet) return 0;
+    if (!sheet)
+        return 0;
     fuzz::Expect(sheet->width > 0 && sheet->height > 0);
     fuzz::Expect(sheet->width <= game::kRledMaxSide && sheet->height <= game::kRledMaxSide);
     const std::size_t frame_size = static_cast<std::size_t>(sheet->width) * static_cast<std::size_t>(sheet->height) * 4;

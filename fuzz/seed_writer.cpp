@@ -56,9 +56,7 @@ public:
         kit::WriteFileBytes(root_ / target / ("seed-" + std::to_string(n)), bytes);
     }
 
-    void AddText(const std::string& target, std::string_view text) {
-        Add(target, Bytes(text.begin(), text.end()));
-    }
+    void AddText(const std::string& target, std::string_view text) { Add(target, Bytes(text.begin(), text.end())); }
 
     // The bytes behind a selector byte, for the targets whose first byte picks the reader.
     void AddSelected(const std::string& target, std::uint8_t selector, const Bytes& bytes) {
@@ -69,7 +67,8 @@ public:
 
     std::size_t Total() const {
         std::size_t total = 0;
-        for (const auto& [target, count] : counts_) total += count;
+        for (const auto& [target, count] : counts_)
+            total += count;
         return total;
     }
 
@@ -80,7 +79,8 @@ private:
 
 Bytes Ramp(std::size_t count, std::uint8_t modulo = 255) {
     Bytes values(count);
-    for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<std::uint8_t>(i % modulo);
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = static_cast<std::uint8_t>(i % modulo);
     return values;
 }
 
@@ -98,7 +98,8 @@ void AddPictures(Corpus& corpus) {
     const std::int32_t w = 9;
     const std::int32_t h = 5;
     std::vector<std::uint16_t> words(w * h);
-    for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::uint16_t>(i * 1021);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(i * 1021);
     std::vector<kit::PictBits> layouts = {
         kit::PictBits_Bitmap1(w, h, Ramp(w * h, 2)),
         kit::PictBits_Indexed8(w, h, Ramp(w * h, 7), Palette(7)),
@@ -144,18 +145,31 @@ void AddIcons(Corpus& corpus) {
 void AddSprites(Corpus& corpus) {
     const std::uint16_t pixels[] = {0x7C00, 0x03E0, 0x001F, 0x7FFF};
     corpus.Add("rled", kit::RledWriter(4, 2)
-                           .BeginFrame().Line().Pixels(pixels).Line().Skip(4).Repeat(2, 0x7C00, 0x001F).EndFrame()
-                           .BeginFrame().Line().Repeat(4, 0x03E0, 0x03E0).Line().Pixels(pixels).EndFrame()
+                           .BeginFrame()
+                           .Line()
+                           .Pixels(pixels)
+                           .Line()
+                           .Skip(4)
+                           .Repeat(2, 0x7C00, 0x001F)
+                           .EndFrame()
+                           .BeginFrame()
+                           .Line()
+                           .Repeat(4, 0x03E0, 0x03E0)
+                           .Line()
+                           .Pixels(pixels)
+                           .EndFrame()
                            .Take());
     std::vector<std::uint8_t> rgba(8 * 8 * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 29) ^ (i >> 3));
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<std::uint8_t>((i * 29) ^ (i >> 3));
     corpus.Add("rled", kit::RledWriter(8, 8).ImageFrame(rgba).ImageFrame(rgba).Take());
 }
 
 void AddSounds(Corpus& corpus) {
     corpus.Add("snd", kit::SndWriter::Format1Standard(kit::SndRate(11025), Ramp(64)));
     std::vector<std::int16_t> signal(128);
-    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<std::int16_t>((i * 997) % 20000 - 10000);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = static_cast<std::int16_t>((i * 997) % 20000 - 10000);
     corpus.Add("snd", kit::SndWriter::Format1Compressed({}, kit::Ima4_Encode(signal).packets));
     const Bytes body = kit::SndWriter::StandardHeader(kit::SndRate(22050), Ramp(48));
     const kit::SndCommand commands[] = {{0x0000, 0, 0}, {0x8051, 0, kit::SndWriter::Format2BodyOffset(2)}};
@@ -228,57 +242,81 @@ void AddInterface(Corpus& corpus) {
 
 void AddRecords(Corpus& corpus) {
     // The selector values follow the target's switch.
-    corpus.AddSelected("records", 0, kit::ShipWriter(kit::kShipRecordLength).CargoSpace(20).MaxShield(300)
-                                          .DefaultWeapon(0, 128, 2, 10).DefaultOutfit(0, 128, 1).Availability("b1")
-                                          .Text(0, "text").Build());
+    corpus.AddSelected("records", 0,
+                       kit::ShipWriter(kit::kShipRecordLength)
+                           .CargoSpace(20)
+                           .MaxShield(300)
+                           .DefaultWeapon(0, 128, 2, 10)
+                           .DefaultOutfit(0, 128, 1)
+                           .Availability("b1")
+                           .Text(0, "text")
+                           .Build());
     Bytes outfits = kit::OutfitWriter(kit::kOutfitRecordLength).Mass(5).Effect(0, 1, 128).GroupText("g").Build();
     const Bytes second = kit::OutfitWriter(kit::kOutfitRecordLength).Mass(3).GroupText("g").Build();
     outfits.insert(outfits.end(), second.begin(), second.end());
     corpus.AddSelected("records", 1, outfits);
-    Bytes weapons = kit::WeaponWriter(kit::kWeaponRecordLength).Duration(30).Speed(500).Guidance(0)
-                        .Submunition(2, 129, 3).Build();
+    Bytes weapons =
+        kit::WeaponWriter(kit::kWeaponRecordLength).Duration(30).Speed(500).Guidance(0).Submunition(2, 129, 3).Build();
     const Bytes beam = kit::WeaponWriter(kit::kWeaponRecordLength).Guidance(3).BeamLength(200).Build();
     weapons.insert(weapons.end(), beam.begin(), beam.end());
     corpus.AddSelected("records", 2, weapons);
-    corpus.AddSelected("records", 3, kit::StellarWriter(kit::kStellarRecordLength).Position(10, 20).TechLevel(3)
-                                          .Government(128).Text54("x").Build());
+    corpus.AddSelected("records", 3,
+                       kit::StellarWriter(kit::kStellarRecordLength)
+                           .Position(10, 20)
+                           .TechLevel(3)
+                           .Government(128)
+                           .Text54("x")
+                           .Build());
     corpus.AddSelected("records", 4, kit::SystemWriter(kit::kSystemRecordLength).Build());
     corpus.AddSelected("records", 5, kit::NebulaWriter(kit::kNebulaRecordLength).Build());
-    corpus.AddSelected("records", 6, kit::GovernmentWriter(kit::kGovernmentRecordLength).AllyId(0, 129).Text52("x")
-                                          .Build());
-    corpus.AddSelected("records", 7, kit::FleetWriter(kit::kFleetRecordLength).LeadClass(128).Escort(0, 129, 1, 3)
-                                          .Build());
+    corpus.AddSelected("records", 6,
+                       kit::GovernmentWriter(kit::kGovernmentRecordLength).AllyId(0, 129).Text52("x").Build());
+    corpus.AddSelected("records", 7,
+                       kit::FleetWriter(kit::kFleetRecordLength).LeadClass(128).Escort(0, 129, 1, 3).Build());
     const Bytes dude = kit::DudeWriter(kit::kDudeRecordLength).ShipClass(0, 128, 50).ShipClass(1, 129, 50).Build();
     corpus.AddSelected("records", 8, dude);
     corpus.AddSelected("records", 9, dude);
-    corpus.AddSelected("records", 10, kit::PersonalityWriter(kit::kPersonalityRecordLength).ShipClass(130)
-                                           .Weapon(0, 128, 1, 5).Build());
-    corpus.AddSelected("records", 11, kit::MissionWriter(kit::kMissionRecordLength).OfferStellar(128).Pay(1000)
-                                           .Script(0, "b1 b2").AvailabilityTest("!b3").Build());
+    corpus.AddSelected(
+        "records", 10,
+        kit::PersonalityWriter(kit::kPersonalityRecordLength).ShipClass(130).Weapon(0, 128, 1, 5).Build());
+    corpus.AddSelected("records", 11,
+                       kit::MissionWriter(kit::kMissionRecordLength)
+                           .OfferStellar(128)
+                           .Pay(1000)
+                           .Script(0, "b1 b2")
+                           .AvailabilityTest("!b3")
+                           .Build());
     corpus.AddSelected("records", 12, kit::CronWriter(kit::kCronRecordLength).OnStart("b4").Build());
     corpus.AddSelected("records", 13, kit::DisasterWriter(kit::kDisasterRecordLength).Stellar(128).Build());
     corpus.AddSelected("records", 14, kit::JunkWriter(kit::kJunkRecordLength).SoldAt(0, 128).Build());
     corpus.AddSelected("records", 15, kit::RankWriter(kit::kRankRecordLength).Title("Captain").Build());
     corpus.AddSelected("records", 16, kit::AsteroidWriter(kit::kAsteroidRecordLength).Value0(5).Build());
     corpus.AddSelected("records", 17, kit::ImpactWriter(kit::kImpactRecordLength).Factor(150).Build());
-    corpus.AddSelected("records", 18, kit::ShanWriter(kit::kShanRecordLength).Sprite(200, 2).Size(48, 48)
-                                           .Blink(2, 1, 2, 40, 4).Scale(0, 120).Build());
-    corpus.AddSelected("records", 19, kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4)
-                                           .DefaultOutfit(0, 129, 2).Build());
+    corpus.AddSelected("records", 18,
+                       kit::ShanWriter(kit::kShanRecordLength)
+                           .Sprite(200, 2)
+                           .Size(48, 48)
+                           .Blink(2, 1, 2, 40, 4)
+                           .Scale(0, 120)
+                           .Build());
+    corpus.AddSelected(
+        "records", 19,
+        kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 129, 2).Build());
 }
 
 // The scenario target's framing: type index, slot, name, length and data of each record.
 constexpr game::ResType kScenarioTypes[] = {
-    game::kResTypeShip,       game::kResTypeShan,     game::kResTypeOutfit,   game::kResTypeWeapon,
-    game::kResTypeStellar,    game::kResTypeSystem,   game::kResTypeNebula,   game::kResTypeGovernment,
-    game::kResTypeFleet,      game::kResTypeDude,     game::kResTypeMission,  game::kResTypePersonality,
-    game::kResTypeCron,       game::kResTypeDisaster, game::kResTypeJunk,     game::kResTypeRank,
-    game::kResTypeAsteroid,   game::kResTypeImpact,
+    game::kResTypeShip,     game::kResTypeShan,     game::kResTypeOutfit,  game::kResTypeWeapon,
+    game::kResTypeStellar,  game::kResTypeSystem,   game::kResTypeNebula,  game::kResTypeGovernment,
+    game::kResTypeFleet,    game::kResTypeDude,     game::kResTypeMission, game::kResTypePersonality,
+    game::kResTypeCron,     game::kResTypeDisaster, game::kResTypeJunk,    game::kResTypeRank,
+    game::kResTypeAsteroid, game::kResTypeImpact,
 };
 
 std::optional<std::uint8_t> ScenarioTypeIndex(game::ResType type) {
     for (std::size_t i = 0; i < std::size(kScenarioTypes); ++i) {
-        if (kScenarioTypes[i] == type) return static_cast<std::uint8_t>(i);
+        if (kScenarioTypes[i] == type)
+            return static_cast<std::uint8_t>(i);
     }
     return std::nullopt;
 }
@@ -286,7 +324,8 @@ std::optional<std::uint8_t> ScenarioTypeIndex(game::ResType type) {
 void AppendFramedRecord(Bytes& out, game::ResType type, std::int16_t id, std::string_view name, const Bytes& data) {
     const std::optional<std::uint8_t> index = ScenarioTypeIndex(type);
     const int slot = id - game::kFirstScenarioId;
-    if (!index || slot < 0 || slot > 255 || name.size() > 255 || data.size() > 0xFFFF) return;
+    if (!index || slot < 0 || slot > 255 || name.size() > 255 || data.size() > 0xFFFF)
+        return;
     kit::ByteWriter framed;
     framed.U8(*index).U8(static_cast<std::uint8_t>(slot)).PString(name).U16BE(static_cast<std::uint16_t>(data.size()));
     framed.Bytes(data);
@@ -295,36 +334,48 @@ void AppendFramedRecord(Bytes& out, game::ResType type, std::int16_t id, std::st
 
 void AddScenario(Corpus& corpus) {
     Bytes scenario;
-    AppendFramedRecord(scenario, game::kResTypeShip, 128, "Shuttle;cheap",
-                       kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 128, 1).Build());
-    AppendFramedRecord(scenario, game::kResTypeShan, 128, "", kit::ShanWriter(kit::kShanRecordLength).Sprite(200, 1).Build());
+    AppendFramedRecord(
+        scenario, game::kResTypeShip, 128, "Shuttle;cheap",
+        kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 128, 1).Build());
+    AppendFramedRecord(scenario, game::kResTypeShan, 128, "",
+                       kit::ShanWriter(kit::kShanRecordLength).Sprite(200, 1).Build());
     AppendFramedRecord(scenario, game::kResTypeWeapon, 128, "Laser",
                        kit::WeaponWriter(kit::kWeaponRecordLength).Guidance(0).Duration(20).Speed(800).Build());
-    AppendFramedRecord(scenario, game::kResTypeOutfit, 128, "Laser", kit::OutfitWriter(kit::kOutfitRecordLength)
-                                                                          .Effect(0, 1, 128).Mass(2).Build());
+    AppendFramedRecord(scenario, game::kResTypeOutfit, 128, "Laser",
+                       kit::OutfitWriter(kit::kOutfitRecordLength).Effect(0, 1, 128).Mass(2).Build());
     for (std::int16_t k = 0; k < 3; ++k) {
         kit::SystemWriter system(kit::kSystemRecordLength);
         system.Position(static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(5 * k))
-            .Link(0, static_cast<std::int16_t>(128 + (k + 1) % 3)).Stellar(0, static_cast<std::int16_t>(128 + k))
-            .Dude(0, 128, 50).Government(128);
-        AppendFramedRecord(scenario, game::kResTypeSystem, static_cast<std::int16_t>(128 + k), "System", system.Build());
+            .Link(0, static_cast<std::int16_t>(128 + (k + 1) % 3))
+            .Stellar(0, static_cast<std::int16_t>(128 + k))
+            .Dude(0, 128, 50)
+            .Government(128);
+        AppendFramedRecord(scenario, game::kResTypeSystem, static_cast<std::int16_t>(128 + k), "System",
+                           system.Build());
         AppendFramedRecord(scenario, game::kResTypeStellar, static_cast<std::int16_t>(128 + k), "Stellar",
                            kit::StellarWriter(kit::kStellarRecordLength).Position(k, k).Government(128).Build());
     }
-    AppendFramedRecord(scenario, game::kResTypeGovernment, 128, "Guild", kit::GovernmentWriter(kit::kGovernmentRecordLength)
-                                                                            .AllyId(0, 128).Build());
-    AppendFramedRecord(scenario, game::kResTypeDude, 128, "", kit::DudeWriter(kit::kDudeRecordLength).ShipClass(0, 128, 100).Build());
-    AppendFramedRecord(scenario, game::kResTypeMission, 128, "Errand", kit::MissionWriter(kit::kMissionRecordLength)
-                                                                          .OfferStellar(128).ShipGroup(128, 2).Build());
+    AppendFramedRecord(scenario, game::kResTypeGovernment, 128, "Guild",
+                       kit::GovernmentWriter(kit::kGovernmentRecordLength).AllyId(0, 128).Build());
+    AppendFramedRecord(scenario, game::kResTypeDude, 128, "",
+                       kit::DudeWriter(kit::kDudeRecordLength).ShipClass(0, 128, 100).Build());
+    AppendFramedRecord(scenario, game::kResTypeMission, 128, "Errand",
+                       kit::MissionWriter(kit::kMissionRecordLength).OfferStellar(128).ShipGroup(128, 2).Build());
     AppendFramedRecord(scenario, game::kResTypePersonality, 128, "Trader",
                        kit::PersonalityWriter(kit::kPersonalityRecordLength).ShipClass(128).Build());
     corpus.Add("scenario", scenario);
+
+    // A stellar record whose data a run of 64 more stellars shares, as the references of a fork may.
+    Bytes shared;
+    AppendFramedRecord(shared, game::kResTypeStellar, 128, "Shared", Ramp(16 * 1024));
+    shared.insert(shared.end(), {static_cast<std::uint8_t>(0x80 | *ScenarioTypeIndex(game::kResTypeStellar)), 1, 63});
+    corpus.Add("scenario", shared);
 }
 
 void AddFonts(Corpus& corpus) {
     const auto tag = [](const char* text) { return game::FourCC(text[0], text[1], text[2], text[3]); };
     const std::vector<kit::SfntTable> tables = {
-        {tag("EBDT"), Ramp(9), 0}, {tag("cmap"), Ramp(6), 0}, {tag("EBLC"), Ramp(4), 0},
+        {tag("EBDT"), Ramp(9), 0},  {tag("cmap"), Ramp(6), 0}, {tag("EBLC"), Ramp(4), 0},
         {tag("glyf"), Ramp(13), 0}, {tag("bdat"), Ramp(2), 0}, {tag("head"), Ramp(54), 0},
     };
     corpus.Add("font_strip", kit::Sfnt_Write(kit::kSfntVersionTrueType, tables));
@@ -356,18 +407,20 @@ void AddPreferences(Corpus& corpus) {
 void AddTexts(Corpus& corpus) {
     const std::string samples[] = {
         "Plain text.",
-        "Caf\x8e na\x95ve \xa5 \xdb \xf0 \xc9\xd0",       // Mac OS Roman letters and signs
-        "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80",      // already UTF-8
+        "Caf\x8e na\x95ve \xa5 \xdb \xf0 \xc9\xd0",         // Mac OS Roman letters and signs
+        "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80",        // already UTF-8
         "\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82",  // overlong, surrogate, too high, cut off
     };
-    for (const std::string& text : samples) corpus.AddText("text_encoding", text);
+    for (const std::string& text : samples)
+        corpus.AddText("text_encoding", text);
 
     const std::string wrapped[] = {
         std::string("\x00\x14", 2) + "The quick brown fox jumps over the lazy dog.\rA second line.\r\n\nAfter blanks.",
         std::string("\x00\x05", 2) + "averyveryverylongword and\tsome tabs\t\t here",
         std::string("\xff\xff", 2) + "negative width",
     };
-    for (const std::string& text : wrapped) corpus.AddText("word_wrap", text);
+    for (const std::string& text : wrapped)
+        corpus.AddText("word_wrap", text);
 }
 
 // Every resource of the demo data, to the target that reads its type.
@@ -377,22 +430,23 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
         return;
     }
     const std::optional<game::ResourceArchive> archive = game::ResourceArchive_Load(scratch / game::kCoreArchiveName);
-    if (!archive) return;
+    if (!archive)
+        return;
     const std::map<game::ResType, std::string> targets = {
         {game::kPictResourceType, "pict"}, {game::kCicnResourceType, "cicn"}, {game::kPpatResourceType, "ppat"},
         {game::kRledResourceType, "rled"}, {game::kSndResourceType, "snd"},
     };
     const std::map<game::ResType, std::uint8_t> records = {
-        {game::kResTypeShip, 0},     {game::kResTypeOutfit, 1},   {game::kResTypeWeapon, 2},
-        {game::kResTypeStellar, 3},  {game::kResTypeSystem, 4},   {game::kResTypeNebula, 5},
-        {game::kResTypeGovernment, 6}, {game::kResTypeFleet, 7},  {game::kResTypeDude, 8},
+        {game::kResTypeShip, 0},         {game::kResTypeOutfit, 1},   {game::kResTypeWeapon, 2},
+        {game::kResTypeStellar, 3},      {game::kResTypeSystem, 4},   {game::kResTypeNebula, 5},
+        {game::kResTypeGovernment, 6},   {game::kResTypeFleet, 7},    {game::kResTypeDude, 8},
         {game::kResTypePersonality, 10}, {game::kResTypeMission, 11}, {game::kResTypeCron, 12},
-        {game::kResTypeDisaster, 13}, {game::kResTypeJunk, 14},   {game::kResTypeRank, 15},
-        {game::kResTypeAsteroid, 16}, {game::kResTypeImpact, 17}, {game::kResTypeShan, 18},
+        {game::kResTypeDisaster, 13},    {game::kResTypeJunk, 14},    {game::kResTypeRank, 15},
+        {game::kResTypeAsteroid, 16},    {game::kResTypeImpact, 17},  {game::kResTypeShan, 18},
     };
     const std::map<game::ResType, std::uint8_t> interface = {
-        {game::kDescResourceType, 0}, {game::kDlogResourceType, 1}, {game::kDitlResourceType, 2},
-        {game::kMenuResourceType, 3}, {game::kSpinResourceType, 4}, {game::kColrResourceType, 5},
+        {game::kDescResourceType, 0}, {game::kDlogResourceType, 1},    {game::kDitlResourceType, 2},
+        {game::kMenuResourceType, 3}, {game::kSpinResourceType, 4},    {game::kColrResourceType, 5},
         {game::kStrResourceType, 6},  {game::kStrListResourceType, 7},
     };
     // A few of each type are enough: more of the same only slow the first pass down. The whole
@@ -402,15 +456,19 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
     for (const game::ResourceEntry& entry : archive->entries) {
         const game::ByteSpan span = game::ResourceArchive_EntryBytes(*archive, entry);
         AppendFramedRecord(scenario, entry.type, entry.id, entry.name, Bytes(span.begin(), span.end()));
-        if (span.size() > kMaxDemoResource || ++taken[entry.type] > 6) continue;
+        if (span.size() > kMaxDemoResource || ++taken[entry.type] > 6)
+            continue;
         const Bytes bytes(span.begin(), span.end());
-        if (const auto it = targets.find(entry.type); it != targets.end()) corpus.Add(it->second, bytes);
-        if (const auto it = records.find(entry.type); it != records.end()) corpus.AddSelected("records", it->second, bytes);
+        if (const auto it = targets.find(entry.type); it != targets.end())
+            corpus.Add(it->second, bytes);
+        if (const auto it = records.find(entry.type); it != records.end())
+            corpus.AddSelected("records", it->second, bytes);
         if (const auto it = interface.find(entry.type); it != interface.end()) {
             corpus.AddSelected("resource_loaders", it->second, bytes);
         }
     }
-    if (!scenario.empty()) corpus.Add("scenario", scenario);
+    if (!scenario.empty())
+        corpus.Add("scenario", scenario);
 }
 
 }  // namespace

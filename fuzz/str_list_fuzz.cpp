@@ -4,7 +4,8 @@
 #include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     const auto index = static_cast<std::uint16_t>((data[0] << 8) | data[1]);
     const game::ByteSpan list = fuzz::Input(data + 2, size - 2);
     if (const std::optional<std::string> entry = game::Str_ParseListEntry(list, index)) {

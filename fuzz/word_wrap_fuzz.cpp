@@ -4,7 +4,8 @@
 #include "ui/word_wrap.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     const int width = static_cast<std::int16_t>((data[0] << 8) | data[1]);
     const std::string_view text = fuzz::InputText(data + 2, size - 2);
     const auto measure = [](std::string_view line) { return static_cast<int>(line.size()); };
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines) {
         // No line holds a line end, and only a single word stands wider than the width.
         fuzz::Expect(line.find_first_of("\r\n") == std::string::npos);
-        if (measure(line) > width) fuzz::Expect(line.find_first_of(" \t") == std::string::npos);
+        if (measure(line) > width)
+            fuzz::Expect(line.find_first_of(" \t") == std::string::npos);
         total += line.size();
     }
     fuzz::Expect(total <= text.size());
