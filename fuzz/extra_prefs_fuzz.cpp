@@ -18,7 +18,9 @@ void CheckScale(float scale) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(fuzz::InputText(data, size)));
     game::TeskExtraPrefs prefs;
     game::ExtraPrefs_Parse(in, prefs, "fuzz.ini");
@@ -44,5 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (prefs.install_root && prefs.install_root->empty())
         prefs.install_root.reset();
     fuzz::Expect(again == prefs);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

@@ -4,7 +4,9 @@
 #include "core/font_file.hpp"
 #include "fuzz_support.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);
     const game::FontStripOutcome outcome = game::Font_StripBitmapTables(bytes);
     if (outcome != game::FontStripOutcome::Stripped) {
@@ -17,5 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A rebuilt file has nothing left to strip.
     std::vector<std::uint8_t> again = bytes;
     fuzz::Expect(game::Font_StripBitmapTables(again) == game::FontStripOutcome::Unchanged);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

@@ -17,11 +17,20 @@ void CheckAndConvert(std::optional<game::ResourceForkImage> image) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     const game::ByteSpan bytes = fuzz::Input(data, size);
     game::ResourceFork_IsHeader(bytes.first(std::min<std::size_t>(size, 128)), size);
     CheckAndConvert(game::ResourceFork_Parse(bytes));
     CheckAndConvert(game::MacBinary_ExtractFork(bytes));
     CheckAndConvert(game::AppleSingle_ExtractFork(bytes));
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

@@ -95,6 +95,21 @@ private:
     static inline std::int64_t base_ = 0;
 };
 
+// For the readers whose output grows with their input (archives, records, texts): the heap a call
+// may hold at its peak, per input byte and in all. Generous, since tables of small entries and
+// growing vectors take many times the bytes they come from; what it catches is a few bytes that
+// make a reader hold far more, as shared data or a bad size field would.
+inline constexpr std::size_t kHeapPerInputByte = 64;
+inline constexpr std::size_t kHeapFixed = std::size_t{4} << 20;
+
+// Watches the heap while the call runs and holds it to the budget above.
+template <typename Call>
+void WithinHeapBudget(std::size_t input_size, Call call) {
+    HeapWatch::Reset();
+    call();
+    Expect(HeapWatch::PeakGrowth() <= kHeapFixed + kHeapPerInputByte * input_size);
+}
+
 // A folder of this process alone (several fuzzers may run side by side), removed at exit. The path
 // is never destroyed, so that the removal at exit can still read it.
 inline const std::filesystem::path& ScratchFolder() {

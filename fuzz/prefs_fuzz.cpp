@@ -3,7 +3,9 @@
 #include "app/preferences.hpp"
 #include "fuzz_support.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     game::TeskPreferences decoded;
     const bool accepted = game::Prefs_Decode(bytes, decoded);
@@ -23,5 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t slot = 0; slot < game::kKeyMapSlotCount + 2; ++slot) {
         fuzz::TouchText(game::KeyMap_FormatKeyName(decoded.key_map[slot % game::kKeyMapSlotCount]));
     }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const game::ByteSpan bytes = fuzz::Input(data + 1, size - 1);
@@ -129,5 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

@@ -3,7 +3,9 @@
 #include "core/string_lookup.hpp"
 #include "fuzz_support.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const auto index = static_cast<std::uint16_t>((data[0] << 8) | data[1]);
@@ -12,5 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Expect(entry->size() <= 255 && entry->size() < list.size());
         fuzz::TouchText(*entry);
     }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }

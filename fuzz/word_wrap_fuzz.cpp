@@ -3,7 +3,9 @@
 #include "fuzz_support.hpp"
 #include "ui/word_wrap.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const int width = static_cast<std::int16_t>((data[0] << 8) | data[1]);
@@ -19,5 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         total += line.size();
     }
     fuzz::Expect(total <= text.size());
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WithinHeapBudget(size, [&] { FuzzOne(data, size); });
     return 0;
 }
