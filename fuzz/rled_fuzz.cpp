@@ -1,5 +1,7 @@
-// Fuzz target of the run-length sprite sheet ('rlëD') decoder.
+// Fuzz target of the run-length sprite sheet ('rlëD') decoder and the collision masks built from
+// what it decodes.
 #include "core/rled_decoder.hpp"
+#include "core/sprite_mask.hpp"
 #include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,6 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::vector<std::uint8_t>& frame : sheet->frames) {
         fuzz::Expect(frame.size() == frame_size);
         fuzz::Touch(frame);
+    }
+    game::SpriteMaskList masks;
+    fuzz::Expect(game::SpriteMask_BuildFromFrames(*sheet, masks));
+    fuzz::Expect(masks.size() == sheet->frames.size());
+    for (const game::SpriteMask& mask : masks) {
+        fuzz::Expect(mask.bits.size() == frame_size / 4);
     }
     return 0;
 }
