@@ -53,11 +53,6 @@ constexpr std::uint32_t Bytes_ReadLe32(ByteSpan bytes, std::uint64_t offset) {
            (std::uint32_t{bytes[offset + 2]} << 16) | (std::uint32_t{bytes[offset + 3]} << 24);
 }
 
-constexpr std::uint64_t Bytes_ReadLe64(ByteSpan bytes, std::uint64_t offset) {
-    if (!Bytes_Fits(bytes, offset, 8)) return 0;
-    return std::uint64_t{Bytes_ReadLe32(bytes, offset)} | (std::uint64_t{Bytes_ReadLe32(bytes, offset + 4)} << 32);
-}
-
 constexpr std::int16_t Bytes_ReadBeI16(ByteSpan bytes, std::uint64_t offset) {
     return static_cast<std::int16_t>(Bytes_ReadBe16(bytes, offset));
 }

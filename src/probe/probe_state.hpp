@@ -50,10 +50,6 @@ public:
 
     bool IsActive() const { return false; }
     bool IsAccelerated() const { return accelerated_mode != 0; }
-    // The other questions the platform and the flight loop put to the harness; all answer false here.
-    bool OverridesInput() const { return false; }
-    bool SpaceportObserved() const { return false; }
-    bool GoalCompletedThisStep() const { return false; }
 
     std::optional<AutomationGoalCommand> TakeGoalCommand() { return std::nullopt; }
     void SetStatusJson(std::string /*status*/) {}
