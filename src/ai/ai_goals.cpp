@@ -38,7 +38,8 @@ void Ship_SetEscortGoal(GameState& game, Ship& ship) {
         AiCode(fighter || ship.squad_leader_ship_slot != 0 ? AiState::EscortLeader : AiState::EscortPlayer);
     for (std::size_t i = 1; i < kShipSlotCount; ++i) {
         Ship& other = game.ships[i];
-        if (static_cast<std::int16_t>(i) == ship.ship_instance_id || !other.in_use || other.squad_leader_ship_slot != ship.ship_instance_id ||
+        if (static_cast<std::int16_t>(i) == ship.ship_instance_id || !other.in_use ||
+            other.squad_leader_ship_slot != ship.ship_instance_id ||
             other.ai_behavior_code != AiCode(AiBehavior::CarriedFighter)) {
             continue;
         }
@@ -74,7 +75,8 @@ void Ship_AssignGovernmentVariant(GameState& game, Ship& ship) {
 bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship) {
     for (std::size_t i = 1; i < kShipSlotCount; ++i) {
         const Ship& other = game.ships[i];
-        if (static_cast<std::int16_t>(i) != ship.ship_instance_id && other.in_use && other.trail_target_slot == ship.ship_instance_id) {
+        if (static_cast<std::int16_t>(i) != ship.ship_instance_id && other.in_use &&
+            other.trail_target_slot == ship.ship_instance_id) {
             return false;
         }
     }

@@ -72,7 +72,8 @@ bool Ship_IsDisabled(const GameState& game, const Ship& ship) {
         const int mission = ship.mission_fleet_slot;
         if (mission >= 0 && mission < static_cast<int>(kMissionSlotCount)) {
             const MissionSlotStatus& status = game.mission_status[static_cast<std::size_t>(mission)];
-            if (status.active && game.mission_slots[static_cast<std::size_t>(mission)].ship_goal == kMissionGoalRescue &&
+            if (status.active &&
+                game.mission_slots[static_cast<std::size_t>(mission)].ship_goal == kMissionGoalRescue &&
                 !status.objective_complete && !ship.boarded_target_latch) {
                 return true;
             }

@@ -25,7 +25,8 @@ ShipTintColor FromBytes(const TeskRgbColor& colour, int shift) {
 }  // namespace
 
 ShipTintColor Ship_GetTintColor(const GameState& game, const Ship& ship) {
-    ShipTintColor tint = {static_cast<std::int16_t>(game.player_tint[0]), static_cast<std::int16_t>(game.player_tint[1]),
+    ShipTintColor tint = {static_cast<std::int16_t>(game.player_tint[0]),
+                          static_cast<std::int16_t>(game.player_tint[1]),
                           static_cast<std::int16_t>(game.player_tint[2])};
     if (ship.ship_instance_id != 0) {
         if (ship.pers_def_slot == -1) {

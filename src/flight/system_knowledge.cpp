@@ -139,7 +139,8 @@ void System_RefreshMapKnowledge(GameState& game) {
             if (link < kFirstScenarioId) {
                 continue;
             }
-            const std::int16_t twin = System_ResolveVisibleTwin(game, static_cast<std::int16_t>(link - kFirstScenarioId));
+            const std::int16_t twin =
+                System_ResolveVisibleTwin(game, static_cast<std::int16_t>(link - kFirstScenarioId));
             if (twin >= 0) {
                 SystemAt(game, twin).known_on_map = true;
             }

@@ -14,22 +14,9 @@ namespace game {
 
 namespace {
 
-constexpr std::int16_t kEscortBehavior = 6;
-constexpr std::int16_t kTraderBehaviorLimit = 3;
-
 int ClassCargo(const GameState& game, const Ship& ship) {
     const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
     return ship_class != nullptr ? ship_class->cargo_space : 0;
-}
-
-// A trader escort of the player in the player's system; destroyed ones are the caller's choice.
-bool IsLocalTraderEscort(const GameState& game, const Ship& ship) {
-    if (!ship.in_use || ship.current_system_id != game.player->current_system_id || ship.squad_leader_ship_slot != 0 ||
-        ship.ai_behavior_code != kEscortBehavior || ship.mission_fleet_slot != -1) {
-        return false;
-    }
-    const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
-    return ship_class != nullptr && ship_class->default_ai_behavior < kTraderBehaviorLimit;
 }
 
 }  // namespace
@@ -45,7 +32,8 @@ void Fleet_DetachCargoShare(GameState& game, std::int16_t slot) {
     for (int i = 1; i < static_cast<int>(kShipSlotCount); ++i) {
         const Ship& ship = game.ships[static_cast<std::size_t>(i)];
         // The leaving escort counts even when it was just destroyed.
-        if (IsLocalTraderEscort(game, ship) && (i == slot || !Ship_IsDestroyed(ship))) {
+        if (ship.current_system_id == game.player->current_system_id && Ship_IsCargoEscortOfPlayer(game, ship) &&
+            (i == slot || !Ship_IsDestroyed(ship))) {
             fleet += ClassCargo(game, ship);
         }
     }

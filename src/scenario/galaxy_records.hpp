@@ -38,7 +38,8 @@ struct Stellar {
     std::int32_t strength = 0;
     std::int16_t system_index = -1;  // the first system that lists the stellar, set by the flight code
     bool present = false;
-    bool second_present = false;  // present, and marked by the second flag word's 0x20
+    // Present, and marked by the second flag word's 0x20.
+    bool second_present = false;
     bool loaded = false;  // found, and listed by some system
     bool dominated = false;
     std::int16_t regen_countdown = 0;

@@ -139,8 +139,7 @@ void Hud_ExpireStatusMessage(GameState& game) {
 
 void Hud_ShowLaunchMessage(GameState& game, std::int16_t stellar_id) {
     if (!game.staged_message.empty()) {
-        Hud_SetStatusMessage(game, game.staged_message, kStagedMessageSteps);
-        game.staged_message.clear();
+        Hud_SetStatusMessage(game, std::exchange(game.staged_message, std::string()), kStagedMessageSteps);
         return;
     }
     if (game.launch_greeting_counter < kFirstGreetingCounter) {
@@ -149,7 +148,8 @@ void Hud_ShowLaunchMessage(GameState& game, std::int16_t stellar_id) {
     }
     const int greeting = Random_UniformBelow(game, kGreetingCount);
     std::string text;
-    if (const std::optional<std::string> words = GameMessage(static_cast<std::uint16_t>(kFirstGreetingEntry + greeting))) {
+    if (const std::optional<std::string> words =
+            GameMessage(static_cast<std::uint16_t>(kFirstGreetingEntry + greeting))) {
         text += *words;
     }
     text += ' ';
@@ -175,7 +175,8 @@ void Hud_ShowMessageById(GameState& game, std::int16_t id) {
         const auto string_id = static_cast<std::int16_t>(kMessageStringBase + id);
         if (std::optional<std::string> found = Str_GetString(string_id)) {
             text = std::move(*found);
-        } else if (std::optional<std::string> entry = Str_GetListEntry(kMessageListId, static_cast<std::uint16_t>(id))) {
+        } else if (std::optional<std::string> entry =
+                       Str_GetListEntry(kMessageListId, static_cast<std::uint16_t>(id))) {
             text = std::move(*entry);
         }
     }

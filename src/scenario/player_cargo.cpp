@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ai/ai_codes.hpp"
 #include "ai/ship_queries.hpp"
 #include "core/string_lookup.hpp"
 #include "flight/explosions_and_debris.hpp"
@@ -19,8 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr std::int16_t kEscortBehavior = 6;
-constexpr std::int16_t kTraderBehaviorLimit = 3;  // default behaviours below this carry cargo
 constexpr std::uint16_t kMissionNotListedFlag = 0x0400;
 
 constexpr std::uint16_t kMissionCargoMessage = 284;
@@ -50,13 +49,19 @@ void MarkPlayerFiguresStale(GameState& game) {
 
 }  // namespace
 
-bool Ship_IsTraderEscort(const GameState& game, const Ship& ship, int slot) {
-    if (slot < 1 || slot >= static_cast<int>(kShipSlotCount) || !ship.in_use || Ship_IsDestroyed(ship) ||
-        ship.squad_leader_ship_slot != 0 || ship.ai_behavior_code != kEscortBehavior || ship.mission_fleet_slot != -1) {
+bool Ship_IsCargoEscortOfPlayer(const GameState& game, const Ship& ship) {
+    if (!ship.in_use || ship.squad_leader_ship_slot != 0 || ship.ai_behavior_code != AiCode(AiBehavior::Escort) ||
+        ship.mission_fleet_slot != -1) {
         return false;
     }
+    // Classes whose own behaviour is that of a trader carry cargo for the fleet.
     const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
-    return ship_class != nullptr && ship_class->default_ai_behavior < kTraderBehaviorLimit;
+    return ship_class != nullptr && ship_class->default_ai_behavior < AiCode(AiBehavior::Warship);
+}
+
+bool Ship_IsTraderEscort(const GameState& game, const Ship& ship, int slot) {
+    return slot >= 1 && slot < static_cast<int>(kShipSlotCount) && !Ship_IsDestroyed(ship) &&
+           Ship_IsCargoEscortOfPlayer(game, ship);
 }
 
 std::int16_t Player_ShipCargoCapacity(const GameState& game) {

@@ -12,9 +12,11 @@ struct Ship;
 // The fleet's capacity stops here, however many escorts carry cargo.
 inline constexpr int kFleetCargoCapacityLimit = 32000;
 
-// A ship slot 1..63 in use, not destroyed, following the player (squad leader 0) as an escort
-// (behaviour 6), not a mission ship, whose class exists with a default behaviour below 3: its class
-// cargo counts toward the fleet's. `slot` is the ship's slot number.
+// A ship in use following the player (squad leader 0) as an escort (behaviour 6), not a mission
+// ship, whose class exists with a default behaviour below 3 (a trader's).
+bool Ship_IsCargoEscortOfPlayer(const GameState& game, const Ship& ship);
+
+// Such a ship in slot `slot` 1..63 that is not destroyed: its class cargo counts toward the fleet's.
 bool Ship_IsTraderEscort(const GameState& game, const Ship& ship, int slot);
 
 // The player's class cargo plus count x value of every held outfit's cargo pairs; 0 without a class.

@@ -48,10 +48,10 @@ TEST(ShipSetEscortGoalTest, EscortsTheLeaderOrThePlayerAndRecallsItsFighters) {
         std::int16_t state;
     };
     const std::vector<Case> cases = {
-        {6, 0, 12},   // the player's escort keeps with the player
-        {6, 3, 10},   // an escort of a ship keeps with that ship
+        {6, 0, 12},  // the player's escort keeps with the player
+        {6, 3, 10},  // an escort of a ship keeps with that ship
         {6, -1, 10},
-        {5, 0, 10},   // a carried fighter keeps with its carrier, even the player's
+        {5, 0, 10},  // a carried fighter keeps with its carrier, even the player's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.behaviour << " led by " << c.leader);

@@ -17,8 +17,8 @@ namespace {
 using game::GameState;
 using game::Ship;
 
-constexpr std::int16_t kPlainClass = 12;    // 300 armour, 400 fuel
-constexpr std::int16_t kSturdyClass = 13;   // 300 armour, disabled only below 10%
+constexpr std::int16_t kPlainClass = 12;   // 300 armour, 400 fuel
+constexpr std::int16_t kSturdyClass = 13;  // 300 armour, disabled only below 10%
 constexpr std::int16_t kDerelictGovernment = 0;
 constexpr std::int16_t kPlainGovernment = 1;
 constexpr std::int16_t kDoubleArmourPersonality = 0;
@@ -82,21 +82,76 @@ TEST(ShipIsDisabledTest, GovernmentMissionDefenceAndArmourRules) {
         {"armour 100", [](Ship& s) { s.armor = 100.0f; }, false},
         {"armour 99.999", [](Ship& s) { s.armor = 99.999f; }, false},
         {"armour 99.99", [](Ship& s) { s.armor = 99.99f; }, true},
-        {"sturdy class at exactly 10%", [](Ship& s) { s.ship_class_id = kSturdyClass; s.armor = 30.0f; }, false},
-        {"sturdy class below 10%", [](Ship& s) { s.ship_class_id = kSturdyClass; s.armor = 29.9f; }, true},
-        {"personality doubles the maximum", [](Ship& s) { s.pers_def_slot = kDoubleArmourPersonality; s.armor = 199.0f; }, true},
-        {"personality, armour 200", [](Ship& s) { s.pers_def_slot = kDoubleArmourPersonality; s.armor = 200.0f; }, false},
-        {"personality outside the table", [](Ship& s) { s.pers_def_slot = 2000; s.armor = 99.0f; }, true},
+        {"sturdy class at exactly 10%",
+         [](Ship& s) {
+             s.ship_class_id = kSturdyClass;
+             s.armor = 30.0f;
+         },
+         false},
+        {"sturdy class below 10%",
+         [](Ship& s) {
+             s.ship_class_id = kSturdyClass;
+             s.armor = 29.9f;
+         },
+         true},
+        {"personality doubles the maximum",
+         [](Ship& s) {
+             s.pers_def_slot = kDoubleArmourPersonality;
+             s.armor = 199.0f;
+         },
+         true},
+        {"personality, armour 200",
+         [](Ship& s) {
+             s.pers_def_slot = kDoubleArmourPersonality;
+             s.armor = 200.0f;
+         },
+         false},
+        {"personality outside the table",
+         [](Ship& s) {
+             s.pers_def_slot = 2000;
+             s.armor = 99.0f;
+         },
+         true},
         // A carried fighter has 399.9 armour at most: 33.3% of it is 133.3.
-        {"carried fighter, armour 133", [](Ship& s) { s.ai_behavior_code = 5; s.armor = 133.0f; }, true},
-        {"carried fighter, armour 134", [](Ship& s) { s.ai_behavior_code = 5; s.armor = 134.0f; }, false},
-        {"defence ship is never disabled by damage", [](Ship& s) { s.origin_stellar_id = 200; s.armor = 1.0f; }, false},
-        {"defence ship of derelicts", [](Ship& s) { s.origin_stellar_id = 200; s.government_id = kDerelictGovernment; }, true},
+        {"carried fighter, armour 133",
+         [](Ship& s) {
+             s.ai_behavior_code = 5;
+             s.armor = 133.0f;
+         },
+         true},
+        {"carried fighter, armour 134",
+         [](Ship& s) {
+             s.ai_behavior_code = 5;
+             s.armor = 134.0f;
+         },
+         false},
+        {"defence ship is never disabled by damage",
+         [](Ship& s) {
+             s.origin_stellar_id = 200;
+             s.armor = 1.0f;
+         },
+         false},
+        {"defence ship of derelicts",
+         [](Ship& s) {
+             s.origin_stellar_id = 200;
+             s.government_id = kDerelictGovernment;
+         },
+         true},
         {"mission ship to rescue", [](Ship& s) { s.mission_fleet_slot = 2; }, true},
-        {"mission ship to rescue, boarded", [](Ship& s) { s.mission_fleet_slot = 2; s.boarded_target_latch = true; }, false},
+        {"mission ship to rescue, boarded",
+         [](Ship& s) {
+             s.mission_fleet_slot = 2;
+             s.boarded_target_latch = true;
+         },
+         false},
         {"mission ship of an inactive slot", [](Ship& s) { s.mission_fleet_slot = 3; }, false},
         {"mission ship of no slot", [](Ship& s) { s.mission_fleet_slot = 16; }, false},
-        {"no class: no maximum armour", [](Ship& s) { s.ship_class_id = -1; s.armor = 0.0f; }, false},
+        {"no class: no maximum armour",
+         [](Ship& s) {
+             s.ship_class_id = -1;
+             s.armor = 0.0f;
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +221,13 @@ TEST(ShipIsHostileToPlayerTest, TargetsVisibilityAndFollowers) {
              g.player->pers_def_slot = game::kAllSeeingPersonality;
          },
          true},
-        {"defence ship with any target", [](GameState&, Ship& s) { s.origin_stellar_id = 200; s.primary_target_ship_slot = 7; s.ai_state_code = 10; }, true},
+        {"defence ship with any target",
+         [](GameState&, Ship& s) {
+             s.origin_stellar_id = 200;
+             s.primary_target_ship_slot = 7;
+             s.ai_state_code = 10;
+         },
+         true},
         {"attacks the player's escort", [](GameState&, Ship& s) { s.primary_target_ship_slot = 6; }, true},
         {"attacks a stranger", [](GameState&, Ship& s) { s.primary_target_ship_slot = 7; }, false},
         {"manoeuvre timer runs", [](GameState&, Ship& s) { s.ai_maneuver_timer = 5.0f; }, false},

@@ -16,7 +16,8 @@ using game::GameState;
 using game::Ship;
 
 void UseSlots(GameState& game, int first, int last) {
-    for (int slot = first; slot <= last; ++slot) game.ships[static_cast<std::size_t>(slot)].in_use = true;
+    for (int slot = first; slot <= last; ++slot)
+        game.ships[static_cast<std::size_t>(slot)].in_use = true;
 }
 
 TEST(NpcAllocateSlotTest, TheReserveKeepsTheTopSlotsBack) {
@@ -26,9 +27,9 @@ TEST(NpcAllocateSlotTest, TheReserveKeepsTheTopSlotsBack) {
         std::int16_t slot;
     };
     const std::vector<Case> cases = {
-        {0, 8, 1},     {55, 8, -1},   {55, 2, 56}, {61, 2, -1},  {62, 0, 63},
-        {63, 0, -1},   {0, 62, 1},    {1, 62, -1}, {0, 63, -1},  {0, 100, -1},
-        {62, -5, 63},  // a negative reserve keeps nothing back and never runs past the table
+        {0, 8, 1},  {55, 8, -1}, {55, 2, 56}, {61, 2, -1},  {62, 0, 63},  {63, 0, -1},
+        {0, 62, 1}, {1, 62, -1}, {0, 63, -1}, {0, 100, -1}, {62, -5, 63},  // a negative reserve keeps nothing back and
+                                                                           // never runs past the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "used " << c.used_up_to << " reserve " << c.reserve);

@@ -36,9 +36,11 @@ TEST(ExplosionSpawnTest, TheTypeChoosesTheMainExplosion) {
 
 TEST(ExplosionSpawnTest, AFullTableDropsTheExplosion) {
     const auto game = std::make_unique<game::GameState>();
-    for (auto& explosion : game->explosions) explosion.phase = 0.0f;
+    for (auto& explosion : game->explosions)
+        explosion.phase = 0.0f;
     game::Explosion_Spawn(*game, 1.0f, 1.0f, 5, 0, false);
-    for (const auto& explosion : game->explosions) EXPECT_EQ(explosion.type, -1);
+    for (const auto& explosion : game->explosions)
+        EXPECT_EQ(explosion.type, -1);
 }
 
 TEST(JettisonedCargoTest, OnePieceAtTheShipWithOneDrawForItsLife) {
@@ -68,7 +70,8 @@ TEST(JettisonedCargoTest, OnePieceAtTheShipWithOneDrawForItsLife) {
     reference.discard(1);
     EXPECT_EQ(game->random(), reference());  // exactly one draw
 
-    for (auto& slot : game->debris) slot.life = 1.0f;
+    for (auto& slot : game->debris)
+        slot.life = 1.0f;
     const auto before = game->debris;
     game::Debris_SpawnJettisonedCargo(*game, ship);
     EXPECT_EQ(game->debris, before);

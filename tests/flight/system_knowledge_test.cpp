@@ -24,7 +24,8 @@ protected:
         const auto place = [&](std::int16_t id, const char* name, std::int16_t x, std::vector<std::int16_t> links) {
             auto& system = tables.System(id, name);
             system.x = x;
-            for (std::size_t k = 0; k < links.size(); ++k) system.links[k] = links[k];
+            for (std::size_t k = 0; k < links.size(); ++k)
+                system.links[k] = links[k];
             return &system;
         };
         place(128, "A", 0, {129});
@@ -41,12 +42,14 @@ protected:
 
     std::vector<std::int16_t> Levels() {
         std::vector<std::int16_t> levels;
-        for (int i = 0; i < 6; ++i) levels.push_back(System(i).explored_level);
+        for (int i = 0; i < 6; ++i)
+            levels.push_back(System(i).explored_level);
         return levels;
     }
     std::vector<bool> Known() {
         std::vector<bool> known;
-        for (int i = 0; i < 6; ++i) known.push_back(System(i).known_on_map);
+        for (int i = 0; i < 6; ++i)
+            known.push_back(System(i).known_on_map);
         return known;
     }
 
@@ -60,12 +63,11 @@ TEST_F(SystemKnowledgeTest, TwinHeadsAndVisibleTwins) {
         std::int16_t visible;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0},         // a lone system leads its own group
-        {2, 2, 3},         // the hidden head resolves to its visible twin
-        {3, 2, 3},         // so does the twin itself: the walk starts at the head
-        {500, 500, -1},    // an absent slot has no group and is not visible
-        {-1, -1, -1},
-        {2048, -1, -1},
+        {0, 0, 0},       // a lone system leads its own group
+        {2, 2, 3},       // the hidden head resolves to its visible twin
+        {3, 2, 3},       // so does the twin itself: the walk starts at the head
+        {500, 500, -1},  // an absent slot has no group and is not visible
+        {-1, -1, -1},   {2048, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

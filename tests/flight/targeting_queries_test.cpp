@@ -23,9 +23,8 @@ TEST(ShipIsCloakedTest, AboveSixteenOrAboveEightWhileFadingOut) {
         bool cloaked;
     };
     const std::vector<Case> cases = {
-        {0.0f, 0, false},   {16.0f, 0, false}, {16.5f, 0, true}, {32.0f, 1, true},
-        {8.0f, -1, false},  {8.5f, -1, true},  {12.0f, -2, true},        {12.0f, 1, false},
-        {12.0f, 0, false},
+        {0.0f, 0, false}, {16.0f, 0, false}, {16.5f, 0, true},  {32.0f, 1, true},  {8.0f, -1, false},
+        {8.5f, -1, true}, {12.0f, -2, true}, {12.0f, 1, false}, {12.0f, 0, false},
     };
     for (const Case& c : cases) {
         Ship ship;

@@ -107,10 +107,8 @@ TEST_F(WeaponBanksTest, SyncCutsTheOutfitsInOrderAndGivesLeftoversToTheFirst) {
     };
     // Outfits of 3 and 2 missiles: the bank after firing, or after gaining ammunition elsewhere.
     const std::vector<Case> cases = {
-        {5, 3, 2, false},
-        {3, 3, 0, false},  // the first outfit still fits; the second is cut to what is left
-        {1, 1, 0, false},
-        {0, 0, 0, false},
+        {5, 3, 2, false}, {3, 3, 0, false},  // the first outfit still fits; the second is cut to what is left
+        {1, 1, 0, false}, {0, 0, 0, false},
         {6, 4, 2, true},  // one more than the outfits hold goes to the first of the kind
     };
     for (const Case& c : cases) {
@@ -140,7 +138,8 @@ TEST_F(WeaponBanksTest, SyncDropsBankContentsThatNoOutfitCovers) {
     Bank(kBay).ammo = 2;
     game_->player_stats_valid = true;
     game::Player_SyncWeaponOutfitsFromBanks(*game_);
-    for (std::size_t i = 0; i < game_->outfit_counts.size(); ++i) EXPECT_EQ(game_->outfit_counts[i], 0) << i;
+    for (std::size_t i = 0; i < game_->outfit_counts.size(); ++i)
+        EXPECT_EQ(game_->outfit_counts[i], 0) << i;
     EXPECT_TRUE(game_->player_stats_valid);
     EXPECT_EQ(Bank(kBurst).mounted, 4);  // the banks themselves are not touched
 }

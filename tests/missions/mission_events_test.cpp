@@ -45,7 +45,8 @@ TEST(MissionAcceptTest, TakesTheFirstFreeSlotAndReportsTheDefinition) {
 
 TEST(MissionAcceptTest, RefusedWhenEverySlotIsActive) {
     const auto game = MakeGame();
-    for (auto& status : game->mission_status) status.active = true;
+    for (auto& status : game->mission_status)
+        status.active = true;
     bool called = false;
     EXPECT_FALSE(game::Mission_Accept(*game, 2, [&](short) { called = true; }));
     EXPECT_FALSE(called);

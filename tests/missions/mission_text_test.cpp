@@ -38,19 +38,13 @@ TEST(GameDateFormatTest, MonthNamesAndOrdinalEndingsFromTheDateList) {
     testkit::StringArchive archive;
     archive.List(game::kDateTextListId, DateTexts()).Open();
     const std::vector<DateCase> cases = {
-        {{1905, 3, 1}, false, "<March 1st, 1905>"},
-        {{1905, 3, 2}, false, "<March 2nd, 1905>"},
-        {{1905, 3, 3}, false, "<March 3rd, 1905>"},
-        {{1905, 3, 4}, false, "<March 4th, 1905>"},
-        {{1905, 3, 11}, false, "<March 11th, 1905>"},
-        {{1905, 3, 12}, false, "<March 12th, 1905>"},
-        {{1905, 3, 13}, false, "<March 13th, 1905>"},
-        {{1905, 3, 21}, false, "<March 21st, 1905>"},
-        {{1905, 3, 22}, false, "<March 22nd, 1905>"},
-        {{1905, 12, 31}, false, "<December 31st, 1905>"},
-        {{1905, 3, 1}, true, "<Alt3 1st, 1905>"},
-        {{1905, 12, 23}, true, "<Alt12 23rd, 1905>"},
-        {{1905, 0, 5}, false, "< 5th, 1905>"},   // month 0 names no entry
+        {{1905, 3, 1}, false, "<March 1st, 1905>"},   {{1905, 3, 2}, false, "<March 2nd, 1905>"},
+        {{1905, 3, 3}, false, "<March 3rd, 1905>"},   {{1905, 3, 4}, false, "<March 4th, 1905>"},
+        {{1905, 3, 11}, false, "<March 11th, 1905>"}, {{1905, 3, 12}, false, "<March 12th, 1905>"},
+        {{1905, 3, 13}, false, "<March 13th, 1905>"}, {{1905, 3, 21}, false, "<March 21st, 1905>"},
+        {{1905, 3, 22}, false, "<March 22nd, 1905>"}, {{1905, 12, 31}, false, "<December 31st, 1905>"},
+        {{1905, 3, 1}, true, "<Alt3 1st, 1905>"},     {{1905, 12, 23}, true, "<Alt12 23rd, 1905>"},
+        {{1905, 0, 5}, false, "< 5th, 1905>"},  // month 0 names no entry
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -63,21 +63,47 @@ TEST(DetachCargoShareTest, TheEscortTakesItsShareAndThePlayerKeepsTheOwnShips) {
         // The holds keep the own ship's share: a negative hold keeps its (negative) share too.
         {"ship purchase", 0, none, {50, 0, 3, 0, -2, 0}, {50, 0, 3, 0, -2, 0}, 5},
         // The leaving escort counts even when it was just destroyed.
-        {"destroyed escort", 4, [](GameState& g) { g.ships[4].armor = 0.0f; }, {50, 0, 4, 1, 0, 0}, {50, 0, 3, 0, -2, 0}, 5},
+        {"destroyed escort",
+         4,
+         [](GameState& g) { g.ships[4].armor = 0.0f; },
+         {50, 0, 4, 1, 0, 0},
+         {50, 0, 3, 0, -2, 0},
+         5},
         // Another destroyed escort does not, nor one in another system or of a warship class.
-        {"second escort destroyed", 4,
+        {"second escort destroyed",
+         4,
          [](GameState& g) {
              g.ships[5].in_use = true;
              g.ships[5].death_countdown = 2.0f;
          },
-         {50, 0, 4, 1, 0, 0}, {50, 0, 3, 0, -2, 0}, 5},
-        {"second escort", 4, [](GameState& g) { g.ships[5].in_use = true; }, {67, 0, 5, 1, 0, 0}, {33, 0, 2, 0, -1, 0}, 7},
-        {"escort elsewhere", 4, [](GameState& g) { g.ships[4].current_system_id = 8; }, {0, 0, 0, 0, 0, 0},
-         {100, 0, 7, 1, -4, 0}, 0},
-        {"warship escort", 4, [](GameState& g) { g.ships[4].ship_class_id = 2; }, {0, 0, 0, 0, 0, 0},
-         {100, 0, 7, 1, -4, 0}, 0},
+         {50, 0, 4, 1, 0, 0},
+         {50, 0, 3, 0, -2, 0},
+         5},
+        {"second escort",
+         4,
+         [](GameState& g) { g.ships[5].in_use = true; },
+         {67, 0, 5, 1, 0, 0},
+         {33, 0, 2, 0, -1, 0},
+         7},
+        {"escort elsewhere",
+         4,
+         [](GameState& g) { g.ships[4].current_system_id = 8; },
+         {0, 0, 0, 0, 0, 0},
+         {100, 0, 7, 1, -4, 0},
+         0},
+        {"warship escort",
+         4,
+         [](GameState& g) { g.ships[4].ship_class_id = 2; },
+         {0, 0, 0, 0, 0, 0},
+         {100, 0, 7, 1, -4, 0},
+         0},
         // A ship that carries nothing takes nothing.
-        {"no class", 4, [](GameState& g) { g.ships[4].ship_class_id = -1; }, {100, 0, 7, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, 10},
+        {"no class",
+         4,
+         [](GameState& g) { g.ships[4].ship_class_id = -1; },
+         {100, 0, 7, 1, 0, 0},
+         {0, 0, 0, 0, 0, 0},
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,17 +104,16 @@ TEST(LaunchMessageTest, StagedMessageGreetingOrNothing) {
         {"staged message, low counter", "Hello.", 2, 200, true, "Hello.", 1000 + 500 * 21, 2, 0},
         {"counter 2", "", 2, 200, true, "", 0, -1, 0},
         {"counter -3", "", -3, 200, true, "", 0, -1, 0},
-        {"greeting", "", 3, 200, true, "Good luck from Port Vell on March 3rd, 1902.", 1000 + 240 * 21, 3, 1},
-        {"long name", "", 7, 201, true, "Good luck from " + first_63 + " on March 3rd, 1902.", 1000 + 240 * 21,
-         7, 1},
-        {"no texts, no stellar", "", 3, -1, false, "    3, 1902.", 1000 + 240 * 21, 3, 1},
+        {"greeting", "", 3, 200, true, "Good luck from Port Vell on January 1st, 1900.", 1000 + 240 * 21, 3, 1},
+        {"long name", "", 7, 201, true, "Good luck from " + first_63 + " on January 1st, 1900.", 1000 + 240 * 21, 7, 1},
+        {"no texts, no stellar", "", 3, -1, false, "    1, 1900.", 1000 + 240 * 21, 3, 1},
     };
     for (const LaunchCase& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::StringArchive archive;
         if (c.with_texts) {
             archive.List(game::kGameMessageListId, Greetings())
-                .List(game::kDateTextListId, {{3, "March"}, {25, "st"}, {26, "nd"}, {27, "rd"}, {28, "th"}});
+                .List(game::kDateTextListId, {{1, "January"}, {25, "st"}, {26, "nd"}, {27, "rd"}, {28, "th"}});
         }
         archive.Open();
         testkit::TablesBuilder tables;
@@ -125,7 +124,6 @@ TEST(LaunchMessageTest, StagedMessageGreetingOrNothing) {
         game->sim_time_ms = 1000;
         game->staged_message = c.staged;
         game->launch_greeting_counter = c.counter;
-        game->date = {1902, 3, 3};
         std::mt19937 reference{game::kGameRandomSeed};
 
         game::Hud_ShowLaunchMessage(*game, c.stellar);
@@ -218,7 +216,8 @@ void CheckDenials(Entries entries, const std::vector<DenialCase>& cases) {
     for (const DenialCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "reason " << static_cast<int>(c.reason) << " station " << c.is_station
                                         << " selected " << static_cast<int>(c.selected));
-        game->selected_stellar_id = c.selected == Selected::None ? -1 : static_cast<std::int16_t>(199 + static_cast<int>(c.selected));
+        game->selected_stellar_id =
+            c.selected == Selected::None ? -1 : static_cast<std::int16_t>(199 + static_cast<int>(c.selected));
         game::Hud_SetStatusMessageColored(*game, "before", 1, 1, 1, 1);
         game::Hud_ShowLandingDenial(*game, c.reason, c.is_station);
         if (c.reason == LandingDenial::None) {
@@ -282,13 +281,14 @@ TEST(LandingDenialTest, DataTextsStationFirst) {
 }
 
 TEST(LandingDenialTest, ShortAndEmptyLists) {
-    CheckDenials(Entries::UpTo62, {
-                                      {LandingDenial::CannotAfford, false, Selected::None, "e61 "},  // the blank stays
-                                      {LandingDenial::Refused, false, Selected::None, kGeneral},
-                                      {LandingDenial::Cloaked, false, Selected::None, "Disengage cloaking device first."},
-                                      {LandingDenial::NotLandable, false, Selected::Planet,
-                                       "Your ship is unable to land on  Rho. The planet's environment is too hostile."},
-                                  });
+    CheckDenials(Entries::UpTo62,
+                 {
+                     {LandingDenial::CannotAfford, false, Selected::None, "e61 "},  // the blank stays
+                     {LandingDenial::Refused, false, Selected::None, kGeneral},
+                     {LandingDenial::Cloaked, false, Selected::None, "Disengage cloaking device first."},
+                     {LandingDenial::NotLandable, false, Selected::Planet,
+                      "Your ship is unable to land on  Rho. The planet's environment is too hostile."},
+                 });
     CheckDenials(Entries::AllEmpty, {
                                         {LandingDenial::Refused, true, Selected::None, kGeneral},  // empty text
                                         {LandingDenial::Cloaked, true, Selected::None, kGeneral},

@@ -19,11 +19,11 @@ namespace {
 using game::GameState;
 using game::Ship;
 
-constexpr std::int16_t kPlayerClass = 0;  // cargo 20
-constexpr std::int16_t kTraderClass = 1;  // cargo 30, a trader
+constexpr std::int16_t kPlayerClass = 0;   // cargo 20
+constexpr std::int16_t kTraderClass = 1;   // cargo 30, a trader
 constexpr std::int16_t kWarshipClass = 2;  // cargo 30, default behaviour 3
-constexpr std::int16_t kBulkClass = 3;    // cargo 20000, a trader
-constexpr std::int16_t kCargoPod = 0;     // outfit: 5 tons in its third pair
+constexpr std::int16_t kBulkClass = 3;     // cargo 20000, a trader
+constexpr std::int16_t kCargoPod = 0;      // outfit: 5 tons in its third pair
 
 std::unique_ptr<GameState> MakeGame() {
     testkit::TablesBuilder tables;
@@ -160,7 +160,8 @@ TEST(PlayerCargoTest, AnyCargo) {
 class JettisonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        archive_.List(game::kGameMessageListId, {{284, "mission cargo lost"}, {289, "all cargo out"}, {290, "goods out"}});
+        archive_.List(game::kGameMessageListId,
+                      {{284, "mission cargo lost"}, {289, "all cargo out"}, {290, "goods out"}});
         archive_.Open();
         NewGame();
     }
@@ -173,9 +174,8 @@ protected:
     }
 
     int PiecesAt(float x) const {
-        return static_cast<int>(std::count_if(game_->debris.begin(), game_->debris.end(), [x](const game::Debris& d) {
-            return d.life >= 0.0f && d.x == x;
-        }));
+        return static_cast<int>(std::count_if(game_->debris.begin(), game_->debris.end(),
+                                              [x](const game::Debris& d) { return d.life >= 0.0f && d.x == x; }));
     }
 
     testkit::StringArchive archive_;

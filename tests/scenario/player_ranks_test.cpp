@@ -40,7 +40,8 @@ std::unique_ptr<GameState> MakeGame(const std::vector<RankSpec>& ranks) {
 
 std::vector<bool> Held(const GameState& game, std::size_t count) {
     std::vector<bool> held;
-    for (std::size_t i = 0; i < count; ++i) held.push_back(game.scenario.ranks[i].held);
+    for (std::size_t i = 0; i < count; ++i)
+        held.push_back(game.scenario.ranks[i].held);
     return held;
 }
 
