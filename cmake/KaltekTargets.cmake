@@ -12,16 +12,24 @@ function(kt_warnings target)
     endif()
 endfunction()
 
-# kt_add_library(<folder> DEPS <targets...>): the static library kt_<folder> from src/<folder>/*.cpp.
-function(kt_add_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${KALTESK_SOURCE_ROOT}/${folder}/*.cpp")
+# kt_add_library(<name> [FOLDERS <folders...>] DEPS <targets...>): the static library kt_<name> from
+# src/<name>/*.cpp, or from src/<folder>/*.cpp of every folder listed (one library, a folder per part).
+function(kt_add_library name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+    if(NOT ARG_FOLDERS)
+        set(ARG_FOLDERS ${name})
+    endif()
+    set(sources "")
+    foreach(folder IN LISTS ARG_FOLDERS)
+        file(GLOB folder_sources CONFIGURE_DEPENDS "${KALTESK_SOURCE_ROOT}/${folder}/*.cpp")
+        list(APPEND sources ${folder_sources})
+    endforeach()
     # A folder's main.cpp belongs to its executable, not to the library.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    add_library(kt_${folder} STATIC ${sources})
-    target_include_directories(kt_${folder} PUBLIC "${KALTESK_SOURCE_ROOT}")
-    target_link_libraries(kt_${folder} PUBLIC ${ARG_DEPS})
-    kt_warnings(kt_${folder})
+    add_library(kt_${name} STATIC ${sources})
+    target_include_directories(kt_${name} PUBLIC "${KALTESK_SOURCE_ROOT}")
+    target_link_libraries(kt_${name} PUBLIC ${ARG_DEPS})
+    kt_warnings(kt_${name})
 endfunction()
 
 # kt_add_test_folder(<folder> DEPS <targets...>): one GoogleTest program per test folder.

@@ -38,6 +38,8 @@ struct Stellar {
     std::int32_t strength = 0;
     std::int16_t system_index = -1;  // the first system that lists the stellar, set by the flight code
     bool present = false;
+    // Present, and marked by the second flag word's 0x20.
+    bool second_present = false;
     bool loaded = false;  // found, and listed by some system
     bool dominated = false;
     std::int16_t regen_countdown = 0;
@@ -85,6 +87,8 @@ struct StarSystem {
     std::int16_t twin_leader = -1;  // system slot
     bool visible = false;
     bool present = false;
+    std::int16_t explored_level = 0;  // 0 unexplored; only ever raised
+    bool known_on_map = false;        // recomputed from explored levels and links
 
     bool operator==(const StarSystem&) const = default;
 };

@@ -128,6 +128,7 @@ struct Ship {
     std::int16_t ai_work_d = 0;
     std::int32_t velocity_match_tick = 0;
     std::int16_t resolved_squad_leader_ship_slot = -1;
+    std::int16_t ai_last_inspected_slot = -1;  // the ship a patrol inspected last
     std::int16_t held_heading = 0;
     std::int16_t ai_work_i = -1;
     std::int16_t jump_destination_stellar_id = -1;
@@ -165,6 +166,9 @@ struct Ship {
     bool tint_overlay_on = false;
     bool tint_shown = false;
     std::int32_t state_spare = -1;
+
+    // The AI's goal, steering, escort command and leaders back to their start; targets stay.
+    void ResetAiState();
 
     bool operator==(const Ship&) const = default;
 };

@@ -1,0 +1,19 @@
+// The player's fighter bays.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+struct GameState;
+
+// Whether the player's bay for fighters of class index `fighter_class` has room for one more: the
+// fighters aboard plus the player's fighters of that class in space are fewer than the capacity.
+// With `outfit` and `bay_weapon` both -1 the bay (a mounted guidance-99 weapon launching that class)
+// and its ammunition outfit are looked up, and the fighters aboard are the bay's ammunition; with
+// both given they are the held count of the outfit; one of them alone answers false. For now the
+// capacity is the outfit's maximum count: the bay weapon's own capacity comes with the fighters.
+bool Player_FighterBayHasRoom(const GameState& game, std::int16_t fighter_class, std::int16_t outfit,
+                              std::int16_t bay_weapon);
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// Explosions and debris in flight.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+struct GameState;
+struct Ship;
+
+// An explosion of impact-effect type 0..63 at (x, y); types 1000..1063 are clusters around a main
+// explosion of type - 1000; other types do nothing. For now only the main explosion is spawned,
+// in the first free slot: the cluster and the sound (`with_sound`) come with the explosions.
+void Explosion_Spawn(GameState& game, float x, float y, std::uint16_t type, std::int16_t size, bool with_sound);
+
+// One piece of jettisoned cargo at the ship, in the first free debris slot, living 180..269 ticks
+// (one draw of the game's generator); nothing when no slot is free. For now it sits at the ship
+// with the ship's velocity: the offset behind the ship, drift, frame and spin come with the debris.
+void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship);
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// Mission acceptance, abort and quick failure.
+#include "missions/mission_events.hpp"
+
+#include <cstddef>
+
+#include "ai/ai_goals.hpp"
+#include "scenario/game_state.hpp"
+#include "scenario/table_index.hpp"
+
+namespace game {
+
+namespace {
+
+bool IsMissionSlot(int slot) {
+    return slot >= 0 && slot < static_cast<int>(kMissionSlotCount);
+}
+
+void Mission_ReleaseShips(GameState& game, std::int16_t slot) {
+    for (Ship& ship : game.ships) {
+        if (!ship.in_use || ship.mission_fleet_slot != slot) {
+            continue;
+        }
+        ship.mission_fleet_slot = -1;
+        if (ship.squad_leader_ship_slot != -1) {
+            if (const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id)) {
+                ship.ai_behavior_code = ship_class->default_ai_behavior;
+            }
+            ship.squad_leader_ship_slot = -1;
+            Ship_SetRoamGoal(game, ship);
+        }
+        if (game.mission_landing_pass) {
+            ship.in_use = false;
+        }
+    }
+}
+
+}  // namespace
+
+bool Mission_Accept(GameState& game, std::int16_t definition, const MissionAcceptanceSink& sink) {
+    const MissionDef* record = Table_AtIndex(game.scenario.missions, definition);
+    if (record == nullptr || !record->loaded) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < kMissionSlotCount; ++slot) {
+        MissionSlotStatus& status = game.mission_status[slot];
+        if (status.active) {
+            continue;
+        }
+        status.active = true;
+        status.travel_done = false;
+        status.objective_complete = false;
+        status.failed = false;
+        game.mission_slots[slot].template_id = definition;
+        if (sink) {
+            sink(definition);
+        }
+        return true;
+    }
+    return false;
+}
+
+void Mission_Abort(GameState& game, std::int16_t slot, bool /*run_script*/, const MissionAcceptanceSink& /*sink*/) {
+    if (!IsMissionSlot(slot)) {
+        return;
+    }
+    Mission_ReleaseShips(game, slot);
+    game.mission_slots[static_cast<std::size_t>(slot)].carrying_resources = false;
+    game.mission_status[static_cast<std::size_t>(slot)].active = false;
+    game.mission_last_roll_stellar = -1;
+}
+
+void Mission_FailQuick(GameState& game, std::int16_t slot) {
+    if (!IsMissionSlot(slot)) {
+        return;
+    }
+    game.mission_status[static_cast<std::size_t>(slot)].failed = true;
+    if (game.mission_slots[static_cast<std::size_t>(slot)].can_abort) {
+        Mission_Abort(game, slot, false, {});
+    }
+    game.mission_last_roll_stellar = -1;
+}
+
+}  // namespace game
