@@ -680,4 +680,45 @@ TEST_F(DialogTest, OpenPopupListIsDrawnBelowItWithTheSelectedRowInverted) {
     EXPECT_EQ(presents, 1);
 }
 
+// Layouts are untrusted data: inverted and enormous rectangles, a list far taller than the window
+// and an upside-down box must draw and take input without harm.
+TEST_F(DialogTest, HostileLayoutsDrawAndTakeInput) {
+    kit::QarnWriter core;
+    kit::DitlWriter ditl;
+    ditl.TextItem(game::kDitlButton, {-32768, -32768, 32767, 32767}, std::string(255, 'W'))
+        .TextItem(game::kDitlStaticText, {50, 300, 10, 20}, std::string(255, 'x'))
+        .TextItem(game::kDitlEditText, {-5, -5, -40, -40}, "")
+        .ResourceItem(game::kDitlControl, {0, 0, 20, 100}, kMenuId)
+        .TextItem(game::kDitlCheckBox, {32767, 32767, -32768, -32768}, "")
+        .ResourceItem(game::kDitlPicture, {0, 0, 32767, 32767}, -1)
+        .OtherItem(0x7F, {1, 2, 3, 4});
+    // An upside-down, right-to-left box.
+    core.Add(game::kDlogResourceType, kDialogId,
+             kit::DlogWriter::Build(game::DlogResource{300, 400, 100, 50, kDialogId}));
+    core.Add(game::kDitlResourceType, kDialogId, ditl.Build());
+    kit::MenuWriter menu(kMenuId, "Many");
+    for (int i = 0; i < 200; ++i) menu.Item("entry " + std::to_string(i));
+    core.Add(game::kMenuResourceType, kMenuId, menu.Build());
+    Install(core);
+    std::optional<UiDialogWindow> window = game::UiWindow_LoadDialog(*platform, kDialogId);
+    ASSERT_TRUE(window);
+    EXPECT_LT(window->rect.w, 0.0f);
+    game::UiWindow_SetItemText(*window, 3, "abc");
+    game::UiWindow_SetTextSelection(*window, 3, 1000, 5000);
+    window->items[3].popup_open = true;
+
+    const std::size_t depth = platform->placement_stack.size();
+    PushClick(platform->placement, 5, 5);
+    PushText("ab");
+    PushBackspace();
+    PushReturn();
+    std::vector<short> hits;
+    for (int pass = 0; pass < 4; ++pass) hits.push_back(Step(*window));
+    // The click only closes the list; the typing lands at the end of the field, Return hits button 1.
+    EXPECT_EQ(hits, (std::vector<short>{1, -1, -1, -1}));
+    EXPECT_FALSE(window->items[3].popup_open);
+    EXPECT_EQ(window->items[2].text, "abca");
+    EXPECT_EQ(platform->placement_stack.size(), depth);
+}
+
 }  // namespace
