@@ -48,7 +48,9 @@ game::TeskTextScrollView MakeView(Stage& stage, std::size_t count) {
 double SecondsPerDraw(Stage& stage, game::TeskTextScrollView& view, int draws) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    for (int i = 0; i < draws; ++i) view.Draw(stage.platform);
+    for (int i = 0; i < draws; ++i) {
+        view.Draw(stage.platform);
+    }
     return std::chrono::duration<double>(Clock::now() - start).count() / draws;
 }
 

@@ -278,15 +278,13 @@ void DrawPopup(SdlPlatform& platform, TeskFontCache& fonts, const UiDialogItem& 
     SDL_RenderFillRect(renderer, &list);
     Ui_DrawFrame(renderer, list, kUiBlack);
     for (std::size_t k = 0; k < item.popup_entries.size(); ++k) {
-        const SDL_FRect row{r.x, r.y + r.h + kDialogPopupRowHeight * static_cast<float>(k), r.w,
-                            kDialogPopupRowHeight};
+        const SDL_FRect row{r.x, r.y + r.h + kDialogPopupRowHeight * static_cast<float>(k), r.w, kDialogPopupRowHeight};
         const bool selected = static_cast<std::int64_t>(k) + 1 == item.value;
         if (selected) {
             Ui_SetDrawColor(renderer, kUiBlack);
             SDL_RenderFillRect(renderer, &row);
         }
-        DrawDialogText(platform, fonts, selected ? kTextWhite : kTextBlack, r.x + 4, row.y + 14,
-                       item.popup_entries[k]);
+        DrawDialogText(platform, fonts, selected ? kTextWhite : kTextBlack, r.x + 4, row.y + 14, item.popup_entries[k]);
     }
 }
 
@@ -402,8 +400,8 @@ void UiWindow_RunModalStep(SdlPlatform& platform, TeskFontCache& fonts, UiDialog
     if (redraw_behind) {
         redraw_behind();
     }
-    PlacementScope placed(platform,
-                          Placement_FitRectClamped(platform.placement, window.rect.w, window.rect.h, platform.ui_scale));
+    PlacementScope placed(
+        platform, Placement_FitRectClamped(platform.placement, window.rect.w, window.rect.h, platform.ui_scale));
     PublishScreen(platform, window);
     // Events after a hit stay queued for the caller's next pass.
     while (hit_item == -1) {
@@ -479,8 +477,7 @@ void UiWindow_SetItemText(UiDialogWindow& window, std::size_t item, std::string_
     }
 }
 
-std::optional<std::string> UiWindow_GetItemChoice(const UiDialogWindow& window, std::size_t item,
-                                                  std::int32_t choice) {
+std::optional<std::string> UiWindow_GetItemChoice(const UiDialogWindow& window, std::size_t item, std::int32_t choice) {
     if (!HasItem(window, item)) {
         return std::nullopt;
     }

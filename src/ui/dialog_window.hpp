@@ -32,7 +32,7 @@ inline constexpr std::uint64_t kDialogCaretBlinkMs = 530;
 
 // The live state of one item.
 struct UiDialogItem {
-    std::string text;  // Mac OS Roman; edit texts show only this, static texts when it is not empty
+    std::string text;        // Mac OS Roman; edit texts show only this, static texts when it is not empty
     std::int32_t value = 0;  // check or radio state, a pressed button (non-zero), or the popup's entry (1-based)
     // The selected bytes [start, end) of an edit text; start = end is a caret.
     std::int32_t selection_start = 0;
@@ -82,8 +82,7 @@ void UiWindow_SetItemValue(UiDialogWindow& window, std::size_t item, std::int32_
 std::string UiWindow_GetItemText(const UiDialogWindow& window, std::size_t item);
 void UiWindow_SetItemText(UiDialogWindow& window, std::size_t item, std::string_view text);
 // Popup entry `choice` (from 1) of the item; nothing for a missing item or entry.
-std::optional<std::string> UiWindow_GetItemChoice(const UiDialogWindow& window, std::size_t item,
-                                                  std::int32_t choice);
+std::optional<std::string> UiWindow_GetItemChoice(const UiDialogWindow& window, std::size_t item, std::int32_t choice);
 // Replaces the popup's title and entries and lowers (never raises) its value to the entry count.
 void UiWindow_SetItemChoices(UiDialogWindow& window, std::size_t item, std::string_view title,
                              std::vector<std::string> entries);

@@ -101,7 +101,8 @@ bool CanScroll(const TeskTextScrollView& view) {
 }  // namespace
 
 TextReaderLayout TextReader_LoadLayout(std::uint16_t picture_id) {
-    const std::int16_t dlog_id = picture_id < kTextReaderFirstPictureId ? kTextReaderDialogId : kTextReaderPictureDialogId;
+    const std::int16_t dlog_id =
+        picture_id < kTextReaderFirstPictureId ? kTextReaderDialogId : kTextReaderPictureDialogId;
     TextReaderLayout layout;
     const std::optional<DlogResource> dlog = Resource_LoadDlog(dlog_id);
     std::optional<std::vector<DitlItem>> items;
@@ -162,28 +163,27 @@ void TextReader_Draw(SdlPlatform& platform, const TextReaderFrame& frame) {
 
     const TextReaderLayout& layout = frame.layout;
     const Placement& placed = platform.placement;
-    Probe_PublishScreen(platform, "text_reader",
-                        {ProbeElement{"window", placed.MapRect(layout.box)},
-                         ProbeElement{"done", placed.MapRect(layout.done_rect)},
-                         ProbeElement{"scroll_up", placed.MapRect(layout.scroll_up_rect)},
-                         ProbeElement{"scroll_down", placed.MapRect(layout.scroll_down_rect)}});
-    if (renderer == nullptr) {
-        return;
+    Probe_PublishScreen(
+        platform, "text_reader",
+        {ProbeElement{"window", placed.MapRect(layout.box)}, ProbeElement{"done", placed.MapRect(layout.done_rect)},
+         ProbeElement{"scroll_up", placed.MapRect(layout.scroll_up_rect)},
+         ProbeElement{"scroll_down", placed.MapRect(layout.scroll_down_rect)}});
+    if (renderer != nullptr) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &layout.box);
+        DrawArt(platform, layout, frame.art);
+        frame.view.Draw(platform);
+        if (CanScroll(frame.view)) {
+            DrawScrollArrowButton(platform, frame.buttons, layout.scroll_up_rect, true,
+                                  frame.view.scroll_offset > 0.0f);
+            DrawScrollArrowButton(platform, frame.buttons, layout.scroll_down_rect, false,
+                                  frame.view.scroll_range > frame.view.scroll_offset);
+        }
+        frame.buttons.DrawButton(platform, layout.done_rect, ButtonState::Normal);
+        Text_DrawCentered(platform, frame.fonts, kButtonLabelFamily, kButtonLabelSize, 0, kDoneLabelColour,
+                          layout.done_rect.x, layout.done_rect.x + layout.done_rect.w,
+                          Button_LabelBaseline(layout.done_rect), layout.done_label);
     }
-
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer, &layout.box);
-    DrawArt(platform, layout, frame.art);
-    frame.view.Draw(platform);
-    if (CanScroll(frame.view)) {
-        DrawScrollArrowButton(platform, frame.buttons, layout.scroll_up_rect, true, frame.view.scroll_offset > 0.0f);
-        DrawScrollArrowButton(platform, frame.buttons, layout.scroll_down_rect, false,
-                              frame.view.scroll_range > frame.view.scroll_offset);
-    }
-    frame.buttons.DrawButton(platform, layout.done_rect, ButtonState::Normal);
-    Text_DrawCentered(platform, frame.fonts, kButtonLabelFamily, kButtonLabelSize, 0, kDoneLabelColour,
-                      layout.done_rect.x, layout.done_rect.x + layout.done_rect.w,
-                      Button_LabelBaseline(layout.done_rect), layout.done_label);
     platform.Present();
 }
 

@@ -37,7 +37,7 @@ inline constexpr std::size_t kStarmapActionSlot = 9;
 
 // The reader's geometry in its own logical coordinates. A missing item gives an all-zero rectangle.
 struct TextReaderLayout {
-    SDL_FRect box{0.0f, 0.0f, 0.0f, 0.0f};  // (0, 0, DLOG width, DLOG height); all zero when refused
+    SDL_FRect box{0.0f, 0.0f, 0.0f, 0.0f};               // (0, 0, DLOG width, DLOG height); all zero when refused
     SDL_FRect done_rect{0.0f, 0.0f, 0.0f, 0.0f};         // item 1
     SDL_FRect picture_rect{0.0f, 0.0f, 0.0f, 0.0f};      // item 2
     SDL_FRect text_rect{0.0f, 0.0f, 0.0f, 0.0f};         // item 3
@@ -84,7 +84,6 @@ void TextReader_Draw(SdlPlatform& platform, const TextReaderFrame& frame);
 // the map key opens the starmap once per press. `mission_scale` multiplies the largest scale by the
 // mission scale. The caller's placement is the same on return.
 void TeskTextReader_RunWindow(SdlPlatform& platform, GameState& state, const std::string& text, bool allow_starmap,
-                              const std::function<void()>& redraw_behind, std::uint16_t picture_id,
-                              bool mission_scale);
+                              const std::function<void()>& redraw_behind, std::uint16_t picture_id, bool mission_scale);
 
 }  // namespace game

@@ -69,35 +69,38 @@ void TeskTextScrollView::UpdateScrollRange() {
 bool TeskTextScrollView::Scroll(TextScrollAction action) {
     const float r = scroll_range;
     const float o = scroll_offset;
+    // Moving up needs room above, moving down room below; otherwise nothing changes. A move is
+    // held to the range.
+    const bool can_go_up = o > 0.0f;
+    const bool can_go_down = o < r;
     float next = o;
     switch (action) {
         case TextScrollAction::LineUp:
-            if (o > 0.0f) next = o - kTextScrollLineStep;
+            next = can_go_up ? o - kTextScrollLineStep : o;
             break;
         case TextScrollAction::LineDown:
-            if (o < r) next = o + kTextScrollLineStep;
+            next = can_go_down ? o + kTextScrollLineStep : o;
             break;
         case TextScrollAction::PageUp:
-            if (o > 0.0f) next = o - kTextScrollPageStep;
+            next = can_go_up ? o - kTextScrollPageStep : o;
             break;
         case TextScrollAction::PageDown:
-            if (o < r) next = o + kTextScrollPageStep;
+            next = can_go_down ? o + kTextScrollPageStep : o;
             break;
         case TextScrollAction::Top:
-            if (o > 0.0f) next = 0.0f;
+            next = can_go_up ? 0.0f : o;
             break;
         case TextScrollAction::Bottom:
-            if (o < r) next = r;
+            next = can_go_down ? r : o;
             break;
         case TextScrollAction::None:
             break;
     }
-    next = std::clamp(next, 0.0f, std::max(r, 0.0f));
     if (next == o) {
         return false;
     }
-    scroll_offset = next;
-    return true;
+    scroll_offset = std::clamp(next, 0.0f, std::max(r, 0.0f));
+    return scroll_offset != o;
 }
 
 void TeskTextScrollView::Draw(SdlPlatform& platform) {

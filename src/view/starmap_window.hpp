@@ -22,7 +22,7 @@ struct StarmapResult {
 // caller's placement is the same on return.
 //
 // The stand-in logs one Todo line, chooses nothing and reports a pending quit.
-StarmapResult TeskStarmap_RunWindow(SdlPlatform& platform, GameState& state, short focus_system,
-                                    SpaceflightView* view, HudRenderer* hud, short hypergate);
+StarmapResult TeskStarmap_RunWindow(SdlPlatform& platform, GameState& state, short focus_system, SpaceflightView* view,
+                                    HudRenderer* hud, short hypergate);
 
 }  // namespace game

@@ -38,7 +38,8 @@ TEST(ProbePublishTest, TestObserverSeesEachScreenAsHandedOver) {
     game::SdlPlatform platform;
     std::vector<std::string> ids;
     std::vector<std::vector<game::ProbeScreenElement>> published;
-    platform.seams.screen_published = [&](const std::string& id, const std::vector<game::ProbeScreenElement>& elements) {
+    platform.seams.screen_published = [&](const std::string& id,
+                                          const std::vector<game::ProbeScreenElement>& elements) {
         ids.push_back(id);
         published.push_back(elements);
     };

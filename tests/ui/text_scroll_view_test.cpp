@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{"none", 100, 42, TextScrollAction::None, 42, false},
                       ScrollCase{"nothing_to_scroll", 0, 0, TextScrollAction::PageDown, 0, false},
                       ScrollCase{"an_offset_past_a_shrunken_range_is_pulled_back", 14, 50, TextScrollAction::LineUp,
-                                 14, true}),
+                                 14, true},
+                      ScrollCase{"no_move_down_from_past_the_range", 14, 50, TextScrollAction::PageDown, 50, false}),
     [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
 
 TEST(TextScrollKeyTest, NavigationKeysMapToActions) {

@@ -23,7 +23,8 @@ Bytes SolidPict(int width, int height, SDL_Color color) {
 
 game::ProbeScreenElement PublishedScreen::Element(const std::string& element_id) const {
     for (const game::ProbeScreenElement& element : elements) {
-        if (element.id == element_id) return element;
+        if (element.id == element_id)
+            return element;
     }
     ADD_FAILURE() << "screen " << id << " has no element " << element_id;
     return {};
@@ -58,8 +59,8 @@ void UiScreenTest::Install(kit::QarnWriter& core) {
 
 void UiScreenTest::AddDialog(kit::QarnWriter& core, std::int16_t dlog_id, std::int16_t ditl_id, std::int16_t width,
                              std::int16_t height, const kit::DitlWriter& items) {
-    const game::DlogResource dlog{40, 60, static_cast<std::int16_t>(40 + height),
-                                  static_cast<std::int16_t>(60 + width), ditl_id};
+    const game::DlogResource dlog{40, 60, static_cast<std::int16_t>(40 + height), static_cast<std::int16_t>(60 + width),
+                                  ditl_id};
     core.Add(game::kDlogResourceType, dlog_id, kit::DlogWriter::Build(dlog));
     core.Add(game::kDitlResourceType, ditl_id, items.Build());
 }
