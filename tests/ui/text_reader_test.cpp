@@ -316,6 +316,15 @@ TEST_F(ReaderTest, FramePiecesBackdropTextArrowsAndDone) {
     core.Add(game::kPictResourceType, game::kTextReaderFrameMiddlePict, uitest::SolidPict(400, 300, uitest::kGreen));
     core.Add(game::kPictResourceType, game::kTextReaderFrameBottomPict, uitest::SolidPict(400, 40, kBlue));
     LabelList(core, 27, "Done");
+    // Button art: the Normal strip yellow, the Disabled strip magenta.
+    const SDL_Color yellow{255, 255, 0, 255};
+    const SDL_Color magenta{255, 0, 255, 255};
+    for (int piece = 0; piece < 3; ++piece) {
+        core.Add(game::kPictResourceType, static_cast<std::int16_t>(game::kButtonStripNormalPict + piece),
+                 uitest::SolidPict(piece == 1 ? 4 : 13, 20, yellow));
+        core.Add(game::kPictResourceType, static_cast<std::int16_t>(game::kButtonStripDisabledPict + piece),
+                 uitest::SolidPict(piece == 1 ? 4 : 13, 20, magenta));
+    }
     Install(core);
     testkit::WindowFrame frame;
     const auto at = [&](float x, float y) {
@@ -336,6 +345,7 @@ TEST_F(ReaderTest, FramePiecesBackdropTextArrowsAndDone) {
     std::vector<int> up_white, up_disabled, down_white;
     std::vector<SDL_Color> top, middle, bottom, text_area, outside;
     int done_ink = 0;
+    std::vector<SDL_Color> done_corner, up_corner, down_corner;
     platform->seams.before_present = [&](game::SdlPlatform&) {
         frame = testkit::ReadWindowFrame(platform->Renderer());
         top.push_back(at(250, 5));
@@ -346,9 +356,12 @@ TEST_F(ReaderTest, FramePiecesBackdropTextArrowsAndDone) {
         up_white.push_back(count_in(kUp, kWhite));
         up_disabled.push_back(count_in(kUp, disabled));
         down_white.push_back(count_in(kDown, kWhite));
+        done_corner.push_back(at(kDone.x + 1, kDone.y + 1));
+        up_corner.push_back(at(kUp.x + 1, kUp.y + 1));
+        down_corner.push_back(at(kDown.x + 1, kDown.y + 1));
         if (pass == 0) {
             for (int y = 0; y < 20; ++y) {
-                for (int x = 0; x < 80; ++x) done_ink += at(kDone.x + x, kDone.y + y).r > 200 ? 1 : 0;
+                for (int x = 0; x < 80; ++x) done_ink += at(kDone.x + x, kDone.y + y).b > 200 ? 1 : 0;
             }
             PushKey(SDL_SCANCODE_PAGEDOWN);
         } else {
@@ -367,7 +380,11 @@ TEST_F(ReaderTest, FramePiecesBackdropTextArrowsAndDone) {
     EXPECT_GT(up_disabled[0], 0);
     EXPECT_GT(down_white[0], 0);
     EXPECT_GT(up_white[1], 0) << "after Page Down both arrows are enabled";
-    EXPECT_GT(done_ink, 10) << "the Done label in white";
+    EXPECT_GT(done_ink, 10) << "the Done label in white over the yellow button";
+    EXPECT_TRUE(uitest::SameRgb(done_corner[0], yellow)) << "Done on the Normal strip";
+    EXPECT_TRUE(uitest::SameRgb(up_corner[0], magenta)) << "the up arrow on the Disabled strip at the top";
+    EXPECT_TRUE(uitest::SameRgb(down_corner[0], yellow));
+    EXPECT_TRUE(uitest::SameRgb(up_corner[1], yellow)) << "enabled once scrolled";
 }
 
 TEST_F(ReaderTest, ArrowsOnlyWhenTheTextCanScroll) {
