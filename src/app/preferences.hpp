@@ -1,5 +1,5 @@
-// The player's classic preferences: key bindings, music, sound volume and option bytes, their
-// 140-byte file "Kal Tesk Prefs.prf", and the key map that the rest of the program reads.
+// The player's classic preferences: key bindings, music, sound volume and option bytes, and their
+// 140-byte file "Kal Tesk Prefs.prf". The key map that reads the bindings lives in platform/key_map.
 #pragma once
 
 #include <array>
@@ -10,20 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_map.hpp"
 #include "platform/pc_key_code.hpp"
 
 namespace game {
 
-class SdlPlatform;
-
-inline constexpr std::size_t kKeyMapSlotCount = 82;
 inline constexpr std::size_t kStoredKeySlotCount = 34;
 inline constexpr std::size_t kPrefsFileSize = 140;
 inline constexpr std::uint16_t kPrefsFormatTag = 105;
 inline constexpr std::string_view kPrefsFileName = "Kal Tesk Prefs.prf";
-
-// Both mean "no key" in a binding; the lookups fold them to kPcKeyNone.
-inline constexpr PcKeyCode kPcKeyUnbound = 0x00FF;
 
 // The user-bindable slots in the order the file stores them (one word each from offset 8) and the
 // Key Settings dialog lists them.
@@ -78,21 +73,5 @@ bool Prefs_Load(TeskPreferences& prefs);
 bool Prefs_Write(const std::filesystem::path& path, const TeskPreferences& prefs);
 // Prefs_Write to Prefs_GetPath (false, silently, without one); INFO "preferences: saved" on success.
 bool Prefs_Save(const TeskPreferences& prefs);
-
-// Publishes the bindings every lookup reads from now on: the runtime's preferences, so that later
-// edits are seen at once. The array must outlive every reader; the pointer is never cleared.
-void KeyMap_SetActive(const PcKeyCode* keys);
-// The code bound to an action slot: kPcKeyNone for a slot of 82 or more or an unbound slot. Before
-// a map is published the default map answers.
-PcKeyCode KeyMap_GetActionKey(std::size_t slot);
-// Whether the key of an action slot is held now; false for an unbound slot without asking the
-// platform. Acting once per press is the caller's business.
-bool KeyMap_IsActionDown(const SdlPlatform& platform, std::size_t slot);
-// The display name of a code: "Up", "F12", "none" for an unbound code, "Key 84" for a code no key has.
-std::string KeyMap_FormatKeyName(PcKeyCode code);
-std::string KeyMap_GetKeyName(PcKeyCode code);
-
-// Forgets the published map, as at program start.
-void KeyMap_ResetForTesting();
 
 }  // namespace game

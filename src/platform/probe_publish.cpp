@@ -23,6 +23,9 @@ void Probe_PublishScreen(SdlPlatform& platform, std::string screen_id, std::vect
     for (ProbeElement& element : elements) {
         records.push_back(ProbeElement_ToScreenElement(std::move(element)));
     }
+    if (platform.seams.screen_published) {
+        platform.seams.screen_published(screen_id, records);
+    }
     platform.probe.PublishScreen(std::move(screen_id), std::move(records));
 }
 

@@ -271,6 +271,13 @@ bool SdlPlatform::IsMouseButtonDown() const {
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
+std::uint64_t SdlPlatform::RealTicks() const {
+    if (seams.real_ticks) {
+        return seams.real_ticks();
+    }
+    return SDL_GetTicks();
+}
+
 std::uint64_t SdlPlatform::GameTicks() const {
     return (SDL_GetTicks() - clock_base_ms) * clock_multiplier + clock_offset_ms;
 }

@@ -140,12 +140,19 @@ class SdlPlatform;
 //   - before_present: called by Present just before SDL_RenderPresent, once per pass of any modal
 //     loop. A test reads the finished frame here (SDL_RenderReadPixels) and pushes the events that
 //     the loop's next pass will poll, so a screen's loop can be driven to its end.
+//   - screen_published: sees every screen handed to the probe harness (its id and its elements in
+//     window pixels), which this build otherwise drops.
+//   - real_ticks: replaces SDL_GetTicks in RealTicks, so blinking and held-button timing can be
+//     stepped by hand.
 // Modifier keys need no seam: SDL_SetModState changes what SDL_GetModState reports.
 struct PlatformTestSeams {
     std::function<bool(SDL_Scancode scancode)> key_down;
     std::function<bool()> left_button_down;
     FileDialogLauncher launch_file_dialog;
     std::function<void(SdlPlatform& platform)> before_present;
+    std::function<void(const std::string& screen_id, const std::vector<ProbeScreenElement>& elements)>
+        screen_published;
+    std::function<std::uint64_t()> real_ticks;
 };
 
 struct FloatSize {
@@ -176,6 +183,10 @@ public:
     // Whether the key with this code is held (by the first scancode 4..511 that has the code).
     bool IsKeyHeld(PcKeyCode code) const;
     bool IsMouseButtonDown() const;  // the left button
+
+    // Real milliseconds since SDL started (SDL_GetTicks), for what runs on wall-clock time inside
+    // the windows: a text caret's blink, a held scroll arrow.
+    std::uint64_t RealTicks() const;
 
     // The gameplay clock in milliseconds: real time times the multiplier, rebased on every change
     // of the multiplier so that it never jumps.

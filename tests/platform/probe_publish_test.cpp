@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/sdl_platform.hpp"
 
 namespace {
@@ -29,6 +32,25 @@ TEST(ProbePublishTest, InertHarnessKeepsNothing) {
                                game::ProbeElement{"quit_tesk", canvas.MapRect(SDL_FRect{10, 40, 100, 20})}});
     EXPECT_EQ(platform.probe.CurrentScreenId(), "");
     EXPECT_EQ(platform.probe.ScreenElementCount(), 0u);
+}
+
+TEST(ProbePublishTest, TestObserverSeesEachScreenAsHandedOver) {
+    game::SdlPlatform platform;
+    std::vector<std::string> ids;
+    std::vector<std::vector<game::ProbeScreenElement>> published;
+    platform.seams.screen_published = [&](const std::string& id,
+                                          const std::vector<game::ProbeScreenElement>& elements) {
+        ids.push_back(id);
+        published.push_back(elements);
+    };
+    game::Probe_PublishScreen(platform, "ui_dialog_ditl_3002", {game::ProbeElement{"ok", SDL_FRect{1, 2, 3, 4}}});
+    game::Probe_PublishScreen(platform, "text_reader", {});
+    ASSERT_EQ(ids, (std::vector<std::string>{"ui_dialog_ditl_3002", "text_reader"}));
+    ASSERT_EQ(published[0].size(), 1u);
+    EXPECT_EQ(published[0][0].id, "ok");
+    EXPECT_FLOAT_EQ(published[0][0].x, 1.0f);
+    EXPECT_FLOAT_EQ(published[0][0].height, 4.0f);
+    EXPECT_TRUE(published[1].empty());
 }
 
 }  // namespace
