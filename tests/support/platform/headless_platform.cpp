@@ -31,6 +31,10 @@ void HeadlessPlatformTest::TearDown() {
     platform.reset();
 }
 
+SdlQuitGuard::SdlQuitGuard() {
+    SDL_Quit();
+}
+
 SdlQuitGuard::~SdlQuitGuard() {
     SDL_Quit();
 }
