@@ -30,6 +30,7 @@
 #include "kit/byte_writer.hpp"
 #include "kit/mp3_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/log_capture.hpp"
 #include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -197,22 +198,9 @@ TEST_F(SdlMusicTest, SecondLoadReplacesTheTrack) {
 
 // The independent encoder and decoder: a tone encoded by lame decodes to as many samples here as
 // in lame's own decoder, and to nearly the same values.
-std::optional<std::filesystem::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    const std::string folders = path != nullptr ? path : "";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const auto candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
 TEST_F(SdlMusicTest, ToneFromTheIndependentEncoderMatchesItsDecoder) {
-    const auto lame = FindProgram("lame");
-    if (!lame) GTEST_SKIP() << "lame is not installed (apt-get install lame); the MP3 cross-check is skipped";
+    const auto lame = testkit::FindProgram("lame");
+    KT_REQUIRE_TOOL(lame.has_value(), "lame", "lame");
 
     // Half a second of a 440 Hz tone, mono, 44100 Hz.
     kit::ByteWriter tone;
