@@ -46,6 +46,13 @@ const std::array<GovernmentDef, 5>& Governments() {
     return governments;
 }
 
+// A script or test operation: its letter and its number ("B12", "G141").
+std::string Operation(char letter, int number) {
+    std::string text(1, letter);
+    text += std::to_string(number);
+    return text;
+}
+
 std::vector<std::uint8_t> Desc(const std::string& text, std::int16_t value = 0) {
     return kit::DescWriter::Build(text, value, {});
 }
@@ -274,7 +281,7 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .ReturnLocator(start)
             .Pay(15000)
             .CanAbort(1)
-            .Script(2, "B" + std::to_string(kNebulaControlBit));
+            .Script(2, Operation('B', kNebulaControlBit));
         archive.Add(kit::MissionWriter::Type(), 131, record.Build(), "Survey of " + survey_at->name);
         archive.Add(game::kDescResourceType, 4003,
                     Desc("Chart the space around " + survey_at->name +
@@ -306,7 +313,7 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .IntroPicture(0, kIntroPictFirst, 40)
             .IntroPicture(1, static_cast<std::int16_t>(kIntroPictFirst + 1), 40)
             .IntroText(kIntroTextDesc)
-            .OnStart("G" + std::to_string(contents.map_outfit))
+            .OnStart(Operation('G', contents.map_outfit))
             .Default(true)
             .StartDate(14, 6, 1187)
             .DatePrefix("")

@@ -177,10 +177,10 @@ Bytes SideView(const HullClass& hull) {
     constexpr int kHeight = 112;
     Canvas canvas(kWidth, kHeight, {4, 6, 14, 255});
     std::vector<FixedPoint> profile;
-    // The outline lying on its side: forward to the right, and flattened to a third of its width.
+    // The outline lying on its side: forward to the right, its width standing in for its height.
     for (const HullPoint& p : hull.hull) {
         profile.push_back({(std::int64_t{kWidth} / 2 + std::int64_t{p.v} * 80 / 100) * kFixedOne,
-                           (std::int64_t{kHeight} / 2 - std::int64_t{p.u} * 14 / 100) * kFixedOne});
+                           (std::int64_t{kHeight} / 2 - std::int64_t{p.u} * 36 / 100) * kFixedOne});
     }
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
