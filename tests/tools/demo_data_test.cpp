@@ -25,9 +25,11 @@
 #include "core/string_lookup.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "platform/sdl_music.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "support/child_process.hpp"
 #include "support/log_capture.hpp"
+#include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
 
@@ -41,7 +43,8 @@ constexpr std::uint64_t kOtherSeed = 7;
 const demo::DemoContents& Contents(std::uint64_t seed) {
     static std::map<std::uint64_t, demo::DemoContents> cache;
     auto it = cache.find(seed);
-    if (it == cache.end()) it = cache.emplace(seed, demo::DemoData_Describe(seed)).first;
+    if (it == cache.end())
+        it = cache.emplace(seed, demo::DemoData_Describe(seed)).first;
     return it->second;
 }
 
@@ -95,8 +98,10 @@ TEST(DemoDataTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherGalaxy) {
     std::vector<std::string> names_a, names_c;
     std::vector<std::pair<int, int>> places_a, places_c;
     std::vector<std::vector<std::int16_t>> links_a, links_c;
-    for (const auto& s : a->systems) names_a.push_back(s.name), places_a.emplace_back(s.x, s.y), links_a.push_back(s.links);
-    for (const auto& s : c->systems) names_c.push_back(s.name), places_c.emplace_back(s.x, s.y), links_c.push_back(s.links);
+    for (const auto& s : a->systems)
+        names_a.push_back(s.name), places_a.emplace_back(s.x, s.y), links_a.push_back(s.links);
+    for (const auto& s : c->systems)
+        names_c.push_back(s.name), places_c.emplace_back(s.x, s.y), links_c.push_back(s.links);
     EXPECT_NE(names_a, names_c);
     EXPECT_NE(places_a, places_c);
     EXPECT_NE(links_a, links_c);
@@ -165,7 +170,8 @@ TEST_P(DemoInstall, LoadsWithoutAWarningAndWithTheManifestsCounts) {
     EXPECT_EQ(count(tables->asteroid_types, [](const auto& a) { return a.loaded; }), contents.asteroid_types.size());
     EXPECT_EQ(count(tables->fleet_defs, [](const auto& f) { return f.lead_class >= 0; }), contents.fleets.size());
     EXPECT_EQ(count(tables->nebulae, [](const auto& n) { return n.width > 0; }), contents.nebulae.size());
-    EXPECT_EQ(count(tables->impact_effects, [](const auto& e) { return e.value_2 >= 0; }), contents.impact_effects.size());
+    EXPECT_EQ(count(tables->impact_effects, [](const auto& e) { return e.value_2 >= 0; }),
+              contents.impact_effects.size());
     for (const demo::DemoRecord& record : contents.ship_classes) {
         ASSERT_NE(game::Scenario_FindShipClass(*tables, record.id), nullptr);
         EXPECT_EQ(game::Scenario_FindShipClass(*tables, record.id)->name, record.name);
@@ -177,7 +183,8 @@ TEST_P(DemoInstall, EveryResourceOfATypeTheProgramReadsDecodes) {
     std::set<std::pair<game::ResType, std::int16_t>> seen;
     std::map<game::ResType, int> decoded;
     for (const game::ResourceKey& key : game::Resource_ListAll()) {
-        if (!seen.insert({key.type, key.id}).second) continue;  // an overridden copy
+        if (!seen.insert({key.type, key.id}).second)
+            continue;  // an overridden copy
         const auto bytes = game::Resource_GetBytes(key.type, key.id);
         ASSERT_TRUE(bytes.has_value());
         const std::string what = Hex(key.type) + " " + std::to_string(key.id);
@@ -265,7 +272,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  for (const std::int16_t link : game::Scenario_FindSystem(t, s.id)->links) {
-                     if (link >= 128 && !game::Scenario_FindSystem(t, link)->present) out.push_back(s.name);
+                     if (link >= 128 && !game::Scenario_FindSystem(t, link)->present)
+                         out.push_back(s.name);
                  }
              }
              return out;
@@ -275,7 +283,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  for (const std::int16_t id : game::Scenario_FindSystem(t, s.id)->stellars) {
-                     if (id >= 128 && !stellar_loaded(t, id)) out.push_back(s.name + " -> " + std::to_string(id));
+                     if (id >= 128 && !stellar_loaded(t, id))
+                         out.push_back(s.name + " -> " + std::to_string(id));
                  }
              }
              return out;
@@ -285,7 +294,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.stellars) {
                  for (const std::int16_t d : game::Scenario_FindStellar(t, s.id)->id_list) {
-                     if (d >= 128 && !stellar_loaded(t, d)) out.push_back(s.name);
+                     if (d >= 128 && !stellar_loaded(t, d))
+                         out.push_back(s.name);
                  }
              }
              return out;
@@ -299,11 +309,16 @@ std::vector<ReferenceRow> ReferenceRows() {
                      out.push_back(who);
                  }
              };
-             for (const auto& s : c.systems) check(game::Scenario_FindSystem(t, s.id)->government, s.name);
-             for (const auto& s : c.stellars) check(game::Scenario_FindStellar(t, s.id)->government, s.name);
-             for (const auto& f : c.fleets) check(game::Scenario_FindFleetDef(t, f.id)->government, f.name);
-             for (const auto& d : c.dudes) check(static_cast<std::int16_t>(game::Scenario_FindDudeDef(t, d.id)->government), d.name);
-             for (const auto& p : c.personalities) check(t.personalities[static_cast<std::size_t>(p.id - 128)].government, p.name);
+             for (const auto& s : c.systems)
+                 check(game::Scenario_FindSystem(t, s.id)->government, s.name);
+             for (const auto& s : c.stellars)
+                 check(game::Scenario_FindStellar(t, s.id)->government, s.name);
+             for (const auto& f : c.fleets)
+                 check(game::Scenario_FindFleetDef(t, f.id)->government, f.name);
+             for (const auto& d : c.dudes)
+                 check(static_cast<std::int16_t>(game::Scenario_FindDudeDef(t, d.id)->government), d.name);
+             for (const auto& p : c.personalities)
+                 check(t.personalities[static_cast<std::size_t>(p.id - 128)].government, p.name);
              return out;
          }},
         {"system dudes and personalities",
@@ -313,7 +328,8 @@ std::vector<ReferenceRow> ReferenceRows() {
                  const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
                  for (std::size_t k = 0; k < 8; ++k) {
                      const std::int16_t d = system->dude_indexes[k];
-                     if (d >= 0 && !t.dude_defs[static_cast<std::size_t>(d)].loaded) out.push_back(s.name + " dude");
+                     if (d >= 0 && !t.dude_defs[static_cast<std::size_t>(d)].loaded)
+                         out.push_back(s.name + " dude");
                      const std::int16_t p = system->personality_indexes[k];
                      if (system->personality_probabilities[k] > 0 &&
                          (p < 0 || !t.personalities[static_cast<std::size_t>(p)].loaded)) {
@@ -327,22 +343,26 @@ std::vector<ReferenceRow> ReferenceRows() {
          [](const Tables& t, const Contents& c) {
              Out out;
              auto check = [&](std::int16_t slot, const std::string& who) {
-                 if (slot < 0 || t.ship_classes[static_cast<std::size_t>(slot)].name.empty()) out.push_back(who);
+                 if (slot < 0 || t.ship_classes[static_cast<std::size_t>(slot)].name.empty())
+                     out.push_back(who);
              };
              for (const auto& d : c.dudes) {
                  const game::DudeDef* dude = game::Scenario_FindDudeDef(t, d.id);
                  for (std::size_t k = 0; k < dude->ship_classes.size(); ++k) {
-                     if (dude->probabilities[k] > 0) check(dude->ship_classes[k], d.name);
+                     if (dude->probabilities[k] > 0)
+                         check(dude->ship_classes[k], d.name);
                  }
              }
              for (const auto& f : c.fleets) {
                  const game::FleetDef* fleet = game::Scenario_FindFleetDef(t, f.id);
                  check(fleet->lead_class, f.name);
                  for (std::size_t k = 0; k < 4; ++k) {
-                     if (fleet->escort_max[k] > 0) check(fleet->escort_classes[k], f.name);
+                     if (fleet->escort_max[k] > 0)
+                         check(fleet->escort_classes[k], f.name);
                  }
              }
-             for (const auto& p : c.personalities) check(t.personalities[static_cast<std::size_t>(p.id - 128)].ship_class, p.name);
+             for (const auto& p : c.personalities)
+                 check(t.personalities[static_cast<std::size_t>(p.id - 128)].ship_class, p.name);
              return out;
          }},
         {"outfit weapons and ammunition, ship default weapons",
@@ -351,12 +371,15 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& o : c.outfits) {
                  const game::Outfit* outfit = game::Scenario_FindOutfit(t, o.id);
                  if (outfit->effect_kind_1 == 1 || outfit->effect_kind_1 == 3) {
-                     if (t.weapons[static_cast<std::size_t>(outfit->effect_value_1)].name.empty()) out.push_back(o.name);
+                     if (t.weapons[static_cast<std::size_t>(outfit->effect_value_1)].name.empty())
+                         out.push_back(o.name);
                  }
              }
              for (const auto& s : c.ship_classes) {
                  for (const auto& w : game::Scenario_FindShipClass(t, s.id)->default_weapons) {
-                     if (w.weapon_id >= 128 && (game::Scenario_FindWeapon(t, w.weapon_id) == nullptr || game::Scenario_FindWeapon(t, w.weapon_id)->name.empty())) out.push_back(s.name);
+                     if (w.weapon_id >= 128 && (game::Scenario_FindWeapon(t, w.weapon_id) == nullptr ||
+                                                game::Scenario_FindWeapon(t, w.weapon_id)->name.empty()))
+                         out.push_back(s.name);
                  }
              }
              return out;
@@ -367,10 +390,13 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& m : c.missions) {
                  const game::MissionDef* mission = game::Scenario_FindMission(t, m.id);
                  for (const std::int16_t locator : {mission->travel_locator, mission->return_locator}) {
-                     if (locator >= 128 && !stellar_loaded(t, locator)) out.push_back(m.name);
+                     if (locator >= 128 && !stellar_loaded(t, locator))
+                         out.push_back(m.name);
                  }
-                 if (mission->ship_count > 0 && !game::Scenario_FindDudeDef(t, mission->ship_dude)->loaded) out.push_back(m.name);
-                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(4000 + m.id - 128))) out.push_back(m.name + " text");
+                 if (mission->ship_count > 0 && !game::Scenario_FindDudeDef(t, mission->ship_dude)->loaded)
+                     out.push_back(m.name);
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(4000 + m.id - 128)))
+                     out.push_back(m.name + " text");
              }
              return out;
          }},
@@ -379,9 +405,11 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.ship_classes) {
                  const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
-                 if (!ship->has_shan || !Present(game::kRledResourceType, ship->sprite_id)) out.push_back(s.name);
+                 if (!ship->has_shan || !Present(game::kRledResourceType, ship->sprite_id))
+                     out.push_back(s.name);
                  for (const std::int16_t layer : {ship->shan_22, ship->shan_30}) {
-                     if (layer != 0 && !Present(game::kRledResourceType, layer)) out.push_back(s.name + " layer");
+                     if (layer != 0 && !Present(game::kRledResourceType, layer))
+                         out.push_back(s.name + " layer");
                  }
                  if (!Present(game::kPictResourceType, static_cast<std::int16_t>(3000 + ship->pict3000_index))) {
                      out.push_back(s.name + " picture");
@@ -395,7 +423,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& s : c.stellars) {
                  const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
                  for (const std::int16_t g : {stellar->graphic, stellar->destroyed_graphic}) {
-                     if (g >= 0 && !Present(game::kSpinResourceType, static_cast<std::int16_t>(1000 + g))) out.push_back(s.name);
+                     if (g >= 0 && !Present(game::kSpinResourceType, static_cast<std::int16_t>(1000 + g)))
+                         out.push_back(s.name);
                  }
              }
              return out;
@@ -409,8 +438,10 @@ std::vector<ReferenceRow> ReferenceRows() {
                  if (!beam && !Present(game::kSpinResourceType, static_cast<std::int16_t>(3000 + weapon->value_14))) {
                      out.push_back(w.name + " sprite");
                  }
-                 if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound))) out.push_back(w.name + " sound");
-                 if (weapon->value_22 >= 0 && game::Scenario_FindImpactEffect(t, static_cast<std::uint16_t>(weapon->value_22))->value_2 < 0) {
+                 if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound)))
+                     out.push_back(w.name + " sound");
+                 if (weapon->value_22 >= 0 &&
+                     game::Scenario_FindImpactEffect(t, static_cast<std::uint16_t>(weapon->value_22))->value_2 < 0) {
                      out.push_back(w.name + " impact");
                  }
              }
@@ -424,7 +455,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& s : c.ship_classes) {
                  const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
                  for (const std::int16_t type : {ship->value_56, ship->value_58}) {
-                     if (type >= 0 && t.impact_effects[static_cast<std::size_t>(type)].value_2 < 0) out.push_back(s.name);
+                     if (type >= 0 && t.impact_effects[static_cast<std::size_t>(type)].value_2 < 0)
+                         out.push_back(s.name);
                  }
              }
              return out;
@@ -434,9 +466,11 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
-                 if (system->value_106 <= 0) continue;
+                 if (system->value_106 <= 0)
+                     continue;
                  for (int type = 0; type < 16; ++type) {
-                     if ((system->value_108 >> type & 1) == 0) continue;
+                     if ((system->value_108 >> type & 1) == 0)
+                         continue;
                      if (!game::Scenario_FindAsteroidType(t, static_cast<std::int16_t>(128 + type))->loaded ||
                          !Present(game::kSpinResourceType, static_cast<std::int16_t>(800 + type))) {
                          out.push_back(s.name);
@@ -450,7 +484,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (std::size_t n = 0; n < c.nebulae.size(); ++n) {
                  for (int j = 0; j < 7; ++j) {
-                     if (!Present(game::kPictResourceType, static_cast<std::int16_t>(9500 + 7 * n + j))) out.push_back(c.nebulae[n].name);
+                     if (!Present(game::kPictResourceType, static_cast<std::int16_t>(9500 + 7 * n + j)))
+                         out.push_back(c.nebulae[n].name);
                  }
              }
              return out;
@@ -459,7 +494,8 @@ std::vector<ReferenceRow> ReferenceRows() {
          [](const Tables&, const Contents&) {
              Out out;
              const auto bytes = game::Resource_GetBytes(kit::InterfaceLayoutWriter::Type(), 128);
-             if (!bytes || bytes->size() != kit::kInterfaceRecordLength) return Out{"no interface record"};
+             if (!bytes || bytes->size() != kit::kInterfaceRecordLength)
+                 return Out{"no interface record"};
              if (!Present(game::kPictResourceType, static_cast<std::int16_t>(game::Bytes_ReadBe16(*bytes, 164)))) {
                  out.push_back("cockpit");
              }
@@ -467,7 +503,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const std::size_t offset : {8u, 24u, 36u, 48u, 64u, 72u, 80u, 88u}) {
                  const std::int16_t left = game::Bytes_ReadBeI16(*bytes, offset + 2);
                  const std::int16_t right = game::Bytes_ReadBeI16(*bytes, offset + 6);
-                 if (left < 0 || right > 194 || left >= right) out.push_back("rectangle at " + std::to_string(offset));
+                 if (left < 0 || right > 194 || left >= right)
+                     out.push_back("rectangle at " + std::to_string(offset));
              }
              return out;
          }},
@@ -480,15 +517,20 @@ std::vector<ReferenceRow> ReferenceRows() {
                      out.push_back(record.name);
                      continue;
                  }
-                 if (game::Scenario_FindShipClass(t, game::Bytes_ReadBeI16(*bytes, 4))->name.empty()) out.push_back(record.name);
-                 if (!game::Scenario_FindSystem(t, game::Bytes_ReadBeI16(*bytes, 6))->present) out.push_back(record.name);
+                 if (game::Scenario_FindShipClass(t, game::Bytes_ReadBeI16(*bytes, 4))->name.empty())
+                     out.push_back(record.name);
+                 if (!game::Scenario_FindSystem(t, game::Bytes_ReadBeI16(*bytes, 6))->present)
+                     out.push_back(record.name);
                  for (std::size_t k = 0; k < 4; ++k) {
                      const std::int16_t government = game::Bytes_ReadBeI16(*bytes, 14 + 2 * k);
-                     if (government >= 128 && !game::Scenario_FindGovernment(t, government)->loaded) out.push_back(record.name);
+                     if (government >= 128 && !game::Scenario_FindGovernment(t, government)->loaded)
+                         out.push_back(record.name);
                      const std::int16_t picture = game::Bytes_ReadBeI16(*bytes, 32 + 2 * k);
-                     if (picture >= 128 && !Present(game::kPictResourceType, picture)) out.push_back(record.name + " intro");
+                     if (picture >= 128 && !Present(game::kPictResourceType, picture))
+                         out.push_back(record.name + " intro");
                  }
-                 if (!game::Resource_LoadDesc(game::Bytes_ReadBeI16(*bytes, 48))) out.push_back(record.name + " intro text");
+                 if (!game::Resource_LoadDesc(game::Bytes_ReadBeI16(*bytes, 48)))
+                     out.push_back(record.name + " intro text");
              }
              return out;
          }},
@@ -544,7 +586,8 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
 }
 
 TEST_P(DemoInstall, ThePluginOverridesItsStringAndAddsAShipClass) {
-    EXPECT_EQ(game::Str_GetListEntry(contents.plugin_string_list, contents.plugin_string_entry), contents.plugin_string_text);
+    EXPECT_EQ(game::Str_GetListEntry(contents.plugin_string_list, contents.plugin_string_entry),
+              contents.plugin_string_text);
     const game::ShipClass* added = game::Scenario_FindShipClass(*tables, contents.plugin_ship_class.id);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->name, contents.plugin_ship_class.name);
@@ -571,17 +614,31 @@ TEST_P(DemoInstall, TheWindowsFindTheirLabelsAndLayouts) {
         std::vector<std::pair<std::size_t, std::uint8_t>> items;  // 1-based number, type
     };
     const std::vector<Layout> layouts = {
-        {3001, 6, {{1, game::kDitlButton}, {3, game::kDitlStaticText}, {5, game::kDitlEditText}, {6, game::kDitlButton}}},
+        {3001,
+         6,
+         {{1, game::kDitlButton}, {3, game::kDitlStaticText}, {5, game::kDitlEditText}, {6, game::kDitlButton}}},
         {3002, 5, {{1, game::kDitlButton}, {3, game::kDitlStaticText}, {5, game::kDitlButton}}},
         {3003, 6, {{1, game::kDitlButton}}},
         {3004, 6, {{1, game::kDitlButton}}},
         {3005, 5, {{1, game::kDitlButton}, {3, game::kDitlButton}, {5, game::kDitlEditText}}},
-        {3101, 13, {{1, game::kDitlButton}, {2, game::kDitlButton}, {4, game::kDitlCheckBox}, {8, game::kDitlEditText},
-                    {9, game::kDitlEditText}, {11, game::kDitlControl}, {13, game::kDitlControl}}},
+        {3101,
+         13,
+         {{1, game::kDitlButton},
+          {2, game::kDitlButton},
+          {4, game::kDitlCheckBox},
+          {8, game::kDitlEditText},
+          {9, game::kDitlEditText},
+          {11, game::kDitlControl},
+          {13, game::kDitlControl}}},
         {3102, 11, {{8, game::kDitlEditText}, {9, game::kDitlEditText}, {11, game::kDitlControl}}},
         {1017, 7, {{1, game::kDitlButton}, {5, game::kDitlButton}, {7, game::kDitlButton}}},
-        {4003, 26, {{1, game::kDitlButton}, {6, game::kDitlPicture}, {7, game::kDitlPicture}, {8, game::kDitlCheckBox},
-                    {16, game::kDitlButton}}},
+        {4003,
+         26,
+         {{1, game::kDitlButton},
+          {6, game::kDitlPicture},
+          {7, game::kDitlPicture},
+          {8, game::kDitlCheckBox},
+          {16, game::kDitlButton}}},
         {4002, 38, {{1, game::kDitlButton}, {2, game::kDitlButton}, {3, game::kDitlButton}}},
     };
     for (const Layout& layout : layouts) {
@@ -623,7 +680,8 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         EXPECT_LE(std::abs(s.y), 500);
         EXPECT_GE(s.links.size(), 2u) << s.name;
         EXPECT_LE(s.links.size(), 16u) << s.name;
-        if (s.twin_of >= 0) ++twins;
+        if (s.twin_of >= 0)
+            ++twins;
     }
     EXPECT_EQ(twins, 1);
     for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -653,11 +711,14 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         const std::int16_t id = queue.front();
         queue.pop();
         for (const std::int16_t link : game::Scenario_FindSystem(*tables, id)->links) {
-            if (link < 128) continue;
+            if (link < 128)
+                continue;
             const auto& back = game::Scenario_FindSystem(*tables, leader(link))->links;
-            EXPECT_TRUE(std::any_of(back.begin(), back.end(), [&](std::int16_t b) { return b >= 128 && leader(b) == leader(id); }))
+            EXPECT_TRUE(std::any_of(back.begin(), back.end(),
+                                    [&](std::int16_t b) { return b >= 128 && leader(b) == leader(id); }))
                 << id << " -> " << link;
-            if (reached.insert(leader(link)).second) queue.push(leader(link));
+            if (reached.insert(leader(link)).second)
+                queue.push(leader(link));
         }
     }
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
@@ -667,7 +728,8 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     ASSERT_LE(contents.stellars.size(), 100u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
-        for (const std::int16_t id : s.stellars) ++listed[id];
+        for (const std::int16_t id : s.stellars)
+            ++listed[id];
     }
     std::map<demo::DemoStellarKind, int> kinds;
     int trading = 0, outfitters = 0, shipyards = 0, defended = 0, destructible = 0;
@@ -678,7 +740,8 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         const game::Stellar* stellar = game::Scenario_FindStellar(*tables, s.id);
         if ((s.flags & 0x02) != 0) {
             ++trading;
-            for (int n = 0; n < 6; ++n) price_levels.insert((s.flags >> (28 - 4 * n)) & 7);
+            for (int n = 0; n < 6; ++n)
+                price_levels.insert((s.flags >> (28 - 4 * n)) & 7);
         }
         outfitters += (s.flags & 0x04) != 0;
         shipyards += (s.flags & 0x08) != 0;
@@ -706,7 +769,8 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
 
     // Territories: one large, one small, raiders and guild claim none.
     std::map<std::int16_t, int> held;
-    for (const auto& s : systems) ++held[s.government];
+    for (const auto& s : systems)
+        ++held[s.government];
     EXPECT_GT(held[128], held[130]);
     EXPECT_GE(held[130], 1);
     EXPECT_LE(held[130], 5);
@@ -714,20 +778,46 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     EXPECT_EQ(held[132], 0);
     EXPECT_EQ(game::Scenario_FindGovernment(*tables, contents.hostile_government)->flags_primary & 1, 1);
 
-    // Hazards on either side of the starmap's word thresholds, and 2 or 3 nebulae.
-    std::set<std::int16_t> asteroid_counts;
-    int interference = 0, murk = 0;
+    // Hazards at every word of the starmap's information panel, and 2 or 3 nebulae.
+    std::set<int> asteroid_words, interference_words, murk_words;
     for (const auto& s : systems) {
         const game::StarSystem* system = game::Scenario_FindSystem(*tables, s.id);
-        asteroid_counts.insert(system->value_106);
-        interference += system->value_146 > 0;
-        murk += system->value_148 > 0;
+        const int a = system->value_106;
+        const int i = system->value_146;
+        const int m = system->value_148;
+        if (a > 0)
+            asteroid_words.insert(a < 4 ? 0 : (a <= 6 ? 1 : 2));
+        if (i > 0)
+            interference_words.insert(i < 34 ? 0 : (i <= 66 ? 1 : 2));
+        if (m > 0)
+            murk_words.insert(m < 31 ? 0 : (m <= 60 ? 1 : 2));
     }
-    EXPECT_GE(asteroid_counts.size(), 3u);
-    EXPECT_GE(interference, 1);
-    EXPECT_GE(murk, 1);
+    EXPECT_EQ(asteroid_words, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(interference_words, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(murk_words, (std::set<int>{0, 1, 2}));
+    const game::StarSystem* start = game::Scenario_FindSystem(*tables, contents.start_system);
+    EXPECT_EQ(start->value_106 + start->value_146 + start->value_148, 0);
     EXPECT_GE(contents.nebulae.size(), 2u);
     EXPECT_LE(contents.nebulae.size(), 3u);
+}
+
+TEST(DemoDataTest, TheMusicTrackIsFoundAndPlaysMoreThanASecondOfTones) {
+    testkit::HeadlessEnvironment environment;
+    testkit::TempInstallRoot sandbox;
+    const auto written = demo::DemoData_Write(sandbox.Root());
+    ASSERT_TRUE(written.has_value());
+    sandbox.ConfigureRoot();
+    const auto path = game::Resource_LocateMediaFile("Tesk Music.mp3");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, sandbox.Root() / written->music_file);
+    game::SdlMusic music;
+    ASSERT_TRUE(music.Initialize());
+    ASSERT_TRUE(music.Load(path->string()));
+    const auto& samples = music.Samples();
+    EXPECT_GE(samples.size() / static_cast<std::size_t>(music.Spec().channels),
+              static_cast<std::size_t>(music.Spec().freq));
+    const auto loud = std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 1000; });
+    EXPECT_GT(loud, static_cast<std::ptrdiff_t>(samples.size() / 4));
 }
 
 TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
@@ -741,7 +831,8 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
         EXPECT_EQ(written->systems[i].links, described.systems[i].links);
     }
     EXPECT_EQ(written->start_system, described.start_system);
-    for (const fs::path& file : written->files) EXPECT_TRUE(fs::is_regular_file(dir.Path() / file)) << file;
+    for (const fs::path& file : written->files)
+        EXPECT_TRUE(fs::is_regular_file(dir.Path() / file)) << file;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "demo_data/demo_archive.hpp"
 #include "demo_data/demo_contents.hpp"
@@ -15,7 +16,7 @@ namespace demo {
 
 // Fixed ids that several areas name.
 inline constexpr std::int16_t kFirstId = 128;
-inline constexpr std::int16_t kEscapePodClassId = 895;  // class index 767
+inline constexpr std::int16_t kEscapePodClassId = 895;   // class index 767
 inline constexpr std::int16_t kGovernmentConcord = 128;  // the largest territory
 inline constexpr std::int16_t kGovernmentLeague = 129;
 inline constexpr std::int16_t kGovernmentEnclave = 130;  // a small territory
@@ -52,6 +53,8 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
 void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+// The music track, "Tesk Music.mp3": a slow arpeggio that loops.
+std::vector<std::uint8_t> DemoSounds_MusicTrack();
 // The plug-in's added ship class, drawn like the core classes, into the plug-in's archive.
 void DemoShips_AddPluginClass(DemoArchive& plugin, DemoContents& contents, std::int16_t id);
 

@@ -58,10 +58,10 @@ FixedPoint Art_RotateOntoCanvas(std::int64_t u, std::int64_t v, int degrees, int
 void Art_ShadedDisc(Canvas& canvas, int radius, Rgba base, Rgba second, int bands);
 
 // Resources from canvases.
-std::vector<std::uint8_t> Art_Pict(const Canvas& canvas);  // 32-bit, PackBits rows
+std::vector<std::uint8_t> Art_Pict(const Canvas& canvas);               // 32-bit, PackBits rows
 std::vector<std::uint8_t> Art_Rled(const std::vector<Canvas>& frames);  // all frames one size
-std::vector<std::uint8_t> Art_Cicn(const Canvas& canvas);  // 8-bit indexed, mask from alpha
-std::vector<std::uint8_t> Art_Ppat(const Canvas& canvas);  // 8-bit indexed
+std::vector<std::uint8_t> Art_Cicn(const Canvas& canvas);               // 8-bit indexed, mask from alpha
+std::vector<std::uint8_t> Art_Ppat(const Canvas& canvas);               // 8-bit indexed
 
 }  // namespace demo
 

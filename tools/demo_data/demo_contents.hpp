@@ -46,9 +46,9 @@ struct DemoStellar {
 struct DemoContents {
     std::uint64_t seed = kDemoDefaultSeed;
 
-    std::vector<DemoSystem> systems;  // ascending ids from 128, no gaps
-    std::vector<DemoStellar> stellars;  // ascending ids from 128, no gaps
-    std::vector<DemoRecord> nebulae;    // names are the generator's, the records keep none
+    std::vector<DemoSystem> systems;       // ascending ids from 128, no gaps
+    std::vector<DemoStellar> stellars;     // ascending ids from 128, no gaps
+    std::vector<DemoRecord> nebulae;       // names are the generator's, the records keep none
     std::vector<DemoRecord> ship_classes;  // the escape pod last
     std::vector<DemoRecord> weapons;
     std::vector<DemoRecord> outfits;
@@ -67,9 +67,9 @@ struct DemoContents {
     std::int16_t start_system = -1;   // of the default template
     std::int16_t start_stellar = -1;  // a landable stellar with a shipyard there
     std::int16_t escape_pod_class = 895;
-    std::int16_t map_outfit = -1;     // the outfit the default template's OnStart grants
-    std::int16_t hostile_government = -1;  // hostile to all, claims no system
-    std::int16_t nebula_control_bit = -1;  // the bit a mission sets and the second nebula waits for
+    std::int16_t map_outfit = -1;                // the outfit the default template's OnStart grants
+    std::int16_t hostile_government = -1;        // hostile to all, claims no system
+    std::int16_t nebula_control_bit = -1;        // the bit a mission sets and the second nebula waits for
     std::vector<std::int16_t> stellar_graphics;  // every graphic g that has a spïn 1000 + g
 
     // The plug-in: the string it replaces (STR# id, entry, new text) and the ship class it adds.
@@ -79,7 +79,7 @@ struct DemoContents {
     std::string plugin_string_text;
     DemoRecord plugin_ship_class;
 
-    bool music_written = false;
+    std::filesystem::path music_file;  // relative to the install folder
     // Every file written, relative to the install folder, sorted.
     std::vector<std::filesystem::path> files;
     // The Todo lines a run over the folder may log (a part of the data the program reads but the

@@ -64,10 +64,13 @@ Generated Generate(std::uint64_t seed) {
                    "arrival messages");
     out.contents.plugin_file = std::filesystem::path("Tesk Plug-ins") / "Skiff Circuit";
 
-    // The music track is left out: the program says once that it found none.
-    out.contents.music_written = false;
-    out.contents.expected_todo_lines = {"Tesk media file 'Tesk Music.mp3' was not found"};
-    out.contents.files = {"Tesk.rez", out.contents.plugin_file};
+    out.contents.music_file = std::filesystem::path("Tesk Files") / "Tesk Music.mp3";
+    // Lines the program logs at that level whatever the data hold.
+    out.contents.expected_todo_lines = {
+        "radar static: ppat lookup uses first-match archive order, not the original newest-first order (ppat 128 only)",
+        "text-reader Esc/Enter closes; the original exits only via Done (0x004982a0)",
+    };
+    out.contents.files = {"Tesk.rez", out.contents.plugin_file, out.contents.music_file};
     std::sort(out.contents.files.begin(), out.contents.files.end());
     return out;
 }
@@ -82,13 +85,15 @@ std::optional<DemoContents> DemoData_Write(const std::filesystem::path& root, st
     Generated generated = Generate(seed);
     std::error_code error;
     std::filesystem::create_directories(root / "Tesk Files", error);
-    if (error) return std::nullopt;
+    if (error)
+        return std::nullopt;
     try {
         kit::WriteFileBytes(root / "Tesk.rez", generated.core.BuildQarn());
         kit::MacBinaryOptions options;
         options.name = "Skiff Circuit";
         kit::WriteFileBytes(root / generated.contents.plugin_file,
                             kit::MacBinaryWrap(generated.plugin.BuildFork(), options));
+        kit::WriteFileBytes(root / generated.contents.music_file, DemoSounds_MusicTrack());
     } catch (const std::exception&) {
         return std::nullopt;
     }

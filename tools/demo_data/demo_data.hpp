@@ -11,7 +11,8 @@
 
 namespace demo {
 
-// Writes "Tesk.rez", the folder "Tesk Files" and one plug-in in "Tesk Plug-ins" into `root`
+// Writes "Tesk.rez", the folder "Tesk Files" with the music track and one plug-in in
+// "Tesk Plug-ins" into `root`
 // (created when needed). Returns the manifest of what was written, or nothing when a file cannot
 // be written.
 std::optional<DemoContents> DemoData_Write(const std::filesystem::path& root, std::uint64_t seed = kDemoDefaultSeed);

@@ -103,7 +103,8 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         }
         AddDialog(archive, popup ? 3101 : 3102, 396, 248, items, popup ? "new pilot" : "new pilot, one template");
     }
-    archive.Add(game::kMenuResourceType, 3111, kit::MenuWriter(3111, "Gender").Item("Male").Item("Female").Build(), "gender");
+    archive.Add(game::kMenuResourceType, 3111, kit::MenuWriter(3111, "Gender").Item("Male").Item("Female").Build(),
+                "gender");
     archive.Add(game::kMenuResourceType, 3113, kit::MenuWriter(3113, "Character").Item("Concord Courier").Build(),
                 "character");
     {
@@ -122,31 +123,32 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         // Settings: indexes 0..25 as the dialog reads them; greyed options carry the disabled bit.
         const auto greyed = static_cast<std::uint8_t>(kDitlCheckBox | kDitlDisabledBit);
         kit::DitlWriter items;
-        items.TextItem(kDitlButton, R(300, 270, 90, 24), "OK")                          // 0
-            .TextItem(greyed, R(220, 44, 180, 18), "Classic controls")                  // 1
-            .TextItem(kDitlStaticText, R(20, 44, 120, 18), "Sound volume")              // 2
-            .TextItem(kDitlStaticText, R(20, 96, 120, 18), "Options")                   // 3
-            .TextItem(kDitlStaticText, R(40, 66, 80, 18), "")                           // 4 volume word
-            .ResourceItem(kDitlPicture, R(20, 66, 16, 16), 135)                         // 5 down
-            .ResourceItem(kDitlPicture, R(124, 66, 16, 16), 134)                        // 6 up
-            .TextItem(kDitlCheckBox, R(20, 120, 180, 18), "Music")                      // 7
-            .TextItem(greyed, R(220, 68, 180, 18), "Interface sounds")                  // 8
-            .TextItem(greyed, R(220, 92, 180, 18), "Starfield")                         // 9
-            .TextItem(kDitlCheckBox, R(20, 144, 180, 18), "Run in a window")            // 10
-            .TextItem(greyed, R(220, 116, 180, 18), "Ship animations")                  // 11
-            .TextItem(greyed, R(220, 140, 180, 18), "Dithering")                        // 12
-            .TextItem(greyed, R(220, 164, 180, 18), "Pilot log")                        // 13
-            .TextItem(greyed, R(220, 188, 180, 18), "Network play")                     // 14
-            .TextItem(kDitlButton, R(300, 236, 90, 24), "Keys...")                      // 15
-            .TextItem(kDitlStaticText, R(20, 200, 180, 18), "")                         // 16
-            .TextItem(greyed, R(220, 212, 180, 18), "Large fonts")                      // 17
-            .OtherItem(kDitlUserItem, R(0, 0, 420, 30))                                  // 18 title box
-            .TextItem(kDitlCheckBox, R(20, 168, 180, 18), "Landing sound")              // 19
-            .TextItem(kDitlCheckBox, R(20, 192, 180, 18), "Fade between screens")       // 20
-            .TextItem(greyed, R(220, 236, 60, 18), "Gamma")                             // 21
+        items
+            .TextItem(kDitlButton, R(300, 270, 90, 24), "OK")                                    // 0
+            .TextItem(greyed, R(220, 44, 180, 18), "Classic controls")                           // 1
+            .TextItem(kDitlStaticText, R(20, 44, 120, 18), "Sound volume")                       // 2
+            .TextItem(kDitlStaticText, R(20, 96, 120, 18), "Options")                            // 3
+            .TextItem(kDitlStaticText, R(40, 66, 80, 18), "")                                    // 4 volume word
+            .ResourceItem(kDitlPicture, R(20, 66, 16, 16), 135)                                  // 5 down
+            .ResourceItem(kDitlPicture, R(124, 66, 16, 16), 134)                                 // 6 up
+            .TextItem(kDitlCheckBox, R(20, 120, 180, 18), "Music")                               // 7
+            .TextItem(greyed, R(220, 68, 180, 18), "Interface sounds")                           // 8
+            .TextItem(greyed, R(220, 92, 180, 18), "Starfield")                                  // 9
+            .TextItem(kDitlCheckBox, R(20, 144, 180, 18), "Run in a window")                     // 10
+            .TextItem(greyed, R(220, 116, 180, 18), "Ship animations")                           // 11
+            .TextItem(greyed, R(220, 140, 180, 18), "Dithering")                                 // 12
+            .TextItem(greyed, R(220, 164, 180, 18), "Pilot log")                                 // 13
+            .TextItem(greyed, R(220, 188, 180, 18), "Network play")                              // 14
+            .TextItem(kDitlButton, R(300, 236, 90, 24), "Keys...")                               // 15
+            .TextItem(kDitlStaticText, R(20, 200, 180, 18), "")                                  // 16
+            .TextItem(greyed, R(220, 212, 180, 18), "Large fonts")                               // 17
+            .OtherItem(kDitlUserItem, R(0, 0, 420, 30))                                          // 18 title box
+            .TextItem(kDitlCheckBox, R(20, 168, 180, 18), "Landing sound")                       // 19
+            .TextItem(kDitlCheckBox, R(20, 192, 180, 18), "Fade between screens")                // 20
+            .TextItem(greyed, R(220, 236, 60, 18), "Gamma")                                      // 21
             .TextItem(static_cast<std::uint8_t>(kDitlStaticText), R(220, 270, 40, 18), "Level")  // 22
-            .TextItem(kDitlStaticText, R(262, 270, 20, 18), "")                         // 23
-            .ResourceItem(static_cast<std::uint8_t>(kDitlPicture | kDitlDisabledBit), R(240, 290, 16, 16), 135)  // 24
+            .TextItem(kDitlStaticText, R(262, 270, 20, 18), "")                                  // 23
+            .ResourceItem(static_cast<std::uint8_t>(kDitlPicture | kDitlDisabledBit), R(240, 290, 16, 16), 135)   // 24
             .ResourceItem(static_cast<std::uint8_t>(kDitlPicture | kDitlDisabledBit), R(286, 290, 16, 16), 134);  // 25
         AddDialog(archive, 4003, 420, 320, items, "settings");
     }

@@ -100,19 +100,24 @@ Canvas StellarPicture(int graphic) {
                 bool on = false;
                 Rgba colour = {170, 180, 195, 255};
                 if (graphic == kStation) {
-                    on = d2 <= 14 * 14 || (std::abs(dx) <= 4 && std::abs(dy) <= 44) || (std::abs(dy) <= 4 && std::abs(dx) <= 44);
-                    if (d2 >= 30 * 30 && d2 <= 36 * 36) on = true;
-                    if (d2 <= 6 * 6) colour = {250, 220, 120, 255};
+                    on = d2 <= 14 * 14 || (std::abs(dx) <= 4 && std::abs(dy) <= 44) ||
+                         (std::abs(dy) <= 4 && std::abs(dx) <= 44);
+                    if (d2 >= 30 * 30 && d2 <= 36 * 36)
+                        on = true;
+                    if (d2 <= 6 * 6)
+                        colour = {250, 220, 120, 255};
                 } else {
                     const double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
-                    const int segment = static_cast<int>(std::floor((angle + std::numbers::pi) / (std::numbers::pi / 4)));
+                    const int segment =
+                        static_cast<int>(std::floor((angle + std::numbers::pi) / (std::numbers::pi / 4)));
                     on = d2 >= 28 * 28 && d2 <= 38 * 38 && segment % 2 == 0;
                     if (d2 <= 26 * 26) {
                         on = true;
                         colour = {40, 80, 160, 255};
                     }
                 }
-                if (on) canvas.Set(x, y, Rgba_Scale(colour, 200 + 56 * (size - y) / size));
+                if (on)
+                    canvas.Set(x, y, Rgba_Scale(colour, 200 + 56 * (size - y) / size));
             }
         }
         return canvas;
@@ -124,34 +129,39 @@ Canvas StellarPicture(int graphic) {
                 const double dx = x - 47.5;
                 const double dy = y - 47.5;
                 const double r = std::sqrt(dx * dx + dy * dy);
-                if (r > 46) continue;
+                if (r > 46)
+                    continue;
                 const double swirl = std::sin(std::atan2(dy, dx) * 3 + r * 0.25);
                 const int level = static_cast<int>(120 + 120 * swirl * (1 - r / 46));
-                canvas.Set(x, y, {static_cast<std::uint8_t>(std::clamp(level / 2, 0, 255)),
-                                  static_cast<std::uint8_t>(std::clamp(level / 3, 0, 255)),
-                                  static_cast<std::uint8_t>(std::clamp(level + 40, 0, 255)), 255});
+                canvas.Set(x, y,
+                           {static_cast<std::uint8_t>(std::clamp(level / 2, 0, 255)),
+                            static_cast<std::uint8_t>(std::clamp(level / 3, 0, 255)),
+                            static_cast<std::uint8_t>(std::clamp(level + 40, 0, 255)), 255});
             }
         }
         return canvas;
     }
     Canvas canvas(64, 64);  // rubble: a few grey lumps
-    const std::array<std::array<int, 3>, 5> lumps = {{{20, 24, 9}, {40, 20, 7}, {34, 42, 11}, {14, 44, 6}, {48, 46, 5}}};
+    const std::array<std::array<int, 3>, 5> lumps = {
+        {{20, 24, 9}, {40, 20, 7}, {34, 42, 11}, {14, 44, 6}, {48, 46, 5}}};
     for (const auto& lump : lumps) {
         for (int y = lump[1] - lump[2]; y <= lump[1] + lump[2]; ++y) {
             for (int x = lump[0] - lump[2]; x <= lump[0] + lump[2]; ++x) {
                 const int dx = x - lump[0];
                 const int dy = y - lump[1];
-                if (dx * dx + dy * dy <= lump[2] * lump[2]) canvas.Set(x, y, {110, 100, 95, 255});
+                if (dx * dx + dy * dy <= lump[2] * lump[2])
+                    canvas.Set(x, y, {110, 100, 95, 255});
             }
         }
     }
     return canvas;
 }
 
-void AddSpin(DemoArchive& archive, std::int16_t id, int width, int height, int across, int down, const std::string& name) {
-    const game::SpinSpec spin{static_cast<std::uint16_t>(id), 0, static_cast<std::uint16_t>(width),
-                              static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(across),
-                              static_cast<std::uint16_t>(down)};
+void AddSpin(DemoArchive& archive, std::int16_t id, int width, int height, int across, int down,
+             const std::string& name) {
+    const game::SpinSpec spin{static_cast<std::uint16_t>(id),     0,
+                              static_cast<std::uint16_t>(width),  static_cast<std::uint16_t>(height),
+                              static_cast<std::uint16_t>(across), static_cast<std::uint16_t>(down)};
     archive.Add(game::kSpinResourceType, id, kit::SpinWriter::Build(spin), name);
 }
 
@@ -171,11 +181,13 @@ Bytes AsteroidSheet(int type, DemoRandom& random) {
     const std::int64_t half = std::int64_t{size} * kFixedOne / 2;
     for (int f = 0; f < 36; ++f) {
         std::vector<FixedPoint> outline;
-        for (const auto& [u, v] : shape) outline.push_back(Art_RotateOntoCanvas(half * u / 100, half * v / 100, f * 10, size, size));
+        for (const auto& [u, v] : shape)
+            outline.push_back(Art_RotateOntoCanvas(half * u / 100, half * v / 100, f * 10, size, size));
         Canvas canvas(size, size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                if (Art_PixelInPolygon(outline, x, y)) canvas.Set(x, y, Rgba_Scale(colour, 300 - 160 * (x + y) / (2 * size)));
+                if (Art_PixelInPolygon(outline, x, y))
+                    canvas.Set(x, y, Rgba_Scale(colour, 300 - 160 * (x + y) / (2 * size)));
             }
         }
         frames.push_back(std::move(canvas));
@@ -195,7 +207,8 @@ Bytes NebulaPicture(int width, int height, Rgba inner, Rgba outer, std::uint64_t
             const double wave = 0.5 + 0.25 * std::sin(u * fx * 3.1) + 0.25 * std::cos(v * fy * 2.7 + u);
             const double fall = std::max(0.0, 1 - (u * u + v * v));
             const int density = static_cast<int>(fall * wave * 256) & ~15;
-            if (density <= 0) continue;
+            if (density <= 0)
+                continue;
             Rgba colour = Rgba_Mix(outer, inner, std::min(256, density * 2));
             colour = Rgba_Scale(colour, std::min(256, density + 40));
             colour.r &= 0xF0;
@@ -211,7 +224,7 @@ struct SystemDraft {
     int x = 0;
     int y = 0;
     std::string name;
-    std::vector<int> links;  // indexes
+    std::vector<int> links;     // indexes
     std::vector<int> stellars;  // indexes into the stellar drafts
     std::int16_t government = -1;
     int twin_of = -1;
@@ -222,17 +235,21 @@ int Distance2(const SystemDraft& a, const SystemDraft& b) {
 }
 
 void Link(std::vector<SystemDraft>& systems, int a, int b) {
-    if (a == b) return;
+    if (a == b)
+        return;
     auto& la = systems[static_cast<std::size_t>(a)].links;
     auto& lb = systems[static_cast<std::size_t>(b)].links;
-    if (std::find(la.begin(), la.end(), b) != la.end()) return;
-    if (la.size() >= 16 || lb.size() >= 16) return;
+    if (std::find(la.begin(), la.end(), b) != la.end())
+        return;
+    if (la.size() >= 16 || lb.size() >= 16)
+        return;
     la.push_back(b);
     lb.push_back(a);
 }
 
 int Find(std::vector<int>& parent, int i) {
-    while (parent[static_cast<std::size_t>(i)] != i) i = parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+    while (parent[static_cast<std::size_t>(i)] != i)
+        i = parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
     return i;
 }
 
@@ -280,9 +297,11 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         const bool clear = std::all_of(systems.begin(), systems.end(), [&](const SystemDraft& other) {
             return Distance2(draft, other) >= kMinDistance * kMinDistance;
         });
-        if (clear) systems.push_back(draft);
+        if (clear)
+            systems.push_back(draft);
     }
-    for (SystemDraft& system : systems) system.name = names.Next();
+    for (SystemDraft& system : systems)
+        system.name = names.Next();
 
     // Links: each system to its two to four nearest, then the closest pair between any two
     // separate groups until the map is one piece.
@@ -296,20 +315,23 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             return da != db ? da < db : a < b;
         });
         const int wanted = random.Range(2, 4);
-        for (int k = 1; k <= wanted && k < placed; ++k) Link(systems, i, order[static_cast<std::size_t>(k)]);
+        for (int k = 1; k <= wanted && k < placed; ++k)
+            Link(systems, i, order[static_cast<std::size_t>(k)]);
     }
     for (;;) {
         std::vector<int> parent(static_cast<std::size_t>(placed));
         std::iota(parent.begin(), parent.end(), 0);
         for (int i = 0; i < placed; ++i) {
-            for (const int n : systems[static_cast<std::size_t>(i)].links) parent[static_cast<std::size_t>(Find(parent, i))] = Find(parent, n);
+            for (const int n : systems[static_cast<std::size_t>(i)].links)
+                parent[static_cast<std::size_t>(Find(parent, i))] = Find(parent, n);
         }
         int best_a = -1;
         int best_b = -1;
         int best = 0;
         for (int a = 0; a < placed; ++a) {
             for (int b = a + 1; b < placed; ++b) {
-                if (Find(parent, a) == Find(parent, b)) continue;
+                if (Find(parent, a) == Find(parent, b))
+                    continue;
                 const int d = Distance2(systems[static_cast<std::size_t>(a)], systems[static_cast<std::size_t>(b)]);
                 if (best_a < 0 || d < best) {
                     best = d;
@@ -318,7 +340,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
                 }
             }
         }
-        if (best_a < 0) break;
+        if (best_a < 0)
+            break;
         Link(systems, best_a, best_b);
     }
 
@@ -328,17 +351,20 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const std::vector<int> from_concord = Hops(systems, concord_seed);
     int league_seed = 0;
     for (int i = 0; i < placed; ++i) {
-        if (from_concord[static_cast<std::size_t>(i)] > from_concord[static_cast<std::size_t>(league_seed)]) league_seed = i;
+        if (from_concord[static_cast<std::size_t>(i)] > from_concord[static_cast<std::size_t>(league_seed)])
+            league_seed = i;
     }
     const std::vector<int> from_league = Hops(systems, league_seed);
     int enclave_seed = -1;
     for (int i = 0; i < placed && enclave_seed < 0; ++i) {
         const int candidate = (concord_seed + 1 + i) % placed;
-        if (from_concord[static_cast<std::size_t>(candidate)] >= 3 && from_league[static_cast<std::size_t>(candidate)] >= 3) {
+        if (from_concord[static_cast<std::size_t>(candidate)] >= 3 &&
+            from_league[static_cast<std::size_t>(candidate)] >= 3) {
             enclave_seed = candidate;
         }
     }
-    if (enclave_seed < 0) enclave_seed = (concord_seed + placed / 2) % placed;
+    if (enclave_seed < 0)
+        enclave_seed = (concord_seed + placed / 2) % placed;
     struct Claim {
         std::int16_t government;
         int seed;
@@ -362,7 +388,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             std::vector<int> next;
             for (const int s : frontier[c]) {
                 for (const int n : systems[static_cast<std::size_t>(s)].links) {
-                    if (held[c] >= claims[c].quota || systems[static_cast<std::size_t>(n)].government >= 0) continue;
+                    if (held[c] >= claims[c].quota || systems[static_cast<std::size_t>(n)].government >= 0)
+                        continue;
                     systems[static_cast<std::size_t>(n)].government = claims[c].government;
                     next.push_back(n);
                     ++held[c];
@@ -376,7 +403,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     // The twin: one more system at the position of a system other than the start, with the same
     // links, so that the loader folds it into that system's group.
     int twin_partner = random.Below(placed);
-    if (twin_partner == concord_seed) twin_partner = (twin_partner + 1) % placed;
+    if (twin_partner == concord_seed)
+        twin_partner = (twin_partner + 1) % placed;
     {
         SystemDraft twin = systems[static_cast<std::size_t>(twin_partner)];
         twin.name = names.Next();
@@ -407,12 +435,14 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         stellars.push_back(draft);
         return static_cast<int>(stellars.size()) - 1;
     };
-    for (int s = 0; s < total; ++s) add_stellar(s);
+    for (int s = 0; s < total; ++s)
+        add_stellar(s);
     const int start_station = add_stellar(concord_seed);
     const int wanted_stellars = std::max(random.Range(60, 100), total + 1);
     while (static_cast<int>(stellars.size()) < wanted_stellars) {
         const int s = random.Below(total);
-        if (systems[static_cast<std::size_t>(s)].stellars.size() < 4) add_stellar(s);
+        if (systems[static_cast<std::size_t>(s)].stellars.size() < 4)
+            add_stellar(s);
     }
 
     // Kinds. The start system's first stellar is a full port; then the gates, the wormhole, the
@@ -428,7 +458,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         for (;;) {
             const int s = random.Below(placed);
             const int first = stellar_of(s, 0);
-            if (s != concord_seed && s != avoid && s != twin_partner && !special[static_cast<std::size_t>(first)]) return s;
+            if (s != concord_seed && s != avoid && s != twin_partner && !special[static_cast<std::size_t>(first)])
+                return s;
         }
     };
     const int gate_a_system = free_system(-1);
@@ -479,9 +510,12 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
                 s.graphic = static_cast<std::int16_t>(random.Chance(25) ? kRingedGiant : random.Below(kPlanetGraphics));
             } else {
                 s.flags = 0x01;
-                if (random.Chance(75)) s.flags |= TradeBits(random);
-                if (random.Chance(40)) s.flags |= 0x04;
-                if (random.Chance(25)) s.flags |= 0x08;
+                if (random.Chance(75))
+                    s.flags |= TradeBits(random);
+                if (random.Chance(40))
+                    s.flags |= 0x04;
+                if (random.Chance(25))
+                    s.flags |= 0x08;
                 s.graphic = static_cast<std::int16_t>(random.Below(kPlanetGraphics));
             }
         }
@@ -494,9 +528,42 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     }
 
     // Records, in id order: systems from 128, stellars from 128 in the order drafted.
-    const std::array<std::int16_t, 5> asteroid_counts = {0, 4, 12, 30, 70};
-    const std::array<std::int16_t, 4> interference = {0, 25, 60, 95};
-    const std::array<std::int16_t, 4> murk = {0, 0, 30, 120};
+    // Hazards: one level of each word the starmap gives (asteroids below 4, 4..6 and 7 or more;
+    // interference below 34, 34..66, 67 or more; murk below 31, 31..60, 61 or more) is placed in
+    // a system first, then more by chance; the start system stays clear.
+    const std::array<std::int16_t, 3> asteroid_levels = {2, 5, 12};
+    const std::array<std::int16_t, 3> interference_levels = {20, 50, 90};
+    const std::array<std::int16_t, 3> murk_levels = {20, 45, 90};
+    struct Hazard {
+        int asteroids = -1;  // level index, -1 none
+        int interference = -1;
+        int murk = -1;
+    };
+    std::vector<Hazard> hazards(static_cast<std::size_t>(total));
+    {
+        std::vector<int> order;
+        for (int s = 0; s < placed; ++s) {
+            if (s != concord_seed)
+                order.push_back(s);
+        }
+        for (std::size_t k = order.size(); k > 1; --k)
+            std::swap(order[k - 1], order[static_cast<std::size_t>(random.Below(static_cast<int>(k)))]);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            Hazard& h = hazards[static_cast<std::size_t>(order[k])];
+            if (k < 3)
+                h.asteroids = static_cast<int>(k);
+            else if (k < 6)
+                h.interference = static_cast<int>(k - 3);
+            else if (k < 9)
+                h.murk = static_cast<int>(k - 6);
+            else if (random.Chance(25))
+                h.asteroids = random.Below(3);
+            else if (random.Chance(10))
+                h.interference = random.Below(3);
+            else if (random.Chance(10))
+                h.murk = random.Below(3);
+        }
+    }
     for (int s = 0; s < total; ++s) {
         const SystemDraft& draft = systems[static_cast<std::size_t>(s)];
         const auto id = static_cast<std::int16_t>(kFirstId + s);
@@ -505,27 +572,38 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .AvgShips(static_cast<std::int16_t>(random.Range(2, 6)))
             .Government(draft.government)
             .Dude(0, kDudeTraders, 60);
-        for (std::size_t k = 0; k < draft.links.size(); ++k) record.Link(k, static_cast<std::int16_t>(kFirstId + draft.links[k]));
+        for (std::size_t k = 0; k < draft.links.size(); ++k)
+            record.Link(k, static_cast<std::int16_t>(kFirstId + draft.links[k]));
         for (std::size_t k = 0; k < draft.stellars.size(); ++k) {
             record.Stellar(k, static_cast<std::int16_t>(kFirstId + draft.stellars[k]));
         }
         switch (draft.government) {
-            case kGovernmentConcord: record.Dude(1, kDudeConcordNavy, 40); break;
-            case kGovernmentLeague: record.Dude(1, kDudeLeagueFleet, 40); break;
-            case kGovernmentEnclave: record.Dude(1, kDudeEnclaveGuard, 40); break;
-            default: record.Dude(1, kDudeReavers, 40); break;
+            case kGovernmentConcord:
+                record.Dude(1, kDudeConcordNavy, 40);
+                break;
+            case kGovernmentLeague:
+                record.Dude(1, kDudeLeagueFleet, 40);
+                break;
+            case kGovernmentEnclave:
+                record.Dude(1, kDudeEnclaveGuard, 40);
+                break;
+            default:
+                record.Dude(1, kDudeReavers, 40);
+                break;
         }
-        if (random.Chance(15)) record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
-        if (s != concord_seed) {
-            const int hazard = random.Below(10);
-            if (hazard >= 6) {
-                const std::int16_t amount = asteroid_counts[static_cast<std::size_t>(1 + random.Below(4))];
-                record.Asteroids(amount, static_cast<std::uint16_t>(1 + random.Below(15)));
-            }
-            if (hazard == 3 || hazard == 9) record.Interference(interference[static_cast<std::size_t>(1 + random.Below(3))]);
-            if (hazard == 4 || hazard == 8) record.Murk(murk[static_cast<std::size_t>(2 + random.Below(2))]);
+        if (random.Chance(15))
+            record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
+        const Hazard& hazard = hazards[static_cast<std::size_t>(s)];
+        if (hazard.asteroids >= 0) {
+            record.Asteroids(asteroid_levels[static_cast<std::size_t>(hazard.asteroids)],
+                             static_cast<std::uint16_t>(1 + random.Below(15)));
         }
-        if (random.Chance(20)) record.MessageId(static_cast<std::int16_t>(1 + random.Below(3)));
+        if (hazard.interference >= 0)
+            record.Interference(interference_levels[static_cast<std::size_t>(hazard.interference)]);
+        if (hazard.murk >= 0)
+            record.Murk(murk_levels[static_cast<std::size_t>(hazard.murk)]);
+        if (random.Chance(20))
+            record.MessageId(static_cast<std::int16_t>(1 + random.Below(3)));
         record.ColourBytes(static_cast<std::uint8_t>(random.Below(24)), static_cast<std::uint8_t>(random.Below(20)),
                            static_cast<std::uint8_t>(8 + random.Below(30)));
         archive.Add(kit::SystemWriter::Type(), id, record.Build(), draft.name);
@@ -535,8 +613,10 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         entry.name = draft.name;
         entry.x = static_cast<std::int16_t>(draft.x);
         entry.y = static_cast<std::int16_t>(draft.y);
-        for (const int n : draft.links) entry.links.push_back(static_cast<std::int16_t>(kFirstId + n));
-        for (const int n : draft.stellars) entry.stellars.push_back(static_cast<std::int16_t>(kFirstId + n));
+        for (const int n : draft.links)
+            entry.links.push_back(static_cast<std::int16_t>(kFirstId + n));
+        for (const int n : draft.stellars)
+            entry.stellars.push_back(static_cast<std::int16_t>(kFirstId + n));
         entry.government = draft.government;
         entry.twin_of = draft.twin_of < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(kFirstId + draft.twin_of);
         contents.systems.push_back(std::move(entry));
@@ -546,12 +626,14 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         const StellarDraft& draft = stellars[i];
         const auto id = static_cast<std::int16_t>(kFirstId + i);
         const auto& in_system = systems[static_cast<std::size_t>(draft.system)].stellars;
-        const auto position = static_cast<int>(std::find(in_system.begin(), in_system.end(), static_cast<int>(i)) - in_system.begin());
+        const auto position =
+            static_cast<int>(std::find(in_system.begin(), in_system.end(), static_cast<int>(i)) - in_system.begin());
         const double angle = random.Below(360) * std::numbers::pi / 180.0;
         const int radius = position == 0 && draft.kind != DemoStellarKind::Hypergate ? 0 : 260 + 240 * position;
         kit::StellarWriter record(kit::kStellarRecordLength);
-        record.Position(static_cast<std::int16_t>(std::lround(radius * std::cos(angle))),
-                        static_cast<std::int16_t>(std::lround(radius * std::sin(angle))))
+        record
+            .Position(static_cast<std::int16_t>(std::lround(radius * std::cos(angle))),
+                      static_cast<std::int16_t>(std::lround(radius * std::sin(angle))))
             .Graphic(draft.graphic)
             .Flags(draft.flags)
             .Flags2(draft.flags2)
@@ -575,7 +657,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             const std::string& system_name = systems[static_cast<std::size_t>(draft.system)].name;
             const std::string what = draft.kind == DemoStellarKind::Station ? "A station" : "A world";
             archive.Add(game::kDescResourceType, id,
-                        kit::DescWriter::Build(what + " of the " + system_name + " system, where the docks are busy and "
+                        kit::DescWriter::Build(what + " of the " + system_name +
+                                                   " system, where the docks are busy and "
                                                    "the landing fees are fair.",
                                                0, {}));
         }
@@ -588,7 +671,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         entry.flags = draft.flags;
         entry.flags2 = draft.flags2;
         entry.graphic = draft.graphic;
-        for (const int d : draft.destinations) entry.destinations.push_back(static_cast<std::int16_t>(kFirstId + d));
+        for (const int d : draft.destinations)
+            entry.destinations.push_back(static_cast<std::int16_t>(kFirstId + d));
         contents.stellars.push_back(std::move(entry));
     }
     contents.start_system = static_cast<std::int16_t>(kFirstId + concord_seed);
@@ -637,21 +721,23 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     // third elsewhere.
     const int nebula_count = random.Range(2, 3);
     const std::array<std::array<Rgba, 2>, 3> tints = {{{{{220, 120, 240, 255}, {60, 30, 120, 255}}},
-                                                        {{{120, 220, 240, 255}, {20, 70, 110, 255}}},
-                                                        {{{250, 170, 110, 255}, {110, 40, 30, 255}}}}};
+                                                       {{{120, 220, 240, 255}, {20, 70, 110, 255}}},
+                                                       {{{250, 170, 110, 255}, {110, 40, 30, 255}}}}};
     for (int n = 0; n < nebula_count; ++n) {
         int centre = concord_seed;
         if (n > 0) {
             const std::vector<int> hops = Hops(systems, concord_seed);
             centre = random.Below(placed);
-            for (int tries = 0; tries < placed && hops[static_cast<std::size_t>(centre)] < 3; ++tries) centre = (centre + 1) % placed;
+            for (int tries = 0; tries < placed && hops[static_cast<std::size_t>(centre)] < 3; ++tries)
+                centre = (centre + 1) % placed;
         }
         const int width = random.Range(180, 300);
         const int height = random.Range(140, 240);
         const SystemDraft& at = systems[static_cast<std::size_t>(centre)];
         kit::NebulaWriter record(kit::kNebulaRecordLength);
-        record.Rect(static_cast<std::int16_t>(at.x - width / 2), static_cast<std::int16_t>(at.y - height / 2),
-                    static_cast<std::int16_t>(width), static_cast<std::int16_t>(height))
+        record
+            .Rect(static_cast<std::int16_t>(at.x - width / 2), static_cast<std::int16_t>(at.y - height / 2),
+                  static_cast<std::int16_t>(width), static_cast<std::int16_t>(height))
             .ActiveTest(n == 1 ? "b" + std::to_string(kNebulaControlBit) : "");
         const auto id = static_cast<std::int16_t>(kFirstId + n);
         archive.Add(kit::NebulaWriter::Type(), id, record.Build());
@@ -670,18 +756,21 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
 }
 
 std::string DemoNames::Next() {
-    static const std::array<const char*, 24> first = {"Ar", "Bel", "Cor", "Dra", "El", "Fen", "Gal", "Hes",
-                                                      "Ir", "Jor", "Kal", "Lom", "Mer", "Nor", "Ost", "Pra",
-                                                      "Qua", "Ras", "Sel", "Tav", "Ul", "Ves", "Wen", "Zir"};
-    static const std::array<const char*, 20> middle = {"a", "e", "i", "o", "u", "ae", "io", "ar", "en", "il",
+    static const std::array<const char*, 24> first = {"Ar",  "Bel", "Cor", "Dra", "El",  "Fen", "Gal", "Hes",
+                                                      "Ir",  "Jor", "Kal", "Lom", "Mer", "Nor", "Ost", "Pra",
+                                                      "Qua", "Ras", "Sel", "Tav", "Ul",  "Ves", "Wen", "Zir"};
+    static const std::array<const char*, 20> middle = {"a",  "e",  "i",  "o",  "u",  "ae", "io",  "ar", "en", "il",
                                                        "on", "ur", "ev", "ad", "is", "om", "ith", "an", "el", "or"};
-    static const std::array<const char*, 20> last = {"n", "th", "x", "ra", "mis", "dor", "ven", "ka", "lis", "rune",
-                                                     "tor", "sa", "nel", "vik", "das", "mon", "ria", "sk", "lan", "que"};
+    static const std::array<const char*, 20> last = {"n",   "th",  "x",    "ra",  "mis", "dor", "ven",
+                                                     "ka",  "lis", "rune", "tor", "sa",  "nel", "vik",
+                                                     "das", "mon", "ria",  "sk",  "lan", "que"};
     for (;;) {
         std::string name = first[static_cast<std::size_t>(random_.Below(static_cast<int>(first.size())))];
-        if (random_.Chance(60)) name += middle[static_cast<std::size_t>(random_.Below(static_cast<int>(middle.size())))];
+        if (random_.Chance(60))
+            name += middle[static_cast<std::size_t>(random_.Below(static_cast<int>(middle.size())))];
         name += last[static_cast<std::size_t>(random_.Below(static_cast<int>(last.size())))];
-        if (used_.insert(name).second) return name;
+        if (used_.insert(name).second)
+            return name;
     }
 }
 

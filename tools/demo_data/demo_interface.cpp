@@ -31,8 +31,9 @@ Canvas Starfield(int width, int height, DemoRandom& random, int stars) {
     Canvas canvas(width, height, {0, 0, 0, 255});
     for (int y = 0; y < height; ++y) {
         const int band = std::max(0, 40 - std::abs(y - height * 2 / 5) / 6);
-        canvas.FillRect(0, y, width, 1, {static_cast<std::uint8_t>(4 + band / 3), static_cast<std::uint8_t>(4 + band / 5),
-                                         static_cast<std::uint8_t>(10 + band / 2), 255});
+        canvas.FillRect(0, y, width, 1,
+                        {static_cast<std::uint8_t>(4 + band / 3), static_cast<std::uint8_t>(4 + band / 5),
+                         static_cast<std::uint8_t>(10 + band / 2), 255});
     }
     for (int i = 0; i < stars; ++i) {
         const int x = random.Below(width);
@@ -49,8 +50,12 @@ void CentredText(Canvas& canvas, int y, const char* text, Rgba colour, int scale
 
 void AddSpin(DemoArchive& archive, std::int16_t id, std::uint16_t image, int width, int height, int across, int down,
              const std::string& name) {
-    const game::SpinSpec spin{image, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                              static_cast<std::uint16_t>(across), static_cast<std::uint16_t>(down)};
+    const game::SpinSpec spin{image,
+                              0,
+                              static_cast<std::uint16_t>(width),
+                              static_cast<std::uint16_t>(height),
+                              static_cast<std::uint16_t>(across),
+                              static_cast<std::uint16_t>(down)};
     archive.Add(game::kSpinResourceType, id, kit::SpinWriter::Build(spin), name);
 }
 
@@ -61,7 +66,8 @@ Bytes Strip(const std::vector<Canvas>& frames) {
     Canvas strip(w, h * static_cast<int>(frames.size()));
     for (std::size_t k = 0; k < frames.size(); ++k) {
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) strip.Set(x, static_cast<int>(k) * h + y, frames[k].Get(x, y));
+            for (int x = 0; x < w; ++x)
+                strip.Set(x, static_cast<int>(k) * h + y, frames[k].Get(x, y));
         }
     }
     return Art_Pict(strip);
@@ -95,7 +101,8 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
         std::vector<Canvas> frames;
         for (int lit = 0; lit < 2; ++lit) {
             Canvas button(kButtonWidth, kButtonHeight);
-            button.FillRect(0, 0, kButtonWidth, kButtonHeight, lit != 0 ? Rgba{40, 80, 140, 255} : Rgba{16, 30, 60, 255});
+            button.FillRect(0, 0, kButtonWidth, kButtonHeight,
+                            lit != 0 ? Rgba{40, 80, 140, 255} : Rgba{16, 30, 60, 255});
             button.FrameRect(0, 0, kButtonWidth, kButtonHeight, lit != 0 ? Rgba{200, 230, 255, 255} : kEdge);
             CentredText(button, 13, labels[i], lit != 0 ? Rgba{255, 255, 255, 255} : kLabel, 2);
             frames.push_back(std::move(button));
@@ -120,12 +127,13 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
     }
     // Preview (spïn 607): one frame per button and a seventh at rest.
     {
-        const std::array<const char*, 7> captions = {"A NEW PILOT", "A SAVED PILOT", "LEAVE", "TO THE STARS",
-                                                     "SETTINGS", "ABOUT", "THE REACH"};
+        const std::array<const char*, 7> captions = {"A NEW PILOT", "A SAVED PILOT", "LEAVE",    "TO THE STARS",
+                                                     "SETTINGS",    "ABOUT",         "THE REACH"};
         std::vector<Canvas> frames;
         for (std::size_t k = 0; k < captions.size(); ++k) {
             Canvas frame(300, 225, {0, 0, 0, 0});
-            Art_ShadedDisc(frame, 70, {static_cast<std::uint8_t>(60 + 20 * k), 120, static_cast<std::uint8_t>(200 - 15 * k), 255},
+            Art_ShadedDisc(frame, 70,
+                           {static_cast<std::uint8_t>(60 + 20 * k), 120, static_cast<std::uint8_t>(200 - 15 * k), 255},
                            {230, 230, 240, 255}, static_cast<int>(k % 4));
             CentredText(frame, 200, captions[k], kLabel, 2);
             frames.push_back(std::move(frame));
@@ -138,7 +146,8 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
         std::vector<Canvas> frames;
         for (int f = 0; f < 12; ++f) {
             Canvas wipe(kButtonWidth, kButtonHeight, {0, 0, 0, 255});
-            wipe.FillRect(0, 0, kButtonWidth * (f + 1) / 12, kButtonHeight, {static_cast<std::uint8_t>(30 + 10 * k), 60, 120, 255});
+            wipe.FillRect(0, 0, kButtonWidth * (f + 1) / 12, kButtonHeight,
+                          {static_cast<std::uint8_t>(30 + 10 * k), 60, 120, 255});
             wipe.FillRect(kButtonWidth * (f + 1) / 12 - 4, 0, 4, kButtonHeight, {220, 240, 255, 255});
             frames.push_back(std::move(wipe));
         }
@@ -185,8 +194,8 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
         Art_Text(panel, 10, y, label, kLabel);
         panel.FrameRect(58, y - 2, 128, 12, kEdge);
     }
-    const std::array<std::pair<int, const char*>, 4> panels = {{{244, "NAVIGATION"}, {340, "SECONDARY"}, {420, "TARGET"},
-                                                                {630, "CARGO"}}};
+    const std::array<std::pair<int, const char*>, 4> panels = {
+        {{244, "NAVIGATION"}, {340, "SECONDARY"}, {420, "TARGET"}, {630, "CARGO"}}};
     for (const auto& [y, label] : panels) {
         Art_Text(panel, 10, y, label, kLabel);
         panel.FrameRect(8, y + 10, 178, 70, kEdge);
@@ -210,8 +219,12 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
 
     // Reticles: corners in the order top-left, top-right, bottom-left, bottom-right; the travel
     // reticle in two sets (10000..10007), the target reticle in four colours (10008..10023).
-    const std::array<Rgba, 6> reticle_colours = {{{200, 200, 200, 255}, {120, 200, 255, 255}, {80, 255, 80, 255},
-                                                  {255, 80, 60, 255}, {255, 220, 60, 255}, {200, 120, 255, 255}}};
+    const std::array<Rgba, 6> reticle_colours = {{{200, 200, 200, 255},
+                                                  {120, 200, 255, 255},
+                                                  {80, 255, 80, 255},
+                                                  {255, 80, 60, 255},
+                                                  {255, 220, 60, 255},
+                                                  {200, 120, 255, 255}}};
     for (int set = 0; set < 6; ++set) {
         for (int corner = 0; corner < 4; ++corner) {
             Canvas icon(10, 10);
@@ -268,12 +281,15 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
             Canvas art(width, 24, fills[static_cast<std::size_t>(state)]);
             art.FillRect(0, 0, width, 1, Rgba_Scale(fills[static_cast<std::size_t>(state)], 400));
             art.FillRect(0, 23, width, 1, Rgba_Scale(fills[static_cast<std::size_t>(state)], 120));
-            archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece), Art_Pict(art), "button strip");
-            if (piece == 1) continue;
+            archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece), Art_Pict(art),
+                        "button strip");
+            if (piece == 1)
+                continue;
             Canvas mask(13, 24, {0, 0, 0, 255});
             for (int y = 0; y < 24; ++y) {
                 const int inset = y < 4 ? 4 - y : (y > 19 ? y - 19 : 0);
-                for (int x = 0; x < inset; ++x) mask.Set(piece == 0 ? x : 12 - x, y, {255, 255, 255, 255});
+                for (int x = 0; x < inset; ++x)
+                    mask.Set(piece == 0 ? x : 12 - x, y, {255, 255, 255, 255});
             }
             archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece + 100), Art_Pict(mask),
                         "button cap mask");
@@ -286,8 +302,10 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
         Canvas piece(width, height, kPanel);
         piece.FillRect(0, 0, 1, height, kEdge);
         piece.FillRect(width - 1, 0, 1, height, kEdge);
-        if (top) piece.FillRect(0, 0, width, 2, kEdge);
-        if (bottom) piece.FillRect(0, height - 2, width, 2, kEdge);
+        if (top)
+            piece.FillRect(0, 0, width, 2, kEdge);
+        if (bottom)
+            piece.FillRect(0, height - 2, width, 2, kEdge);
         return piece;
     };
     archive.Add(game::kPictResourceType, 0x214c, Art_Pict(frame_piece(400, 24, true, false)), "reader top");
@@ -321,7 +339,8 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
         Art_ShadedDisc(world, 90, k == 0 ? Rgba{50, 110, 210, 255} : Rgba{190, 150, 100, 255}, {230, 240, 250, 255}, 3);
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 200; ++x) {
-                if (world.Get(x, y).a != 0) scene.Set(220 + x, 120 + y, world.Get(x, y));
+                if (world.Get(x, y).a != 0)
+                    scene.Set(220 + x, 120 + y, world.Get(x, y));
             }
         }
         CentredText(scene, 420, captions[static_cast<std::size_t>(k)], kLabel, 3);

@@ -32,14 +32,34 @@ struct GovernmentDef {
 const std::array<GovernmentDef, 5>& Governments() {
     // Each government is its own class (class id = its resource id); allies and enemies name classes.
     static const std::array<GovernmentDef, 5> governments = {{
-        {kGovernmentConcord, "Ardent Concord", 0x0000, 60, {kGovernmentEnclave, -1}, {kGovernmentLeague, kGovernmentReavers},
+        {kGovernmentConcord,
+         "Ardent Concord",
+         0x0000,
+         60,
+         {kGovernmentEnclave, -1},
+         {kGovernmentLeague, kGovernmentReavers},
          {70, 130, 255}},
-        {kGovernmentLeague, "Vesk League", 0x0000, 120, {-1, -1}, {kGovernmentConcord, kGovernmentReavers},
+        {kGovernmentLeague,
+         "Vesk League",
+         0x0000,
+         120,
+         {-1, -1},
+         {kGovernmentConcord, kGovernmentReavers},
          {90, 220, 110}},
-        {kGovernmentEnclave, "Ossary Enclave", 0x0000, 30, {kGovernmentConcord, -1}, {kGovernmentReavers, -1},
+        {kGovernmentEnclave,
+         "Ossary Enclave",
+         0x0000,
+         30,
+         {kGovernmentConcord, -1},
+         {kGovernmentReavers, -1},
          {200, 110, 240}},
         // Bit 0x0001: hostile to everyone.
-        {kGovernmentReavers, "Cinder Reavers", 0x0001, 0, {-1, -1}, {kGovernmentConcord, kGovernmentLeague},
+        {kGovernmentReavers,
+         "Cinder Reavers",
+         0x0001,
+         0,
+         {-1, -1},
+         {kGovernmentConcord, kGovernmentLeague},
          {240, 70, 50}},
         {kGovernmentGuild, "Drift Guild", 0x0000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
     }};
@@ -79,8 +99,10 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
                      static_cast<std::uint8_t>(def.colour[2] / 2));
         for (std::size_t k = 0; k < def.allies.size(); ++k) {
-            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
-            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
+            if (def.allies[k] >= 0)
+                record.AllyId(k, def.allies[k]);
+            if (def.enemies[k] >= 0)
+                record.EnemyId(k, def.enemies[k]);
         }
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});
@@ -202,12 +224,14 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     // Stellars to name: landable inhabited planets or stations, away from the start when possible.
     std::vector<const DemoStellar*> ports;
     for (const DemoStellar& stellar : contents.stellars) {
-        if ((stellar.flags & 0x01) != 0 && (stellar.flags & 0x20) == 0 && stellar.flags2 == 0) ports.push_back(&stellar);
+        if ((stellar.flags & 0x01) != 0 && (stellar.flags & 0x20) == 0 && stellar.flags2 == 0)
+            ports.push_back(&stellar);
     }
     auto pick = [&](std::int16_t avoid) {
         for (int tries = 0; tries < 64; ++tries) {
             const DemoStellar* s = ports[static_cast<std::size_t>(random.Below(static_cast<int>(ports.size())))];
-            if (s->id != avoid && s->id != contents.start_stellar) return s;
+            if (s->id != avoid && s->id != contents.start_stellar)
+                return s;
         }
         return ports.front();
     };

@@ -44,46 +44,226 @@ struct HullClass {
 // Hulls point their nose up (v = 100) and are symmetric about the spine.
 const std::vector<HullClass>& Hulls() {
     static const std::vector<HullClass> hulls = {
-        {"Tern Shuttle", "Tern-class Shuttle", 40,
+        {"Tern Shuttle",
+         "Tern-class Shuttle",
+         40,
          {{0, 95}, {35, 40}, {50, -60}, {25, -85}, {-25, -85}, {-50, -60}, {-35, 40}},
-         {205, 205, 215, 255}, 120, 80, 300, 320, 30, 400, 20, 25, 60, 2, 8, 18000, 0, 1, false},
-        {"Quill Courier", "Quill-class Courier", 44,
+         {205, 205, 215, 255},
+         120,
+         80,
+         300,
+         320,
+         30,
+         400,
+         20,
+         25,
+         60,
+         2,
+         8,
+         18000,
+         0,
+         1,
+         false},
+        {"Quill Courier",
+         "Quill-class Courier",
+         44,
          {{0, 100}, {22, 30}, {60, -40}, {60, -75}, {18, -60}, {-18, -60}, {-60, -75}, {-60, -40}, {-22, 30}},
-         {120, 200, 240, 255}, 200, 110, 440, 500, 40, 500, 25, 30, 70, 3, 14, 64000, 0, 1, true},
-        {"Barrow Freighter", "Barrow-class Freighter", 64,
+         {120, 200, 240, 255},
+         200,
+         110,
+         440,
+         500,
+         40,
+         500,
+         25,
+         30,
+         70,
+         3,
+         14,
+         64000,
+         0,
+         1,
+         true},
+        {"Barrow Freighter",
+         "Barrow-class Freighter",
+         64,
          {{0, 90}, {40, 70}, {55, 20}, {55, -70}, {30, -90}, {-30, -90}, {-55, -70}, {-55, 20}, {-40, 70}},
-         {190, 160, 110, 255}, 260, 320, 240, 200, 20, 600, 150, 60, 300, 8, 12, 150000, 0, 1, false},
-        {"Needle Fighter", "Needle-class Fighter", 36,
+         {190, 160, 110, 255},
+         260,
+         320,
+         240,
+         200,
+         20,
+         600,
+         150,
+         60,
+         300,
+         8,
+         12,
+         150000,
+         0,
+         1,
+         false},
+        {"Needle Fighter",
+         "Needle-class Fighter",
+         36,
          {{0, 100}, {15, 20}, {70, -50}, {70, -80}, {12, -60}, {-12, -60}, {-70, -80}, {-70, -50}, {-15, 20}},
-         {230, 90, 80, 255}, 160, 90, 520, 640, 50, 300, 5, 12, 40, 1, 30, 90000, 128, 3, false},
-        {"Harrier Gunboat", "Harrier-class Gunboat", 56,
-         {{0, 100}, {25, 55}, {30, 10}, {75, -30}, {75, -70}, {30, -85}, {-30, -85}, {-75, -70}, {-75, -30}, {-30, 10},
+         {230, 90, 80, 255},
+         160,
+         90,
+         520,
+         640,
+         50,
+         300,
+         5,
+         12,
+         40,
+         1,
+         30,
+         90000,
+         128,
+         3,
+         false},
+        {"Harrier Gunboat",
+         "Harrier-class Gunboat",
+         56,
+         {{0, 100},
+          {25, 55},
+          {30, 10},
+          {75, -30},
+          {75, -70},
+          {30, -85},
+          {-30, -85},
+          {-75, -70},
+          {-75, -30},
+          {-30, 10},
           {-25, 55}},
-         {230, 140, 90, 255}, 420, 300, 340, 380, 35, 450, 30, 45, 160, 6, 60, 240000, 129, 3, true},
-        {"Bastion Frigate", "Bastion-class Frigate", 72,
-         {{0, 100}, {30, 70}, {45, 20}, {45, -20}, {80, -50}, {80, -80}, {30, -95}, {-30, -95}, {-80, -80}, {-80, -50},
-          {-45, -20}, {-45, 20}},
-         {150, 170, 210, 255}, 900, 700, 260, 220, 20, 600, 60, 80, 500, 40, 120, 900000, 128, 4, false},
-        {"Monolith Cruiser", "Monolith-class Cruiser", 96,
-         {{0, 100}, {25, 80}, {45, 30}, {60, -10}, {60, -60}, {40, -95}, {-40, -95}, {-60, -60}, {-60, -10}, {-45, 30},
+         {230, 140, 90, 255},
+         420,
+         300,
+         340,
+         380,
+         35,
+         450,
+         30,
+         45,
+         160,
+         6,
+         60,
+         240000,
+         129,
+         3,
+         true},
+        {"Bastion Frigate",
+         "Bastion-class Frigate",
+         72,
+         {{0, 100},
+          {30, 70},
+          {45, 20},
+          {45, -20},
+          {80, -50},
+          {80, -80},
+          {30, -95},
+          {-30, -95},
+          {-80, -80},
+          {-80, -50},
+          {-45, -20},
+          {-45, 20}},
+         {150, 170, 210, 255},
+         900,
+         700,
+         260,
+         220,
+         20,
+         600,
+         60,
+         80,
+         500,
+         40,
+         120,
+         900000,
+         128,
+         4,
+         false},
+        {"Monolith Cruiser",
+         "Monolith-class Cruiser",
+         96,
+         {{0, 100},
+          {25, 80},
+          {45, 30},
+          {60, -10},
+          {60, -60},
+          {40, -95},
+          {-40, -95},
+          {-60, -60},
+          {-60, -10},
+          {-45, 30},
           {-25, 80}},
-         {170, 175, 185, 255}, 1800, 1500, 200, 160, 12, 800, 100, 140, 900, 120, 260, 2400000, 128, 4, false},
+         {170, 175, 185, 255},
+         1800,
+         1500,
+         200,
+         160,
+         12,
+         800,
+         100,
+         140,
+         900,
+         120,
+         260,
+         2400000,
+         128,
+         4,
+         false},
     };
     return hulls;
 }
 
 const HullClass& EscapePodHull() {
-    static const HullClass pod = {"Escape Pod", "Escape Pod", 20,
+    static const HullClass pod = {"Escape Pod",
+                                  "Escape Pod",
+                                  20,
                                   {{0, 90}, {60, 40}, {70, -40}, {30, -80}, {-30, -80}, {-70, -40}, {-60, 40}},
-                                  {240, 230, 200, 255}, 20, 20, 200, 200, 20, 100, 0, 0, 5, 1, 0, 0, 0, 1, false};
+                                  {240, 230, 200, 255},
+                                  20,
+                                  20,
+                                  200,
+                                  200,
+                                  20,
+                                  100,
+                                  0,
+                                  0,
+                                  5,
+                                  1,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  false};
     return pod;
 }
 
 // The plug-in's class, drawn here so that the plug-in and the core data share one drawing.
 const HullClass& PluginHull() {
-    static const HullClass skiff = {"Skiff Racer", "Skiff-class Racer", 40,
+    static const HullClass skiff = {"Skiff Racer",
+                                    "Skiff-class Racer",
+                                    40,
                                     {{0, 100}, {20, 40}, {55, -30}, {45, -90}, {-45, -90}, {-55, -30}, {-20, 40}},
-                                    {120, 230, 150, 255}, 140, 90, 560, 700, 45, 400, 10, 20, 50, 1, 20, 120000, 0, 1,
+                                    {120, 230, 150, 255},
+                                    140,
+                                    90,
+                                    560,
+                                    700,
+                                    45,
+                                    400,
+                                    10,
+                                    20,
+                                    50,
+                                    1,
+                                    20,
+                                    120000,
+                                    0,
+                                    1,
                                     false};
     return skiff;
 }
@@ -119,7 +299,8 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
     const int nozzle_u = width / 4;
     std::vector<FixedPoint> nozzles;
     for (const int side : {-1, 1}) {
-        nozzles.push_back(Art_RotateOntoCanvas(half * side * nozzle_u / 100, half * (tail + 6) / 100, degrees, size, size));
+        nozzles.push_back(
+            Art_RotateOntoCanvas(half * side * nozzle_u / 100, half * (tail + 6) / 100, degrees, size, size));
     }
     const std::int64_t flame_length = half * 18 / 100;
     auto near = [&](const FixedPoint& p, int x, int y, std::int64_t radius) {
@@ -131,24 +312,29 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if (layer == 0) {
-                if (!Art_PixelInPolygon(outline, x, y)) continue;
+                if (!Art_PixelInPolygon(outline, x, y))
+                    continue;
                 // The distance from the spine: the pixel's offset across the heading.
-                const std::int64_t px = std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
-                const std::int64_t py = std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+                const std::int64_t px =
+                    std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+                const std::int64_t py =
+                    std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
                 const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);  // unit across
                 const std::int64_t across = (px * axis.x + py * axis.y) / kFixedOne;
                 const std::int64_t span = std::max<std::int64_t>(kFixedOne, half * width / 100);
                 const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(across) / span));
                 Rgba colour = Rgba_Scale(hull.colour, level);
                 for (const FixedPoint& n : nozzles) {
-                    if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
+                    if (near(n, x, y, nozzle_radius))
+                        colour = {255, 150, 40, 255};
                 }
                 canvas.Set(x, y, colour);
             } else if (layer == 1) {
                 for (const int side : {-1, 1}) {
-                    const FixedPoint flame = Art_RotateOntoCanvas(half * side * nozzle_u / 100,
-                                                                  half * tail / 100 - flame_length / 2, degrees, size, size);
-                    if (near(flame, x, y, nozzle_radius + flame_length / 3)) canvas.Set(x, y, {255, 190, 90, 255});
+                    const FixedPoint flame = Art_RotateOntoCanvas(
+                        half * side * nozzle_u / 100, half * tail / 100 - flame_length / 2, degrees, size, size);
+                    if (near(flame, x, y, nozzle_radius + flame_length / 3))
+                        canvas.Set(x, y, {255, 190, 90, 255});
                 }
             } else {
                 for (const int side : {-1, 1}) {
@@ -166,7 +352,8 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
 
 Bytes HullSheet(const HullClass& hull, int layer) {
     std::vector<Canvas> frames;
-    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer));
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(HullFrame(hull, i, layer));
     return Art_Rled(frames);
 }
 
@@ -184,7 +371,8 @@ Bytes SideView(const HullClass& hull) {
     }
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!Art_PixelInPolygon(profile, x, y)) continue;
+            if (!Art_PixelInPolygon(profile, x, y))
+                continue;
             const int level = 320 - 140 * y / kHeight;
             canvas.Set(x, y, Rgba_Scale(hull.colour, level));
         }
@@ -222,9 +410,12 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
     const Rgba tint = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                        static_cast<std::uint8_t>(colour), 255};
     const std::vector<HullPoint> bolt = {{0, 90}, {25, 0}, {0, -90}, {-25, 0}};
-    const std::vector<HullPoint> missile = {{0, 100}, {20, 60}, {20, -60}, {45, -95}, {-45, -95}, {-20, -60}, {-20, 60}};
-    HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false};
-    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(shape, i, 0));
+    const std::vector<HullPoint> missile = {{0, 100},   {20, 60},   {20, -60}, {45, -95},
+                                            {-45, -95}, {-20, -60}, {-20, 60}};
+    HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0,  0,  false};
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(HullFrame(shape, i, 0));
     return Art_Rled(frames);
 }
 
@@ -241,9 +432,11 @@ Bytes ExplosionSheet(int size, int frame_count) {
                 const std::int64_t dx = x - size / 2;
                 const std::int64_t dy = y - size / 2;
                 const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2) continue;
+                if (d2 > r2)
+                    continue;
                 const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
-                const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3), 255};
+                const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
+                                  255};
                 canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
             }
         }
@@ -254,8 +447,12 @@ Bytes ExplosionSheet(int size, int frame_count) {
 
 void AddSpin(DemoArchive& archive, std::int16_t spin_id, std::uint16_t image_id, int size, int across, int down,
              const std::string& name) {
-    const game::SpinSpec spin{image_id, 0, static_cast<std::uint16_t>(size), static_cast<std::uint16_t>(size),
-                              static_cast<std::uint16_t>(across), static_cast<std::uint16_t>(down)};
+    const game::SpinSpec spin{image_id,
+                              0,
+                              static_cast<std::uint16_t>(size),
+                              static_cast<std::uint16_t>(size),
+                              static_cast<std::uint16_t>(across),
+                              static_cast<std::uint16_t>(down)};
     archive.Add(game::kSpinResourceType, spin_id, kit::SpinWriter::Build(spin), name);
 }
 
@@ -273,12 +470,18 @@ struct ClassFit {
 ClassFit FitFor(int slot) {
     // Civilian hulls carry a cannon; warships add turrets, beams, missiles and point defence.
     switch (slot) {
-        case 2: return {{128, 132, -1, -1}, {1, 1, 0, 0}, {0, 0, 0, 0}};
-        case 3: return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
-        case 4: return {{128, 131, 129, -1}, {2, 1, 1, 0}, {0, 8, 0, 0}};
-        case 5: return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
-        case 6: return {{129, 130, 131, 132}, {4, 2, 2, 2}, {0, 0, 24, 0}};
-        default: return {{128, -1, -1, -1}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+        case 2:
+            return {{128, 132, -1, -1}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+        case 3:
+            return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
+        case 4:
+            return {{128, 131, 129, -1}, {2, 1, 1, 0}, {0, 8, 0, 0}};
+        case 5:
+            return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
+        case 6:
+            return {{129, 130, 131, 132}, {4, 2, 2, 2}, {0, 0, 24, 0}};
+        default:
+            return {{128, -1, -1, -1}, {1, 0, 0, 0}, {0, 0, 0, 0}};
     }
 }
 
@@ -310,14 +513,17 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Text(0, hull.name)
         .Text(2, hull.type_name)
         .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
-    if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
+    if (pod)
+        record.Flags(0x8000).TechLevel(0x7FFF);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
-        if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+        if (fit.weapons[k] >= kFirstId)
+            record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
     }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
     kit::ShanWriter shan(kit::kShanRecordLength);
-    shan.Sprite(SheetId(slot, 0), 1).Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
+    shan.Sprite(SheetId(slot, 0), 1)
+        .Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
         .FramesPerSet(kFrames);
     if (hull.glow_and_lights) {
         shan.Value22(SheetId(slot, 1)).Value30(SheetId(slot, 2)).Blink(0, 0, 0, 0, 0);
@@ -326,7 +532,10 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     const auto nose = static_cast<std::uint16_t>(hull.size * 2 / 5);
     for (std::size_t point = 0; point < 4; ++point) {
         const auto side = static_cast<std::uint16_t>(point % 2 == 0 ? hull.size / 8 : 0x10000 - hull.size / 8);
-        shan.Mount(0, point, side, nose, 0).Mount(1, point, side, 0, 0).Mount(2, point, side, 0, 0).Mount(3, point, 0, nose, 0);
+        shan.Mount(0, point, side, nose, 0)
+            .Mount(1, point, side, 0, 0)
+            .Mount(2, point, side, 0, 0)
+            .Mount(3, point, 0, nose, 0);
     }
     archive.Add(kit::ShanWriter::Type(), id, shan.Build());
     archive.Add(game::kRledResourceType, SheetId(slot, 0), HullSheet(hull, 0), hull.name);
@@ -400,8 +609,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .BeamLength(def.beam_length)
             .ParticleColour(def.colour)
             .Colour114(def.colour);
-        if (def.beam_length > 0) record.Value50(3).Value52(16);
-        if (slot == kMissileWeaponSlot) record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        if (def.beam_length > 0)
+            record.Value50(3).Value52(16);
+        if (slot == kMissileWeaponSlot)
+            record.MaxAmmo(40).Radii(12, 30).Value106(60);
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
@@ -417,8 +628,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         int size;
         int frames;
     };
-    const std::array<ImpactDef, 4> impacts = {{{"spark", 24, 8}, {"blast", 48, 12}, {"fireball", 96, 16},
-                                               {"flare", 128, 16}}};
+    const std::array<ImpactDef, 4> impacts = {
+        {{"spark", 24, 8}, {"blast", 48, 12}, {"fireball", 96, 16}, {"flare", 128, 16}}};
     for (std::size_t n = 0; n < impacts.size(); ++n) {
         kit::ImpactWriter record(kit::kImpactRecordLength);
         record.Factor(100).Values(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n));
@@ -426,7 +637,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         archive.Add(kit::ImpactWriter::Type(), id, record.Build());
         contents.impact_effects.push_back({id, impacts[n].name});
         const auto sprite = static_cast<std::int16_t>(400 + n);
-        archive.Add(game::kRledResourceType, sprite, ExplosionSheet(impacts[n].size, impacts[n].frames), impacts[n].name);
+        archive.Add(game::kRledResourceType, sprite, ExplosionSheet(impacts[n].size, impacts[n].frames),
+                    impacts[n].name);
         AddSpin(archive, sprite, static_cast<std::uint16_t>(sprite), impacts[n].size, 1, impacts[n].frames,
                 impacts[n].name);
     }
@@ -445,7 +657,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .OutfitterChance(100)
             .StoreLabel(def.name);
         // The traffic scanner shows both radar effects.
-        if (def.kind == 13) record.Effect(1, 14, 1);
+        if (def.kind == 13)
+            record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
     }

@@ -1,6 +1,6 @@
 // The sounds of the demo data: 8-bit sampled sounds at 22,050 Hz made of tone sweeps, chirps and
 // fading noise bursts, for hyperspace, the interface, the weapons, explosions, warnings, the main
-// menu and the intro.
+// menu and the intro; and the music track, tones in MPEG Layer I frames.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -10,6 +10,7 @@
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
 #include "demo_data/demo_areas.hpp"
+#include "kit/mp3_writer.hpp"
 #include "kit/snd_writer.hpp"
 
 namespace demo {
@@ -83,7 +84,17 @@ void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         {603, "row reveal end", {900, 1200, 0.12, 0, 0.6}},
         {30003, "intro", {110, 165, 2.0, 10, 0.6}},
     };
-    for (const Entry& entry : sounds) archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);
+    for (const Entry& entry : sounds)
+        archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);
+}
+
+std::vector<std::uint8_t> DemoSounds_MusicTrack() {
+    // Half-second notes of A minor rising and falling, about eight seconds in all.
+    std::vector<kit::ToneNote> notes;
+    for (const int hertz : {220, 262, 330, 440, 392, 330, 262, 247, 220, 262, 330, 392, 349, 294, 247, 196}) {
+        notes.push_back({hertz, 5000, 57});
+    }
+    return kit::LayerOneToneWriter::ToneFrames(notes);
 }
 
 }  // namespace demo

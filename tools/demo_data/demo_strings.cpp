@@ -29,7 +29,8 @@ std::vector<std::uint8_t> BuildList(const Table& table, const std::string& gap) 
         }
         std::string text = gap;
         const auto at = text.find("{n}");
-        if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
+        if (at != std::string::npos)
+            text.replace(at, 3, std::to_string(n));
         writer.Entry(text);
     }
     return writer.Build();
@@ -37,14 +38,46 @@ std::vector<std::uint8_t> BuildList(const Table& table, const std::string& gap) 
 
 // Window button labels, at the entries the windows read.
 Table UiLabels() {
-    return {{1, "OK"},          {2, "Buy"},          {3, "Sell"},         {4, "Buy Ship"},      {5, "Done"},
-            {13, "Hire Escort"}, {17, "-"},          {18, "+"},           {19, "^"},            {20, "&"},
-            {21, "Close Channel"}, {22, "Greetings"}, {23, "Hail"},       {24, "Offer Bribe"},  {27, "Okay"},
-            {30, "Accept Price"}, {31, "Lower Price"}, {32, "Release"},   {35, "Abort"},        {36, "General"},
-            {37, "Cargo"},      {38, "Extras"},      {39, "Ranks"},       {40, "Cargo"},        {41, "Credits"},
-            {42, "Ammo"},       {43, "Energy"},      {44, "Capture"},     {45, "Demand Tribute"}, {46, "Escort"},
-            {47, "Take Ship"},  {48, "Info"},        {49, "Clear Route"}, {52, "Hold Position"}, {53, "Follow Me"},
-            {54, "Attack"},     {55, "Stand Down"},  {56, "Show Borders"}, {57, "Hide Borders"}, {60, "Find"},
+    return {{1, "OK"},
+            {2, "Buy"},
+            {3, "Sell"},
+            {4, "Buy Ship"},
+            {5, "Done"},
+            {13, "Hire Escort"},
+            {17, "-"},
+            {18, "+"},
+            {19, "^"},
+            {20, "&"},
+            {21, "Close Channel"},
+            {22, "Greetings"},
+            {23, "Hail"},
+            {24, "Offer Bribe"},
+            {27, "Okay"},
+            {30, "Accept Price"},
+            {31, "Lower Price"},
+            {32, "Release"},
+            {35, "Abort"},
+            {36, "General"},
+            {37, "Cargo"},
+            {38, "Extras"},
+            {39, "Ranks"},
+            {40, "Cargo"},
+            {41, "Credits"},
+            {42, "Ammo"},
+            {43, "Energy"},
+            {44, "Capture"},
+            {45, "Demand Tribute"},
+            {46, "Escort"},
+            {47, "Take Ship"},
+            {48, "Info"},
+            {49, "Clear Route"},
+            {52, "Hold Position"},
+            {53, "Follow Me"},
+            {54, "Attack"},
+            {55, "Stand Down"},
+            {56, "Show Borders"},
+            {57, "Hide Borders"},
+            {60, "Find"},
             {61, "Jettison"}};
 }
 
@@ -93,8 +126,9 @@ Table GameMessages() {
         {110, "Cargo:"},
         {111, "Ammo:"},
         {112, "Capture Odds:"},
-        {118, "Do you want to use this ship as an escort, or would you rather trade places with its captain and use "
-              "it as your own ship?"},
+        {118,
+         "Do you want to use this ship as an escort, or would you rather trade places with its captain and use "
+         "it as your own ship?"},
         {121, "Christen your new"},
         {166, "Hired Escort"},
         {167, "Captured Escort"},
@@ -120,6 +154,34 @@ Table GameMessages() {
         {295, "Marked for sale"},
         {296, "Sale value:"},
         {297, "Pay:"},
+        {308, " - Please select a hypergate destination - "},
+        {309, "Ports:"},
+        {310, "<Unknown>"},
+        {311, "Navigation Hazards:"},
+        {312, "gravity shear"},
+        {313, "sparse"},
+        {314, "moderate"},
+        {315, "dense"},
+        {316, "asteroid field"},
+        {317, "light"},
+        {318, "moderate"},
+        {319, "heavy"},
+        {320, "interference"},
+        {321, "reduced"},
+        {322, "severely reduced"},
+        {323, "greatly reduced"},
+        {324, "visibility"},
+        {325, "Government:"},
+        {326, "Legal Status:"},
+        {327, "Goods Traded:"},
+        {328, "Services:"},
+        {329, "Trading"},
+        {330, "Outfitting"},
+        {331, "Shipyard"},
+        {332, "None Available"},
+        {333, "Independent"},
+        {334, "Uninhabited System"},
+        {335, "None"},
         {341, "captain"},
         {354, "You have no active missions."},
         {385, "Self destruct"},
@@ -141,23 +203,52 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         archive.Add(game::kStrListResourceType, id, BuildList(table, gap), name);
     };
     add(128,
-        {{1, "Tamsin Orle"}, {2, "Bram Kessity"}, {3, "Ilse Marrow"}, {4, "Tam"}, {5, "Kess"}, {6, "Marrow"},
-         {7, "Far Lantern"}, {8, "Quiet Margin"}, {9, "Second Chance"}},
+        {{1, "Tamsin Orle"},
+         {2, "Bram Kessity"},
+         {3, "Ilse Marrow"},
+         {4, "Tam"},
+         {5, "Kess"},
+         {6, "Marrow"},
+         {7, "Far Lantern"},
+         {8, "Quiet Margin"},
+         {9, "Second Chance"}},
         "[128/{n}]", "default pilot names");
     add(134,
-        {{1, "Unknown"}, {2, "Clean"}, {3, "Minor Offender"}, {4, "Offender"}, {5, "Criminal"}, {6, "Wanted"},
-         {7, "Fugitive"}, {8, "Outlaw"}, {9, "Enemy of the State"}, {10, "Public Menace"}, {11, "Good Citizen"},
-         {12, "Respected"}, {13, "Trusted"}, {14, "Honoured"}, {15, "Revered"}, {16, "Exalted"},
-         {17, "Held in Part"}, {18, "Dominated"}},
+        {{1, "Unknown"},
+         {2, "Clean"},
+         {3, "Minor Offender"},
+         {4, "Offender"},
+         {5, "Criminal"},
+         {6, "Wanted"},
+         {7, "Fugitive"},
+         {8, "Outlaw"},
+         {9, "Enemy of the State"},
+         {10, "Public Menace"},
+         {11, "Good Citizen"},
+         {12, "Respected"},
+         {13, "Trusted"},
+         {14, "Honoured"},
+         {15, "Revered"},
+         {16, "Exalted"},
+         {17, "Held in Part"},
+         {18, "Dominated"}},
         "[134/{n}]", "legal statuses");
     add(136,
-        {{1, "Off"}, {2, "Faint"}, {3, "Quiet"}, {4, "Low"}, {5, "Medium"}, {6, "Raised"}, {7, "Loud"},
-         {8, "Louder"}, {9, "Full"}},
+        {{1, "Off"},
+         {2, "Faint"},
+         {3, "Quiet"},
+         {4, "Low"},
+         {5, "Medium"},
+         {6, "Raised"},
+         {7, "Loud"},
+         {8, "Louder"},
+         {9, "Full"}},
         "[136/{n}]", "volume words");
     {
         const char* months[] = {"Frostmonth", "Thawmonth", "Seedmonth", "Rainmonth", "Bloommonth", "Highsun",
-                                "Harvest",    "Emberfall", "Leafturn",  "Mistmonth", "Longnight", "Yearsend"};
-        const char* short_months[] = {"Fro", "Tha", "See", "Rai", "Blo", "Hig", "Har", "Emb", "Lea", "Mis", "Lon", "Yea"};
+                                "Harvest",    "Emberfall", "Leafturn",  "Mistmonth", "Longnight",  "Yearsend"};
+        const char* short_months[] = {"Fro", "Tha", "See", "Rai", "Blo", "Hig",
+                                      "Har", "Emb", "Lea", "Mis", "Lon", "Yea"};
         Table table;
         for (int m = 0; m < 12; ++m) {
             table[1 + m] = months[m];
@@ -173,8 +264,17 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         add(137, table, "[137/{n}]", "calendar words");
     }
     add(138,
-        {{1, "Harmless"}, {2, "Green"}, {3, "Novice"}, {4, "Fair"}, {5, "Average"}, {6, "Competent"},
-         {7, "Skilled"}, {8, "Veteran"}, {9, "Dangerous"}, {10, "Deadly"}, {11, "Legendary"}},
+        {{1, "Harmless"},
+         {2, "Green"},
+         {3, "Novice"},
+         {4, "Fair"},
+         {5, "Average"},
+         {6, "Competent"},
+         {7, "Skilled"},
+         {8, "Veteran"},
+         {9, "Dangerous"},
+         {10, "Deadly"},
+         {11, "Legendary"}},
         "[138/{n}]", "combat ranks");
     add(140,
         {{8, "A game is already in progress. Start a new one?"},
@@ -187,8 +287,8 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
          {3, "Beacon: this system is under Concord protection."}},
         "[1000/{n}]", "arrival messages");
     add(2002, GameMessages(), "[2002/{n}]", "game messages");
-    const Table commodities = {{1, "Food"}, {2, "Industrial"}, {3, "Medical Supplies"},
-                               {4, "Luxury Goods"}, {5, "Metal"}, {6, "Equipment"}};
+    const Table commodities = {{1, "Food"},         {2, "Industrial"}, {3, "Medical Supplies"},
+                               {4, "Luxury Goods"}, {5, "Metal"},      {6, "Equipment"}};
     add(4000, commodities, "[4000/{n}]", "commodities");
     add(4001, commodities, "[4001/{n}]", "cargo names");
     add(4004, {{1, "75"}, {2, "350"}, {3, "750"}, {4, "900"}, {5, "200"}, {6, "550"}}, "0", "base prices");

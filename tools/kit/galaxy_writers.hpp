@@ -38,10 +38,10 @@ public:
     StellarWriter& Text309(std::string_view text);
     StellarWriter& Strength(std::int32_t value);
     StellarWriter& DestroyedGraphic(std::int16_t value);
-    StellarWriter& AnimationDelay(std::int16_t value);        // value_34
-    StellarWriter& Gravity(std::int16_t value);               // value_36
-    StellarWriter& DefenceWeapon(std::int16_t weapon_id);     // value_568
-    StellarWriter& DestructionExplosion(std::int16_t type);   // value_570
+    StellarWriter& AnimationDelay(std::int16_t value);       // value_34
+    StellarWriter& Gravity(std::int16_t value);              // value_36
+    StellarWriter& DefenceWeapon(std::int16_t weapon_id);    // value_568
+    StellarWriter& DestructionExplosion(std::int16_t type);  // value_570
     StellarWriter& RegenDays(std::int16_t value);
     StellarWriter& OnDestroy(std::string_view text);
     StellarWriter& ScheduleScript(std::string_view text);
