@@ -400,6 +400,25 @@ std::vector<ReferenceRow> ReferenceRows() {
              }
              return out;
          }},
+        {"store and landing descriptions",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& o : c.outfits) {
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(3000 + o.id - 128)))
+                     out.push_back(o.name);
+             }
+             for (const auto& s : c.ship_classes) {
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(13000 + s.id - 128)))
+                     out.push_back(s.name);
+             }
+             for (const auto& s : c.stellars) {
+                 const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
+                 const bool port = (stellar->flags & 0x01) != 0 && (stellar->flags & 0x20) == 0;
+                 if (port && !game::Resource_LoadScenarioDesc(s.id))
+                     out.push_back(s.name);
+             }
+             return out;
+         }},
         {"ship sprites, their layers and pictures",
          [](const Tables& t, const Contents& c) {
              Out out;

@@ -15,6 +15,7 @@
 #include "kit/minor_writers.hpp"
 #include "kit/pict_writer.hpp"
 #include "kit/ship_writers.hpp"
+#include "kit/text_writers.hpp"
 
 namespace demo {
 
@@ -544,6 +545,15 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         archive.Add(game::kRledResourceType, SheetId(slot, 2), HullSheet(hull, 2), std::string(hull.name) + " lights");
     }
     archive.Add(game::kPictResourceType, static_cast<std::int16_t>(3000 + slot), SideView(hull), hull.name);
+    // The shipyard's description (dësc 13000 + slot) and the one it shows when hiring (14000 + slot).
+    const std::string about = std::string("The ") + hull.type_name + ": " + std::to_string(hull.shield) + " shield, " +
+                              std::to_string(hull.armor) + " armour and room for " + std::to_string(hull.cargo) +
+                              " tons of cargo.";
+    archive.Add(game::kDescResourceType, static_cast<std::int16_t>(13000 + slot), kit::DescWriter::Build(about, 0, {}));
+    if (!pod) {
+        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(14000 + slot),
+                    kit::DescWriter::Build(about + " Her crew will fly as your escort for a share of the pay.", 0, {}));
+    }
 }
 
 struct OutfitDef {
@@ -661,6 +671,9 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
+        // The outfitter's description: dësc 3000 + slot.
+        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(3000 + slot),
+                    kit::DescWriter::Build(std::string("The ") + def.name + ", as fitted across the reach.", 0, {}));
     }
     contents.map_outfit = kMapOutfitId;
 }
