@@ -29,8 +29,7 @@ void BM_DemoWrite(benchmark::State& state) {
     for (auto _ : state) {
         const auto contents = demo::DemoData_Write(Scratch() / "written");
         benchmark::DoNotOptimize(contents);
-        if (!contents)
-            state.SkipWithError("the demo data could not be written");
+        if (!contents) state.SkipWithError("the demo data could not be written");
     }
 }
 BENCHMARK(BM_DemoWrite)->Unit(benchmark::kMillisecond);

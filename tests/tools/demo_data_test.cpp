@@ -43,8 +43,7 @@ constexpr std::uint64_t kOtherSeed = 7;
 const demo::DemoContents& Contents(std::uint64_t seed) {
     static std::map<std::uint64_t, demo::DemoContents> cache;
     auto it = cache.find(seed);
-    if (it == cache.end())
-        it = cache.emplace(seed, demo::DemoData_Describe(seed)).first;
+    if (it == cache.end()) it = cache.emplace(seed, demo::DemoData_Describe(seed)).first;
     return it->second;
 }
 
@@ -98,10 +97,12 @@ TEST(DemoDataTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherGalaxy) {
     std::vector<std::string> names_a, names_c;
     std::vector<std::pair<int, int>> places_a, places_c;
     std::vector<std::vector<std::int16_t>> links_a, links_c;
-    for (const auto& s : a->systems)
+    for (const auto& s : a->systems) {
         names_a.push_back(s.name), places_a.emplace_back(s.x, s.y), links_a.push_back(s.links);
-    for (const auto& s : c->systems)
+    }
+    for (const auto& s : c->systems) {
         names_c.push_back(s.name), places_c.emplace_back(s.x, s.y), links_c.push_back(s.links);
+    }
     EXPECT_NE(names_a, names_c);
     EXPECT_NE(places_a, places_c);
     EXPECT_NE(links_a, links_c);
@@ -183,8 +184,7 @@ TEST_P(DemoInstall, EveryResourceOfATypeTheProgramReadsDecodes) {
     std::set<std::pair<game::ResType, std::int16_t>> seen;
     std::map<game::ResType, int> decoded;
     for (const game::ResourceKey& key : game::Resource_ListAll()) {
-        if (!seen.insert({key.type, key.id}).second)
-            continue;  // an overridden copy
+        if (!seen.insert({key.type, key.id}).second) continue;  // an overridden copy
         const auto bytes = game::Resource_GetBytes(key.type, key.id);
         ASSERT_TRUE(bytes.has_value());
         const std::string what = Hex(key.type) + " " + std::to_string(key.id);
@@ -272,8 +272,7 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  for (const std::int16_t link : game::Scenario_FindSystem(t, s.id)->links) {
-                     if (link >= 128 && !game::Scenario_FindSystem(t, link)->present)
-                         out.push_back(s.name);
+                     if (link >= 128 && !game::Scenario_FindSystem(t, link)->present) out.push_back(s.name);
                  }
              }
              return out;
@@ -283,8 +282,7 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  for (const std::int16_t id : game::Scenario_FindSystem(t, s.id)->stellars) {
-                     if (id >= 128 && !stellar_loaded(t, id))
-                         out.push_back(s.name + " -> " + std::to_string(id));
+                     if (id >= 128 && !stellar_loaded(t, id)) out.push_back(s.name + " -> " + std::to_string(id));
                  }
              }
              return out;
@@ -294,8 +292,7 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.stellars) {
                  for (const std::int16_t d : game::Scenario_FindStellar(t, s.id)->id_list) {
-                     if (d >= 128 && !stellar_loaded(t, d))
-                         out.push_back(s.name);
+                     if (d >= 128 && !stellar_loaded(t, d)) out.push_back(s.name);
                  }
              }
              return out;
@@ -309,16 +306,15 @@ std::vector<ReferenceRow> ReferenceRows() {
                      out.push_back(who);
                  }
              };
-             for (const auto& s : c.systems)
-                 check(game::Scenario_FindSystem(t, s.id)->government, s.name);
-             for (const auto& s : c.stellars)
-                 check(game::Scenario_FindStellar(t, s.id)->government, s.name);
-             for (const auto& f : c.fleets)
-                 check(game::Scenario_FindFleetDef(t, f.id)->government, f.name);
-             for (const auto& d : c.dudes)
+             for (const auto& s : c.systems) check(game::Scenario_FindSystem(t, s.id)->government, s.name);
+             for (const auto& s : c.stellars) check(game::Scenario_FindStellar(t, s.id)->government, s.name);
+             for (const auto& f : c.fleets) check(game::Scenario_FindFleetDef(t, f.id)->government, f.name);
+             for (const auto& d : c.dudes) {
                  check(static_cast<std::int16_t>(game::Scenario_FindDudeDef(t, d.id)->government), d.name);
-             for (const auto& p : c.personalities)
+             }
+             for (const auto& p : c.personalities) {
                  check(t.personalities[static_cast<std::size_t>(p.id - 128)].government, p.name);
+             }
              return out;
          }},
         {"system dudes and personalities",
@@ -328,8 +324,7 @@ std::vector<ReferenceRow> ReferenceRows() {
                  const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
                  for (std::size_t k = 0; k < 8; ++k) {
                      const std::int16_t d = system->dude_indexes[k];
-                     if (d >= 0 && !t.dude_defs[static_cast<std::size_t>(d)].loaded)
-                         out.push_back(s.name + " dude");
+                     if (d >= 0 && !t.dude_defs[static_cast<std::size_t>(d)].loaded) out.push_back(s.name + " dude");
                      const std::int16_t p = system->personality_indexes[k];
                      if (system->personality_probabilities[k] > 0 &&
                          (p < 0 || !t.personalities[static_cast<std::size_t>(p)].loaded)) {
@@ -343,26 +338,24 @@ std::vector<ReferenceRow> ReferenceRows() {
          [](const Tables& t, const Contents& c) {
              Out out;
              auto check = [&](std::int16_t slot, const std::string& who) {
-                 if (slot < 0 || t.ship_classes[static_cast<std::size_t>(slot)].name.empty())
-                     out.push_back(who);
+                 if (slot < 0 || t.ship_classes[static_cast<std::size_t>(slot)].name.empty()) out.push_back(who);
              };
              for (const auto& d : c.dudes) {
                  const game::DudeDef* dude = game::Scenario_FindDudeDef(t, d.id);
                  for (std::size_t k = 0; k < dude->ship_classes.size(); ++k) {
-                     if (dude->probabilities[k] > 0)
-                         check(dude->ship_classes[k], d.name);
+                     if (dude->probabilities[k] > 0) check(dude->ship_classes[k], d.name);
                  }
              }
              for (const auto& f : c.fleets) {
                  const game::FleetDef* fleet = game::Scenario_FindFleetDef(t, f.id);
                  check(fleet->lead_class, f.name);
                  for (std::size_t k = 0; k < 4; ++k) {
-                     if (fleet->escort_max[k] > 0)
-                         check(fleet->escort_classes[k], f.name);
+                     if (fleet->escort_max[k] > 0) check(fleet->escort_classes[k], f.name);
                  }
              }
-             for (const auto& p : c.personalities)
+             for (const auto& p : c.personalities) {
                  check(t.personalities[static_cast<std::size_t>(p.id - 128)].ship_class, p.name);
+             }
              return out;
          }},
         {"outfit weapons and ammunition, ship default weapons",
@@ -371,8 +364,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& o : c.outfits) {
                  const game::Outfit* outfit = game::Scenario_FindOutfit(t, o.id);
                  if (outfit->effect_kind_1 == 1 || outfit->effect_kind_1 == 3) {
-                     if (t.weapons[static_cast<std::size_t>(outfit->effect_value_1)].name.empty())
+                     if (t.weapons[static_cast<std::size_t>(outfit->effect_value_1)].name.empty()) {
                          out.push_back(o.name);
+                     }
                  }
              }
              for (const auto& s : c.ship_classes) {
@@ -390,13 +384,14 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& m : c.missions) {
                  const game::MissionDef* mission = game::Scenario_FindMission(t, m.id);
                  for (const std::int16_t locator : {mission->travel_locator, mission->return_locator}) {
-                     if (locator >= 128 && !stellar_loaded(t, locator))
-                         out.push_back(m.name);
+                     if (locator >= 128 && !stellar_loaded(t, locator)) out.push_back(m.name);
                  }
-                 if (mission->ship_count > 0 && !game::Scenario_FindDudeDef(t, mission->ship_dude)->loaded)
+                 if (mission->ship_count > 0 && !game::Scenario_FindDudeDef(t, mission->ship_dude)->loaded) {
                      out.push_back(m.name);
-                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(4000 + m.id - 128)))
+                 }
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(4000 + m.id - 128))) {
                      out.push_back(m.name + " text");
+                 }
              }
              return out;
          }},
@@ -404,18 +399,15 @@ std::vector<ReferenceRow> ReferenceRows() {
          [](const Tables& t, const Contents& c) {
              Out out;
              for (const auto& o : c.outfits) {
-                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(3000 + o.id - 128)))
-                     out.push_back(o.name);
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(3000 + o.id - 128))) out.push_back(o.name);
              }
              for (const auto& s : c.ship_classes) {
-                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(13000 + s.id - 128)))
-                     out.push_back(s.name);
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(13000 + s.id - 128))) out.push_back(s.name);
              }
              for (const auto& s : c.stellars) {
                  const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
                  const bool port = (stellar->flags & 0x01) != 0 && (stellar->flags & 0x20) == 0;
-                 if (port && !game::Resource_LoadScenarioDesc(s.id))
-                     out.push_back(s.name);
+                 if (port && !game::Resource_LoadScenarioDesc(s.id)) out.push_back(s.name);
              }
              return out;
          }},
@@ -424,11 +416,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.ship_classes) {
                  const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
-                 if (!ship->has_shan || !Present(game::kRledResourceType, ship->sprite_id))
-                     out.push_back(s.name);
+                 if (!ship->has_shan || !Present(game::kRledResourceType, ship->sprite_id)) out.push_back(s.name);
                  for (const std::int16_t layer : {ship->shan_22, ship->shan_30}) {
-                     if (layer != 0 && !Present(game::kRledResourceType, layer))
-                         out.push_back(s.name + " layer");
+                     if (layer != 0 && !Present(game::kRledResourceType, layer)) out.push_back(s.name + " layer");
                  }
                  if (!Present(game::kPictResourceType, static_cast<std::int16_t>(3000 + ship->pict3000_index))) {
                      out.push_back(s.name + " picture");
@@ -442,8 +432,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& s : c.stellars) {
                  const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
                  for (const std::int16_t g : {stellar->graphic, stellar->destroyed_graphic}) {
-                     if (g >= 0 && !Present(game::kSpinResourceType, static_cast<std::int16_t>(1000 + g)))
+                     if (g >= 0 && !Present(game::kSpinResourceType, static_cast<std::int16_t>(1000 + g))) {
                          out.push_back(s.name);
+                     }
                  }
              }
              return out;
@@ -457,8 +448,9 @@ std::vector<ReferenceRow> ReferenceRows() {
                  if (!beam && !Present(game::kSpinResourceType, static_cast<std::int16_t>(3000 + weapon->value_14))) {
                      out.push_back(w.name + " sprite");
                  }
-                 if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound)))
+                 if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound))) {
                      out.push_back(w.name + " sound");
+                 }
                  if (weapon->value_22 >= 0 &&
                      game::Scenario_FindImpactEffect(t, static_cast<std::uint16_t>(weapon->value_22))->value_2 < 0) {
                      out.push_back(w.name + " impact");
@@ -474,8 +466,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& s : c.ship_classes) {
                  const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
                  for (const std::int16_t type : {ship->value_56, ship->value_58}) {
-                     if (type >= 0 && t.impact_effects[static_cast<std::size_t>(type)].value_2 < 0)
+                     if (type >= 0 && t.impact_effects[static_cast<std::size_t>(type)].value_2 < 0) {
                          out.push_back(s.name);
+                     }
                  }
              }
              return out;
@@ -485,11 +478,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (const auto& s : c.systems) {
                  const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
-                 if (system->value_106 <= 0)
-                     continue;
+                 if (system->value_106 <= 0) continue;
                  for (int type = 0; type < 16; ++type) {
-                     if ((system->value_108 >> type & 1) == 0)
-                         continue;
+                     if ((system->value_108 >> type & 1) == 0) continue;
                      if (!game::Scenario_FindAsteroidType(t, static_cast<std::int16_t>(128 + type))->loaded ||
                          !Present(game::kSpinResourceType, static_cast<std::int16_t>(800 + type))) {
                          out.push_back(s.name);
@@ -503,8 +494,9 @@ std::vector<ReferenceRow> ReferenceRows() {
              Out out;
              for (std::size_t n = 0; n < c.nebulae.size(); ++n) {
                  for (int j = 0; j < 7; ++j) {
-                     if (!Present(game::kPictResourceType, static_cast<std::int16_t>(9500 + 7 * n + j)))
+                     if (!Present(game::kPictResourceType, static_cast<std::int16_t>(9500 + 7 * n + j))) {
                          out.push_back(c.nebulae[n].name);
+                     }
                  }
              }
              return out;
@@ -513,8 +505,7 @@ std::vector<ReferenceRow> ReferenceRows() {
          [](const Tables&, const Contents&) {
              Out out;
              const auto bytes = game::Resource_GetBytes(kit::InterfaceLayoutWriter::Type(), 128);
-             if (!bytes || bytes->size() != kit::kInterfaceRecordLength)
-                 return Out{"no interface record"};
+             if (!bytes || bytes->size() != kit::kInterfaceRecordLength) return Out{"no interface record"};
              if (!Present(game::kPictResourceType, static_cast<std::int16_t>(game::Bytes_ReadBe16(*bytes, 164)))) {
                  out.push_back("cockpit");
              }
@@ -522,8 +513,7 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const std::size_t offset : {8u, 24u, 36u, 48u, 64u, 72u, 80u, 88u}) {
                  const std::int16_t left = game::Bytes_ReadBeI16(*bytes, offset + 2);
                  const std::int16_t right = game::Bytes_ReadBeI16(*bytes, offset + 6);
-                 if (left < 0 || right > 194 || left >= right)
-                     out.push_back("rectangle at " + std::to_string(offset));
+                 if (left < 0 || right > 194 || left >= right) out.push_back("rectangle at " + std::to_string(offset));
              }
              return out;
          }},
@@ -536,20 +526,25 @@ std::vector<ReferenceRow> ReferenceRows() {
                      out.push_back(record.name);
                      continue;
                  }
-                 if (game::Scenario_FindShipClass(t, game::Bytes_ReadBeI16(*bytes, 4))->name.empty())
+                 if (game::Scenario_FindShipClass(t, game::Bytes_ReadBeI16(*bytes, 4))->name.empty()) {
                      out.push_back(record.name);
-                 if (!game::Scenario_FindSystem(t, game::Bytes_ReadBeI16(*bytes, 6))->present)
+                 }
+                 if (!game::Scenario_FindSystem(t, game::Bytes_ReadBeI16(*bytes, 6))->present) {
                      out.push_back(record.name);
+                 }
                  for (std::size_t k = 0; k < 4; ++k) {
                      const std::int16_t government = game::Bytes_ReadBeI16(*bytes, 14 + 2 * k);
-                     if (government >= 128 && !game::Scenario_FindGovernment(t, government)->loaded)
+                     if (government >= 128 && !game::Scenario_FindGovernment(t, government)->loaded) {
                          out.push_back(record.name);
+                     }
                      const std::int16_t picture = game::Bytes_ReadBeI16(*bytes, 32 + 2 * k);
-                     if (picture >= 128 && !Present(game::kPictResourceType, picture))
+                     if (picture >= 128 && !Present(game::kPictResourceType, picture)) {
                          out.push_back(record.name + " intro");
+                     }
                  }
-                 if (!game::Resource_LoadDesc(game::Bytes_ReadBeI16(*bytes, 48)))
+                 if (!game::Resource_LoadDesc(game::Bytes_ReadBeI16(*bytes, 48))) {
                      out.push_back(record.name + " intro text");
+                 }
              }
              return out;
          }},
@@ -699,8 +694,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         EXPECT_LE(std::abs(s.y), 500);
         EXPECT_GE(s.links.size(), 2u) << s.name;
         EXPECT_LE(s.links.size(), 16u) << s.name;
-        if (s.twin_of >= 0)
-            ++twins;
+        if (s.twin_of >= 0) ++twins;
     }
     EXPECT_EQ(twins, 1);
     for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -730,14 +724,12 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         const std::int16_t id = queue.front();
         queue.pop();
         for (const std::int16_t link : game::Scenario_FindSystem(*tables, id)->links) {
-            if (link < 128)
-                continue;
+            if (link < 128) continue;
             const auto& back = game::Scenario_FindSystem(*tables, leader(link))->links;
             EXPECT_TRUE(std::any_of(back.begin(), back.end(),
                                     [&](std::int16_t b) { return b >= 128 && leader(b) == leader(id); }))
                 << id << " -> " << link;
-            if (reached.insert(leader(link)).second)
-                queue.push(leader(link));
+            if (reached.insert(leader(link)).second) queue.push(leader(link));
         }
     }
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
@@ -747,8 +739,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     ASSERT_LE(contents.stellars.size(), 100u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
-        for (const std::int16_t id : s.stellars)
-            ++listed[id];
+        for (const std::int16_t id : s.stellars) ++listed[id];
     }
     std::map<demo::DemoStellarKind, int> kinds;
     int trading = 0, outfitters = 0, shipyards = 0, defended = 0, destructible = 0;
@@ -759,8 +750,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         const game::Stellar* stellar = game::Scenario_FindStellar(*tables, s.id);
         if ((s.flags & 0x02) != 0) {
             ++trading;
-            for (int n = 0; n < 6; ++n)
-                price_levels.insert((s.flags >> (28 - 4 * n)) & 7);
+            for (int n = 0; n < 6; ++n) price_levels.insert((s.flags >> (28 - 4 * n)) & 7);
         }
         outfitters += (s.flags & 0x04) != 0;
         shipyards += (s.flags & 0x08) != 0;
@@ -788,8 +778,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
 
     // Territories: one large, one small, raiders and guild claim none.
     std::map<std::int16_t, int> held;
-    for (const auto& s : systems)
-        ++held[s.government];
+    for (const auto& s : systems) ++held[s.government];
     EXPECT_GT(held[128], held[130]);
     EXPECT_GE(held[130], 1);
     EXPECT_LE(held[130], 5);
@@ -804,12 +793,9 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         const int a = system->value_106;
         const int i = system->value_146;
         const int m = system->value_148;
-        if (a > 0)
-            asteroid_words.insert(a < 4 ? 0 : (a <= 6 ? 1 : 2));
-        if (i > 0)
-            interference_words.insert(i < 34 ? 0 : (i <= 66 ? 1 : 2));
-        if (m > 0)
-            murk_words.insert(m < 31 ? 0 : (m <= 60 ? 1 : 2));
+        if (a > 0) asteroid_words.insert(a < 4 ? 0 : (a <= 6 ? 1 : 2));
+        if (i > 0) interference_words.insert(i < 34 ? 0 : (i <= 66 ? 1 : 2));
+        if (m > 0) murk_words.insert(m < 31 ? 0 : (m <= 60 ? 1 : 2));
     }
     EXPECT_EQ(asteroid_words, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(interference_words, (std::set<int>{0, 1, 2}));
@@ -850,8 +836,7 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
         EXPECT_EQ(written->systems[i].links, described.systems[i].links);
     }
     EXPECT_EQ(written->start_system, described.start_system);
-    for (const fs::path& file : written->files)
-        EXPECT_TRUE(fs::is_regular_file(dir.Path() / file)) << file;
+    for (const fs::path& file : written->files) EXPECT_TRUE(fs::is_regular_file(dir.Path() / file)) << file;
 }
 
 }  // namespace

@@ -19,15 +19,13 @@ void DemoArchive::Add(game::ResType type, std::int16_t id, std::vector<std::uint
 std::vector<std::uint8_t> DemoArchive::BuildQarn() const {
     kit::QarnWriter writer;
     writer.MapFirst();
-    for (const auto& [key, entry] : entries_)
-        writer.Add(key.first, key.second, entry.bytes, entry.name);
+    for (const auto& [key, entry] : entries_) writer.Add(key.first, key.second, entry.bytes, entry.name);
     return writer.Build();
 }
 
 std::vector<std::uint8_t> DemoArchive::BuildFork() const {
     kit::ForkWriter writer;
-    for (const auto& [key, entry] : entries_)
-        writer.Add(key.first, key.second, entry.bytes, entry.name);
+    for (const auto& [key, entry] : entries_) writer.Add(key.first, key.second, entry.bytes, entry.name);
     return writer.Build();
 }
 

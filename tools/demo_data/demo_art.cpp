@@ -73,15 +73,13 @@ Canvas::Canvas(int width, int height, Rgba fill)
 }
 
 Rgba Canvas::Get(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Canvas::Set(int x, int y, Rgba colour) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = colour.r;
     p[1] = colour.g;
@@ -91,8 +89,7 @@ void Canvas::Set(int x, int y, Rgba colour) {
 
 void Canvas::FillRect(int x, int y, int width, int height, Rgba colour) {
     for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column)
-            Set(column, row, colour);
+        for (int column = x; column < x + width; ++column) Set(column, row, colour);
     }
 }
 
@@ -119,15 +116,13 @@ bool Art_PixelInPolygon(const std::vector<FixedPoint>& polygon, int x, int y) {
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
         const FixedPoint& a = polygon[i];
         const FixedPoint& b = polygon[j];
-        if ((a.y > py) == (b.y > py))
-            continue;
+        if ((a.y > py) == (b.y > py)) continue;
         // The edge crosses the pixel's row: compare x at the crossing, both sides scaled by the
         // edge's height so that no division rounds.
         const std::int64_t dy = b.y - a.y;
         const std::int64_t lhs = (px - a.x) * dy;
         const std::int64_t rhs = (py - a.y) * (b.x - a.x);
-        if (dy > 0 ? lhs < rhs : lhs > rhs)
-            inside = !inside;
+        if (dy > 0 ? lhs < rhs : lhs > rhs) inside = !inside;
     }
     return inside;
 }
@@ -152,16 +147,14 @@ void Art_ShadedDisc(Canvas& canvas, int radius, Rgba base, Rgba second, int band
             const std::int64_t dx = x - cx;
             const std::int64_t dy = y - cy;
             const std::int64_t d2 = dx * dx + dy * dy;
-            if (d2 > r2)
-                continue;
+            if (d2 > r2) continue;
             // Light from the upper left: brighter where (-dx - dy) is large, with a soft terminator.
             const double z = std::sqrt(static_cast<double>(r2 - d2)) / radius;
             const double light = std::clamp(0.25 + 0.55 * z + 0.35 * static_cast<double>(-dx - dy) / radius, 0.08, 1.0);
             Rgba colour = base;
             if (bands > 0) {
                 const int band = static_cast<int>((dy + radius) * bands * 2 / (2 * radius + 1));
-                if (band % 2 == 1)
-                    colour = Rgba_Mix(base, second, 150);
+                if (band % 2 == 1) colour = Rgba_Mix(base, second, 150);
             }
             canvas.Set(x, y, Rgba_Scale(colour, static_cast<int>(light * 256)));
         }
@@ -175,8 +168,7 @@ std::vector<std::uint8_t> Art_Pict(const Canvas& canvas) {
 std::vector<std::uint8_t> Art_Rled(const std::vector<Canvas>& frames) {
     kit::RledWriter sheet(static_cast<std::uint16_t>(frames.front().Width()),
                           static_cast<std::uint16_t>(frames.front().Height()));
-    for (const Canvas& frame : frames)
-        sheet.ImageFrame(frame.Pixels());
+    for (const Canvas& frame : frames) sheet.ImageFrame(frame.Pixels());
     return sheet.Take();
 }
 
@@ -237,8 +229,7 @@ constexpr std::array<Glyph, 41> kGlyphs = {{
 
 int Art_TextWidth(const char* text, int scale) {
     int width = 0;
-    for (const char* p = text; *p != '\0'; ++p)
-        width += 6 * scale;
+    for (const char* p = text; *p != '\0'; ++p) width += 6 * scale;
     return width > 0 ? width - scale : 0;
 }
 
@@ -247,8 +238,7 @@ int Art_Text(Canvas& canvas, int x, int y, const char* text, Rgba colour, int sc
     for (const char* p = text; *p != '\0'; ++p) {
         const char c = (*p >= 'a' && *p <= 'z') ? static_cast<char>(*p - 'a' + 'A') : *p;
         for (const Glyph& glyph : kGlyphs) {
-            if (glyph.c != c)
-                continue;
+            if (glyph.c != c) continue;
             for (int row = 0; row < 7; ++row) {
                 for (int column = 0; column < 5; ++column) {
                     if ((glyph.rows[static_cast<std::size_t>(row)] >> (4 - column) & 1) != 0) {

@@ -85,8 +85,7 @@ std::optional<DemoContents> DemoData_Write(const std::filesystem::path& root, st
     Generated generated = Generate(seed);
     std::error_code error;
     std::filesystem::create_directories(root / "Tesk Files", error);
-    if (error)
-        return std::nullopt;
+    if (error) return std::nullopt;
     try {
         kit::WriteFileBytes(root / "Tesk.rez", generated.core.BuildQarn());
         kit::MacBinaryOptions options;

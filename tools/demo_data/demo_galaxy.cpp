@@ -63,6 +63,26 @@ const std::array<PlanetLook, kPlanetGraphics>& PlanetLooks() {
     return looks;
 }
 
+// A point at `radius` pixels and `degrees` (clockwise from the right) from (cx, cy), in 16.16.
+FixedPoint PolarPoint(int cx, int cy, int radius, int degrees) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {std::int64_t{cx} * kFixedOne + std::lround(std::cos(radians) * radius * kFixedOne),
+            std::int64_t{cy} * kFixedOne + std::lround(std::sin(radians) * radius * kFixedOne)};
+}
+
+std::vector<FixedPoint> RegularPolygon(int cx, int cy, int radius, int sides, int start_degrees) {
+    std::vector<FixedPoint> points;
+    for (int k = 0; k < sides; ++k) points.push_back(PolarPoint(cx, cy, radius, start_degrees + 360 * k / sides));
+    return points;
+}
+
+std::vector<FixedPoint> Box(int x, int y, int width, int height) {
+    return {{std::int64_t{x} * kFixedOne, std::int64_t{y} * kFixedOne},
+            {std::int64_t{x + width} * kFixedOne, std::int64_t{y} * kFixedOne},
+            {std::int64_t{x + width} * kFixedOne, std::int64_t{y + height} * kFixedOne},
+            {std::int64_t{x} * kFixedOne, std::int64_t{y + height} * kFixedOne}};
+}
+
 Canvas StellarPicture(int graphic) {
     if (graphic < kPlanetGraphics) {
         const PlanetLook& look = PlanetLooks()[static_cast<std::size_t>(graphic)];
@@ -89,35 +109,42 @@ Canvas StellarPicture(int graphic) {
     }
     if (graphic == kStation || graphic == kGate) {
         const int size = graphic == kStation ? 96 : 80;
-        Canvas canvas(size, size);
-        // A station: a cross of arms around a hub; a gate: a ring of eight segments.
         const int c = size / 2;
+        Canvas canvas(size, size);
+        // Each part is a polygon; a pixel takes the colour of the last part that covers it.
+        struct Part {
+            std::vector<FixedPoint> outline;
+            std::vector<FixedPoint> hole;  // empty: none
+            Rgba colour;
+        };
+        std::vector<Part> parts;
+        const Rgba hull = {170, 180, 195, 255};
+        if (graphic == kStation) {
+            // A ring on four arms around a hub with a lit core.
+            parts.push_back({RegularPolygon(c, c, 36, 24, 0), RegularPolygon(c, c, 30, 24, 0), hull});
+            parts.push_back({Box(c - 4, c - 44, 8, 88), {}, hull});
+            parts.push_back({Box(c - 44, c - 4, 88, 8), {}, hull});
+            parts.push_back({RegularPolygon(c, c, 15, 8, 22), {}, hull});
+            parts.push_back({RegularPolygon(c, c, 6, 8, 22), {}, {250, 220, 120, 255}});
+        } else {
+            // Four ring segments around the blue field of the gate.
+            parts.push_back({RegularPolygon(c, c, 26, 16, 0), {}, {40, 80, 160, 255}});
+            for (int k = 0; k < 4; ++k) {
+                const int from = 90 * k + 15;
+                const int to = from + 60;
+                std::vector<FixedPoint> segment;
+                for (int a = from; a <= to; a += 15) segment.push_back(PolarPoint(c, c, 38, a));
+                for (int a = to; a >= from; a -= 15) segment.push_back(PolarPoint(c, c, 28, a));
+                parts.push_back({segment, {}, hull});
+            }
+        }
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const int dx = x - c;
-                const int dy = y - c;
-                const int d2 = dx * dx + dy * dy;
-                bool on = false;
-                Rgba colour = {170, 180, 195, 255};
-                if (graphic == kStation) {
-                    on = d2 <= 14 * 14 || (std::abs(dx) <= 4 && std::abs(dy) <= 44) ||
-                         (std::abs(dy) <= 4 && std::abs(dx) <= 44);
-                    if (d2 >= 30 * 30 && d2 <= 36 * 36)
-                        on = true;
-                    if (d2 <= 6 * 6)
-                        colour = {250, 220, 120, 255};
-                } else {
-                    const double angle = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
-                    const int segment =
-                        static_cast<int>(std::floor((angle + std::numbers::pi) / (std::numbers::pi / 4)));
-                    on = d2 >= 28 * 28 && d2 <= 38 * 38 && segment % 2 == 0;
-                    if (d2 <= 26 * 26) {
-                        on = true;
-                        colour = {40, 80, 160, 255};
-                    }
+                for (const Part& part : parts) {
+                    if (!Art_PixelInPolygon(part.outline, x, y)) continue;
+                    if (!part.hole.empty() && Art_PixelInPolygon(part.hole, x, y)) continue;
+                    canvas.Set(x, y, Rgba_Scale(part.colour, 200 + 56 * (size - y) / size));
                 }
-                if (on)
-                    canvas.Set(x, y, Rgba_Scale(colour, 200 + 56 * (size - y) / size));
             }
         }
         return canvas;
@@ -129,8 +156,7 @@ Canvas StellarPicture(int graphic) {
                 const double dx = x - 47.5;
                 const double dy = y - 47.5;
                 const double r = std::sqrt(dx * dx + dy * dy);
-                if (r > 46)
-                    continue;
+                if (r > 46) continue;
                 const double swirl = std::sin(std::atan2(dy, dx) * 3 + r * 0.25);
                 const int level = static_cast<int>(120 + 120 * swirl * (1 - r / 46));
                 canvas.Set(x, y,
@@ -149,8 +175,7 @@ Canvas StellarPicture(int graphic) {
             for (int x = lump[0] - lump[2]; x <= lump[0] + lump[2]; ++x) {
                 const int dx = x - lump[0];
                 const int dy = y - lump[1];
-                if (dx * dx + dy * dy <= lump[2] * lump[2])
-                    canvas.Set(x, y, {110, 100, 95, 255});
+                if (dx * dx + dy * dy <= lump[2] * lump[2]) canvas.Set(x, y, {110, 100, 95, 255});
             }
         }
     }
@@ -181,13 +206,15 @@ Bytes AsteroidSheet(int type, DemoRandom& random) {
     const std::int64_t half = std::int64_t{size} * kFixedOne / 2;
     for (int f = 0; f < 36; ++f) {
         std::vector<FixedPoint> outline;
-        for (const auto& [u, v] : shape)
+        for (const auto& [u, v] : shape) {
             outline.push_back(Art_RotateOntoCanvas(half * u / 100, half * v / 100, f * 10, size, size));
+        }
         Canvas canvas(size, size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                if (Art_PixelInPolygon(outline, x, y))
+                if (Art_PixelInPolygon(outline, x, y)) {
                     canvas.Set(x, y, Rgba_Scale(colour, 300 - 160 * (x + y) / (2 * size)));
+                }
             }
         }
         frames.push_back(std::move(canvas));
@@ -207,8 +234,7 @@ Bytes NebulaPicture(int width, int height, Rgba inner, Rgba outer, std::uint64_t
             const double wave = 0.5 + 0.25 * std::sin(u * fx * 3.1) + 0.25 * std::cos(v * fy * 2.7 + u);
             const double fall = std::max(0.0, 1 - (u * u + v * v));
             const int density = static_cast<int>(fall * wave * 256) & ~15;
-            if (density <= 0)
-                continue;
+            if (density <= 0) continue;
             Rgba colour = Rgba_Mix(outer, inner, std::min(256, density * 2));
             colour = Rgba_Scale(colour, std::min(256, density + 40));
             colour.r &= 0xF0;
@@ -235,21 +261,19 @@ int Distance2(const SystemDraft& a, const SystemDraft& b) {
 }
 
 void Link(std::vector<SystemDraft>& systems, int a, int b) {
-    if (a == b)
-        return;
+    if (a == b) return;
     auto& la = systems[static_cast<std::size_t>(a)].links;
     auto& lb = systems[static_cast<std::size_t>(b)].links;
-    if (std::find(la.begin(), la.end(), b) != la.end())
-        return;
-    if (la.size() >= 16 || lb.size() >= 16)
-        return;
+    if (std::find(la.begin(), la.end(), b) != la.end()) return;
+    if (la.size() >= 16 || lb.size() >= 16) return;
     la.push_back(b);
     lb.push_back(a);
 }
 
 int Find(std::vector<int>& parent, int i) {
-    while (parent[static_cast<std::size_t>(i)] != i)
+    while (parent[static_cast<std::size_t>(i)] != i) {
         i = parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+    }
     return i;
 }
 
@@ -297,11 +321,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         const bool clear = std::all_of(systems.begin(), systems.end(), [&](const SystemDraft& other) {
             return Distance2(draft, other) >= kMinDistance * kMinDistance;
         });
-        if (clear)
-            systems.push_back(draft);
+        if (clear) systems.push_back(draft);
     }
-    for (SystemDraft& system : systems)
-        system.name = names.Next();
+    for (SystemDraft& system : systems) system.name = names.Next();
 
     // Links: each system to its two to four nearest, then the closest pair between any two
     // separate groups until the map is one piece.
@@ -315,23 +337,22 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             return da != db ? da < db : a < b;
         });
         const int wanted = random.Range(2, 4);
-        for (int k = 1; k <= wanted && k < placed; ++k)
-            Link(systems, i, order[static_cast<std::size_t>(k)]);
+        for (int k = 1; k <= wanted && k < placed; ++k) Link(systems, i, order[static_cast<std::size_t>(k)]);
     }
     for (;;) {
         std::vector<int> parent(static_cast<std::size_t>(placed));
         std::iota(parent.begin(), parent.end(), 0);
         for (int i = 0; i < placed; ++i) {
-            for (const int n : systems[static_cast<std::size_t>(i)].links)
+            for (const int n : systems[static_cast<std::size_t>(i)].links) {
                 parent[static_cast<std::size_t>(Find(parent, i))] = Find(parent, n);
+            }
         }
         int best_a = -1;
         int best_b = -1;
         int best = 0;
         for (int a = 0; a < placed; ++a) {
             for (int b = a + 1; b < placed; ++b) {
-                if (Find(parent, a) == Find(parent, b))
-                    continue;
+                if (Find(parent, a) == Find(parent, b)) continue;
                 const int d = Distance2(systems[static_cast<std::size_t>(a)], systems[static_cast<std::size_t>(b)]);
                 if (best_a < 0 || d < best) {
                     best = d;
@@ -340,8 +361,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
                 }
             }
         }
-        if (best_a < 0)
-            break;
+        if (best_a < 0) break;
         Link(systems, best_a, best_b);
     }
 
@@ -351,8 +371,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const std::vector<int> from_concord = Hops(systems, concord_seed);
     int league_seed = 0;
     for (int i = 0; i < placed; ++i) {
-        if (from_concord[static_cast<std::size_t>(i)] > from_concord[static_cast<std::size_t>(league_seed)])
+        if (from_concord[static_cast<std::size_t>(i)] > from_concord[static_cast<std::size_t>(league_seed)]) {
             league_seed = i;
+        }
     }
     const std::vector<int> from_league = Hops(systems, league_seed);
     int enclave_seed = -1;
@@ -363,8 +384,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             enclave_seed = candidate;
         }
     }
-    if (enclave_seed < 0)
-        enclave_seed = (concord_seed + placed / 2) % placed;
+    if (enclave_seed < 0) enclave_seed = (concord_seed + placed / 2) % placed;
     struct Claim {
         std::int16_t government;
         int seed;
@@ -388,8 +408,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             std::vector<int> next;
             for (const int s : frontier[c]) {
                 for (const int n : systems[static_cast<std::size_t>(s)].links) {
-                    if (held[c] >= claims[c].quota || systems[static_cast<std::size_t>(n)].government >= 0)
-                        continue;
+                    if (held[c] >= claims[c].quota || systems[static_cast<std::size_t>(n)].government >= 0) continue;
                     systems[static_cast<std::size_t>(n)].government = claims[c].government;
                     next.push_back(n);
                     ++held[c];
@@ -403,8 +422,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     // The twin: one more system at the position of a system other than the start, with the same
     // links, so that the loader folds it into that system's group.
     int twin_partner = random.Below(placed);
-    if (twin_partner == concord_seed)
-        twin_partner = (twin_partner + 1) % placed;
+    if (twin_partner == concord_seed) twin_partner = (twin_partner + 1) % placed;
     {
         SystemDraft twin = systems[static_cast<std::size_t>(twin_partner)];
         twin.name = names.Next();
@@ -435,14 +453,12 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         stellars.push_back(draft);
         return static_cast<int>(stellars.size()) - 1;
     };
-    for (int s = 0; s < total; ++s)
-        add_stellar(s);
+    for (int s = 0; s < total; ++s) add_stellar(s);
     const int start_station = add_stellar(concord_seed);
     const int wanted_stellars = std::max(random.Range(60, 100), total + 1);
     while (static_cast<int>(stellars.size()) < wanted_stellars) {
         const int s = random.Below(total);
-        if (systems[static_cast<std::size_t>(s)].stellars.size() < 4)
-            add_stellar(s);
+        if (systems[static_cast<std::size_t>(s)].stellars.size() < 4) add_stellar(s);
     }
 
     // Kinds. The start system's first stellar is a full port; then the gates, the wormhole, the
@@ -454,12 +470,15 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     special[static_cast<std::size_t>(start_station)] = true;
     const int defended = stellar_of(enclave_seed, 0);
     special[static_cast<std::size_t>(defended)] = true;
+    // A system for one of the special stellars: not the start, the twin's partner or one already
+    // holding a special stellar. Some always remains: at least 43 systems for six specials.
     auto free_system = [&](int avoid) {
         for (;;) {
             const int s = random.Below(placed);
             const int first = stellar_of(s, 0);
-            if (s != concord_seed && s != avoid && s != twin_partner && !special[static_cast<std::size_t>(first)])
+            if (s != concord_seed && s != avoid && s != twin_partner && !special[static_cast<std::size_t>(first)]) {
                 return s;
+            }
         }
     };
     const int gate_a_system = free_system(-1);
@@ -510,12 +529,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
                 s.graphic = static_cast<std::int16_t>(random.Chance(25) ? kRingedGiant : random.Below(kPlanetGraphics));
             } else {
                 s.flags = 0x01;
-                if (random.Chance(75))
-                    s.flags |= TradeBits(random);
-                if (random.Chance(40))
-                    s.flags |= 0x04;
-                if (random.Chance(25))
-                    s.flags |= 0x08;
+                if (random.Chance(75)) s.flags |= TradeBits(random);
+                if (random.Chance(40)) s.flags |= 0x04;
+                if (random.Chance(25)) s.flags |= 0x08;
                 s.graphic = static_cast<std::int16_t>(random.Below(kPlanetGraphics));
             }
         }
@@ -543,25 +559,26 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     {
         std::vector<int> order;
         for (int s = 0; s < placed; ++s) {
-            if (s != concord_seed)
-                order.push_back(s);
+            if (s != concord_seed) order.push_back(s);
         }
-        for (std::size_t k = order.size(); k > 1; --k)
+        for (std::size_t k = order.size(); k > 1; --k) {
             std::swap(order[k - 1], order[static_cast<std::size_t>(random.Below(static_cast<int>(k)))]);
+        }
         for (std::size_t k = 0; k < order.size(); ++k) {
             Hazard& h = hazards[static_cast<std::size_t>(order[k])];
-            if (k < 3)
+            if (k < 3) {
                 h.asteroids = static_cast<int>(k);
-            else if (k < 6)
+            } else if (k < 6) {
                 h.interference = static_cast<int>(k - 3);
-            else if (k < 9)
+            } else if (k < 9) {
                 h.murk = static_cast<int>(k - 6);
-            else if (random.Chance(25))
+            } else if (random.Chance(25)) {
                 h.asteroids = random.Below(3);
-            else if (random.Chance(10))
+            } else if (random.Chance(10)) {
                 h.interference = random.Below(3);
-            else if (random.Chance(10))
+            } else if (random.Chance(10)) {
                 h.murk = random.Below(3);
+            }
         }
     }
     for (int s = 0; s < total; ++s) {
@@ -572,8 +589,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .AvgShips(static_cast<std::int16_t>(random.Range(2, 6)))
             .Government(draft.government)
             .Dude(0, kDudeTraders, 60);
-        for (std::size_t k = 0; k < draft.links.size(); ++k)
+        for (std::size_t k = 0; k < draft.links.size(); ++k) {
             record.Link(k, static_cast<std::int16_t>(kFirstId + draft.links[k]));
+        }
         for (std::size_t k = 0; k < draft.stellars.size(); ++k) {
             record.Stellar(k, static_cast<std::int16_t>(kFirstId + draft.stellars[k]));
         }
@@ -591,19 +609,17 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
                 record.Dude(1, kDudeReavers, 40);
                 break;
         }
-        if (random.Chance(15))
-            record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
+        if (random.Chance(15)) record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
         const Hazard& hazard = hazards[static_cast<std::size_t>(s)];
         if (hazard.asteroids >= 0) {
             record.Asteroids(asteroid_levels[static_cast<std::size_t>(hazard.asteroids)],
                              static_cast<std::uint16_t>(1 + random.Below(15)));
         }
-        if (hazard.interference >= 0)
+        if (hazard.interference >= 0) {
             record.Interference(interference_levels[static_cast<std::size_t>(hazard.interference)]);
-        if (hazard.murk >= 0)
-            record.Murk(murk_levels[static_cast<std::size_t>(hazard.murk)]);
-        if (random.Chance(20))
-            record.MessageId(static_cast<std::int16_t>(1 + random.Below(3)));
+        }
+        if (hazard.murk >= 0) record.Murk(murk_levels[static_cast<std::size_t>(hazard.murk)]);
+        if (random.Chance(20)) record.MessageId(static_cast<std::int16_t>(1 + random.Below(3)));
         record.ColourBytes(static_cast<std::uint8_t>(random.Below(24)), static_cast<std::uint8_t>(random.Below(20)),
                            static_cast<std::uint8_t>(8 + random.Below(30)));
         archive.Add(kit::SystemWriter::Type(), id, record.Build(), draft.name);
@@ -613,10 +629,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         entry.name = draft.name;
         entry.x = static_cast<std::int16_t>(draft.x);
         entry.y = static_cast<std::int16_t>(draft.y);
-        for (const int n : draft.links)
-            entry.links.push_back(static_cast<std::int16_t>(kFirstId + n));
-        for (const int n : draft.stellars)
-            entry.stellars.push_back(static_cast<std::int16_t>(kFirstId + n));
+        for (const int n : draft.links) entry.links.push_back(static_cast<std::int16_t>(kFirstId + n));
+        for (const int n : draft.stellars) entry.stellars.push_back(static_cast<std::int16_t>(kFirstId + n));
         entry.government = draft.government;
         entry.twin_of = draft.twin_of < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(kFirstId + draft.twin_of);
         contents.systems.push_back(std::move(entry));
@@ -671,8 +685,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         entry.flags = draft.flags;
         entry.flags2 = draft.flags2;
         entry.graphic = draft.graphic;
-        for (const int d : draft.destinations)
-            entry.destinations.push_back(static_cast<std::int16_t>(kFirstId + d));
+        for (const int d : draft.destinations) entry.destinations.push_back(static_cast<std::int16_t>(kFirstId + d));
         contents.stellars.push_back(std::move(entry));
     }
     contents.start_system = static_cast<std::int16_t>(kFirstId + concord_seed);
@@ -728,8 +741,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (n > 0) {
             const std::vector<int> hops = Hops(systems, concord_seed);
             centre = random.Below(placed);
-            for (int tries = 0; tries < placed && hops[static_cast<std::size_t>(centre)] < 3; ++tries)
+            for (int tries = 0; tries < placed && hops[static_cast<std::size_t>(centre)] < 3; ++tries) {
                 centre = (centre + 1) % placed;
+            }
         }
         const int width = random.Range(180, 300);
         const int height = random.Range(140, 240);
@@ -766,11 +780,11 @@ std::string DemoNames::Next() {
                                                      "das", "mon", "ria",  "sk",  "lan", "que"};
     for (;;) {
         std::string name = first[static_cast<std::size_t>(random_.Below(static_cast<int>(first.size())))];
-        if (random_.Chance(60))
+        if (random_.Chance(60)) {
             name += middle[static_cast<std::size_t>(random_.Below(static_cast<int>(middle.size())))];
+        }
         name += last[static_cast<std::size_t>(random_.Below(static_cast<int>(last.size())))];
-        if (used_.insert(name).second)
-            return name;
+        if (used_.insert(name).second) return name;
     }
 }
 

@@ -66,8 +66,7 @@ Bytes Strip(const std::vector<Canvas>& frames) {
     Canvas strip(w, h * static_cast<int>(frames.size()));
     for (std::size_t k = 0; k < frames.size(); ++k) {
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x)
-                strip.Set(x, static_cast<int>(k) * h + y, frames[k].Get(x, y));
+            for (int x = 0; x < w; ++x) strip.Set(x, static_cast<int>(k) * h + y, frames[k].Get(x, y));
         }
     }
     return Art_Pict(strip);
@@ -283,13 +282,11 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
             art.FillRect(0, 23, width, 1, Rgba_Scale(fills[static_cast<std::size_t>(state)], 120));
             archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece), Art_Pict(art),
                         "button strip");
-            if (piece == 1)
-                continue;
+            if (piece == 1) continue;
             Canvas mask(13, 24, {0, 0, 0, 255});
             for (int y = 0; y < 24; ++y) {
                 const int inset = y < 4 ? 4 - y : (y > 19 ? y - 19 : 0);
-                for (int x = 0; x < inset; ++x)
-                    mask.Set(piece == 0 ? x : 12 - x, y, {255, 255, 255, 255});
+                for (int x = 0; x < inset; ++x) mask.Set(piece == 0 ? x : 12 - x, y, {255, 255, 255, 255});
             }
             archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece + 100), Art_Pict(mask),
                         "button cap mask");
@@ -302,10 +299,8 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
         Canvas piece(width, height, kPanel);
         piece.FillRect(0, 0, 1, height, kEdge);
         piece.FillRect(width - 1, 0, 1, height, kEdge);
-        if (top)
-            piece.FillRect(0, 0, width, 2, kEdge);
-        if (bottom)
-            piece.FillRect(0, height - 2, width, 2, kEdge);
+        if (top) piece.FillRect(0, 0, width, 2, kEdge);
+        if (bottom) piece.FillRect(0, height - 2, width, 2, kEdge);
         return piece;
     };
     archive.Add(game::kPictResourceType, 0x214c, Art_Pict(frame_piece(400, 24, true, false)), "reader top");
@@ -339,8 +334,7 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
         Art_ShadedDisc(world, 90, k == 0 ? Rgba{50, 110, 210, 255} : Rgba{190, 150, 100, 255}, {230, 240, 250, 255}, 3);
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 200; ++x) {
-                if (world.Get(x, y).a != 0)
-                    scene.Set(220 + x, 120 + y, world.Get(x, y));
+                if (world.Get(x, y).a != 0) scene.Set(220 + x, 120 + y, world.Get(x, y));
             }
         }
         CentredText(scene, 420, captions[static_cast<std::size_t>(k)], kLabel, 3);

@@ -99,10 +99,8 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
                      static_cast<std::uint8_t>(def.colour[2] / 2));
         for (std::size_t k = 0; k < def.allies.size(); ++k) {
-            if (def.allies[k] >= 0)
-                record.AllyId(k, def.allies[k]);
-            if (def.enemies[k] >= 0)
-                record.EnemyId(k, def.enemies[k]);
+            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
+            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
         }
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});
@@ -224,14 +222,14 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     // Stellars to name: landable inhabited planets or stations, away from the start when possible.
     std::vector<const DemoStellar*> ports;
     for (const DemoStellar& stellar : contents.stellars) {
-        if ((stellar.flags & 0x01) != 0 && (stellar.flags & 0x20) == 0 && stellar.flags2 == 0)
+        if ((stellar.flags & 0x01) != 0 && (stellar.flags & 0x20) == 0 && stellar.flags2 == 0) {
             ports.push_back(&stellar);
+        }
     }
     auto pick = [&](std::int16_t avoid) {
         for (int tries = 0; tries < 64; ++tries) {
             const DemoStellar* s = ports[static_cast<std::size_t>(random.Below(static_cast<int>(ports.size())))];
-            if (s->id != avoid && s->id != contents.start_stellar)
-                return s;
+            if (s->id != avoid && s->id != contents.start_stellar) return s;
         }
         return ports.front();
     };

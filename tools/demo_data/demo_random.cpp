@@ -12,14 +12,12 @@ std::uint64_t DemoRandom::Next() {
 }
 
 int DemoRandom::Below(int n) {
-    if (n < 2)
-        return 0;
+    if (n < 2) return 0;
     const auto bound = static_cast<std::uint32_t>(n);
     const std::uint32_t threshold = (0u - bound) % bound;
     for (;;) {
         const std::uint64_t product = std::uint64_t{Next32()} * bound;
-        if (static_cast<std::uint32_t>(product) >= threshold)
-            return static_cast<int>(product >> 32);
+        if (static_cast<std::uint32_t>(product) >= threshold) return static_cast<int>(product >> 32);
     }
 }
 

@@ -313,8 +313,7 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if (layer == 0) {
-                if (!Art_PixelInPolygon(outline, x, y))
-                    continue;
+                if (!Art_PixelInPolygon(outline, x, y)) continue;
                 // The distance from the spine: the pixel's offset across the heading.
                 const std::int64_t px =
                     std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
@@ -326,16 +325,14 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
                 const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(across) / span));
                 Rgba colour = Rgba_Scale(hull.colour, level);
                 for (const FixedPoint& n : nozzles) {
-                    if (near(n, x, y, nozzle_radius))
-                        colour = {255, 150, 40, 255};
+                    if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
                 }
                 canvas.Set(x, y, colour);
             } else if (layer == 1) {
                 for (const int side : {-1, 1}) {
                     const FixedPoint flame = Art_RotateOntoCanvas(
                         half * side * nozzle_u / 100, half * tail / 100 - flame_length / 2, degrees, size, size);
-                    if (near(flame, x, y, nozzle_radius + flame_length / 3))
-                        canvas.Set(x, y, {255, 190, 90, 255});
+                    if (near(flame, x, y, nozzle_radius + flame_length / 3)) canvas.Set(x, y, {255, 190, 90, 255});
                 }
             } else {
                 for (const int side : {-1, 1}) {
@@ -353,8 +350,7 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
 
 Bytes HullSheet(const HullClass& hull, int layer) {
     std::vector<Canvas> frames;
-    for (int i = 0; i < kFrames; ++i)
-        frames.push_back(HullFrame(hull, i, layer));
+    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer));
     return Art_Rled(frames);
 }
 
@@ -372,8 +368,7 @@ Bytes SideView(const HullClass& hull) {
     }
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!Art_PixelInPolygon(profile, x, y))
-                continue;
+            if (!Art_PixelInPolygon(profile, x, y)) continue;
             const int level = 320 - 140 * y / kHeight;
             canvas.Set(x, y, Rgba_Scale(hull.colour, level));
         }
@@ -415,8 +410,7 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
                                             {-45, -95}, {-20, -60}, {-20, 60}};
     HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     0,  0,  false};
-    for (int i = 0; i < kFrames; ++i)
-        frames.push_back(HullFrame(shape, i, 0));
+    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(shape, i, 0));
     return Art_Rled(frames);
 }
 
@@ -433,8 +427,7 @@ Bytes ExplosionSheet(int size, int frame_count) {
                 const std::int64_t dx = x - size / 2;
                 const std::int64_t dy = y - size / 2;
                 const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2)
-                    continue;
+                if (d2 > r2) continue;
                 const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
                 const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
                                   255};
@@ -514,11 +507,9 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Text(0, hull.name)
         .Text(2, hull.type_name)
         .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
-    if (pod)
-        record.Flags(0x8000).TechLevel(0x7FFF);
+    if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
-        if (fit.weapons[k] >= kFirstId)
-            record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+        if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
     }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
@@ -619,10 +610,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .BeamLength(def.beam_length)
             .ParticleColour(def.colour)
             .Colour114(def.colour);
-        if (def.beam_length > 0)
-            record.Value50(3).Value52(16);
-        if (slot == kMissileWeaponSlot)
-            record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        if (def.beam_length > 0) record.Value50(3).Value52(16);
+        if (slot == kMissileWeaponSlot) record.MaxAmmo(40).Radii(12, 30).Value106(60);
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
@@ -667,8 +656,7 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .OutfitterChance(100)
             .StoreLabel(def.name);
         // The traffic scanner shows both radar effects.
-        if (def.kind == 13)
-            record.Effect(1, 14, 1);
+        if (def.kind == 13) record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.

@@ -84,8 +84,9 @@ void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         {603, "row reveal end", {900, 1200, 0.12, 0, 0.6}},
         {30003, "intro", {110, 165, 2.0, 10, 0.6}},
     };
-    for (const Entry& entry : sounds)
+    for (const Entry& entry : sounds) {
         archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);
+    }
 }
 
 std::vector<std::uint8_t> DemoSounds_MusicTrack() {

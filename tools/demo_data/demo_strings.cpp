@@ -29,8 +29,7 @@ std::vector<std::uint8_t> BuildList(const Table& table, const std::string& gap) 
         }
         std::string text = gap;
         const auto at = text.find("{n}");
-        if (at != std::string::npos)
-            text.replace(at, 3, std::to_string(n));
+        if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
         writer.Entry(text);
     }
     return writer.Build();

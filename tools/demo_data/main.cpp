@@ -14,15 +14,12 @@ int Usage() {
 
 // Decimal digits only, no sign, within 64 bits.
 bool ParseSeed(const std::string& text, std::uint64_t& seed) {
-    if (text.empty() || text.size() > 20)
-        return false;
+    if (text.empty() || text.size() > 20) return false;
     std::uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10)
-            return false;
+        if (value > (UINT64_MAX - digit) / 10) return false;
         value = value * 10 + digit;
     }
     seed = value;
@@ -34,8 +31,7 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed) {
 int main(int argc, char** argv) {
     std::uint64_t seed = demo::kDemoDefaultSeed;
     if (argc == 4 && std::string(argv[2]) == "--seed") {
-        if (!ParseSeed(argv[3], seed))
-            return Usage();
+        if (!ParseSeed(argv[3], seed)) return Usage();
     } else if (argc != 2) {
         return Usage();
     }

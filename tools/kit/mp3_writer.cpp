@@ -24,10 +24,8 @@ public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void Put(std::uint32_t value, int count) {
         for (int bit = count - 1; bit >= 0; --bit) {
-            if (used_ == 0)
-                out_.push_back(0);
-            if ((value >> bit & 1) != 0)
-                out_.back() = static_cast<std::uint8_t>(out_.back() | (0x80 >> used_));
+            if (used_ == 0) out_.push_back(0);
+            if ((value >> bit & 1) != 0) out_.back() = static_cast<std::uint8_t>(out_.back() | (0x80 >> used_));
             used_ = (used_ + 1) % 8;
         }
     }
@@ -73,15 +71,14 @@ std::vector<std::uint8_t> LayerOneToneWriter::ToneFrames(const std::vector<ToneN
             bits.Put(1, 1);
             bits.Put(0, 2);
             const bool sounding = gain > 0.0;
-            for (int band = 0; band < 32; ++band)
-                bits.Put(band == 0 && sounding ? kAllocation : 0, 4);
-            if (sounding)
-                bits.Put(kScaleFactorIndex, 6);
+            for (int band = 0; band < 32; ++band) bits.Put(band == 0 && sounding ? kAllocation : 0, 4);
+            if (sounding) bits.Put(kScaleFactorIndex, 6);
             for (int granule = 0; granule < 12; ++granule) {
                 const double value = gain * std::sin(phase);
                 phase = std::fmod(phase + 2.0 * std::numbers::pi * hertz / kSubbandRate, 2.0 * std::numbers::pi);
-                if (sounding)
+                if (sounding) {
                     bits.Put(static_cast<std::uint32_t>(kZero + static_cast<int>(std::lround(value))), kSampleBits);
+                }
             }
             bytes.resize(start + kFrameBytes, 0);
         }
