@@ -185,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"LoneFrame", [](const auto& p) { testkit::WriteFile(p, kit::Mp3Writer::SilentFrames(1)); }}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(SdlMusicTest, LayerOneToneFramesDecodeToTheirPitch) {
+    // Count the rising zero crossings of one steady second of each note (the fades at its ends
+    // left out).
+    struct Case {
+        int hertz;
+    };
+    for (const Case c : {Case{220}, Case{523}}) {
+        const auto path = dir / ("tone" + std::to_string(c.hertz) + ".mp3");
+        testkit::WriteFile(path, kit::LayerOneToneWriter::ToneFrames({{c.hertz, 9000, 140}}));
+        ASSERT_TRUE(music.Load(path.string())) << c.hertz;
+        EXPECT_EQ(music.Spec().channels, 1);
+        EXPECT_EQ(music.Spec().freq, 44100);
+        const Samples& samples = music.Samples();
+        ASSERT_EQ(samples.size(), 140u * kit::LayerOneToneWriter::kSamplesPerFrame);
+        const std::size_t from = 12 * kit::LayerOneToneWriter::kSamplesPerFrame;
+        int crossings = 0;
+        std::int16_t peak = 0;
+        for (std::size_t i = from; i < from + 44100; ++i) {
+            crossings += samples[i - 1] < 0 && samples[i] >= 0;
+            peak = std::max<std::int16_t>(peak, samples[i]);
+        }
+        EXPECT_NEAR(crossings, c.hertz, c.hertz * 0.01) << c.hertz;
+        EXPECT_GT(peak, 2000) << c.hertz;
+    }
+}
+
 TEST_F(SdlMusicTest, SecondLoadReplacesTheTrack) {
     ASSERT_TRUE(music.Load(WriteSilentTrack("a.mp3", 40)));
     music.Play();
