@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -94,8 +95,9 @@ void ScaleOverfullHolds(GameState& game) {
     const int used = Player_CargoTonsInUse(game);
     if (capacity < used && used > 0) {
         for (std::int16_t& bin : game.bins) {
-            bin = static_cast<std::int16_t>(static_cast<float>(bin) * static_cast<float>(capacity) /
-                                            static_cast<float>(used));
+            const float scaled = static_cast<float>(bin) * static_cast<float>(capacity) / static_cast<float>(used);
+            // A negative capacity (cargo outfits of negative size) could push it past the 16-bit range.
+            bin = static_cast<std::int16_t>(std::clamp(std::trunc(scaled), -32768.0f, 32767.0f));
         }
     }
     for (std::int16_t& bin : game.bins) {

@@ -41,6 +41,12 @@ std::int16_t ToI16(int value) {
     return static_cast<std::int16_t>(value);
 }
 
+// Slot sums of damaged data can leave the 16-bit range: they stop at its ends.
+std::int16_t ClampToI16(std::int64_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
 std::int32_t ClampToI32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
@@ -64,12 +70,12 @@ std::optional<OutfitLimit> SlotLimit(const GameState& game, const Outfit& outfit
             slots += game.outfit_slot_balance ? static_cast<std::int64_t>(*extra) * count : *extra;
         }
     });
-    max_count = ToI16(static_cast<int>(std::min<std::int64_t>(max_count, slots)));
+    max_count = ClampToI16(std::min<std::int64_t>(max_count, slots));
     if (slots < 1) {
         return OutfitLimit{0, max_count, true};
     }
     if (slots <= taken) {
-        return OutfitLimit{ToI16(static_cast<int>(slots)), max_count, true};
+        return OutfitLimit{ClampToI16(slots), max_count, true};
     }
     return std::nullopt;
 }
@@ -214,7 +220,8 @@ OutfitLimit Player_OutfitLimit(const GameState& game, int index) {
         }
     });
     if (raisers > 1) {
-        max_count = ToI16(raisers * max_count);
+        // In 16 bits, as the limit has always been kept.
+        max_count = static_cast<std::int16_t>(static_cast<std::int64_t>(raisers) * max_count);
     }
     if (max_count <= held) {
         return {max_count, max_count, true};

@@ -183,16 +183,22 @@ TEST(RecomputeOutfitEffectsTest, OverfullHoldsShrink) {
     struct Case {
         std::array<std::int16_t, 6> bins;
         std::int16_t junk;
+        std::int16_t extra_cargo;  // of one held outfit
         std::array<std::int16_t, 6> expected_bins;
         std::int16_t expected_junk;
     };
     const std::vector<Case> cases = {
-        {{10, 5, 0, 0, 0, 0}, 0, {6, 3, 0, 0, 0, 0}, 0},  // trunc(10 x 10/15), trunc(5 x 10/15)
-        {{4, 6, 0, 0, 0, 0}, 0, {4, 6, 0, 0, 0, 0}, 0},   // they fit
-        {{-3, 4, 0, 0, 0, 0}, -2, {0, 4, 0, 0, 0, 0}, 0},  // nothing negative is kept
+        {{10, 5, 0, 0, 0, 0}, 0, 0, {6, 3, 0, 0, 0, 0}, 0},  // trunc(10 x 10/15), trunc(5 x 10/15)
+        {{4, 6, 0, 0, 0, 0}, 0, 0, {4, 6, 0, 0, 0, 0}, 0},   // they fit
+        {{-3, 4, 0, 0, 0, 0}, -2, 0, {0, 4, 0, 0, 0, 0}, 0},  // nothing negative is kept
+        // Damaged data: a negative capacity turns a negative hold far past the 16-bit range.
+        {{-30000, 1, 0, 0, 0, 0}, 0, -100, {32767, 0, 0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         const auto game = MakeGame();
+        game->scenario.outfits[kWidget].effect_kind_1 = 2;
+        game->scenario.outfits[kWidget].effect_value_1 = c.extra_cargo;
+        game->outfit_counts[kWidget] = 1;
         game->bins = c.bins;
         game->junk[7] = c.junk;
         game::Player_RecomputeOutfitEffects(*game);

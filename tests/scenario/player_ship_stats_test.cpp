@@ -250,6 +250,12 @@ TEST(OutfitLimitTest, Limits) {
              g.outfit_counts[kGunMount] = 2;
          },
          {3, 3, true}},
+        {"slot sums of damaged data stop at the 16-bit range", kGun,
+         [](GameState& g) {
+             g.scenario.outfits[kGunMount].effect_value_1 = -30000;
+             g.outfit_counts[kGunMount] = 2;
+         },
+         {0, -32768, true}},
         {"a turret in the only turret slot", kTurret, [](GameState& g) { g.outfit_counts[kTurret] = 1; }, {1, 1, true}},
         {"turrets do not count against guns", kGun, [](GameState& g) { g.outfit_counts[kTurret] = 5; }, {0, 2, false}},
     };
