@@ -11,7 +11,7 @@ struct Government;
 struct ScenarioTables;
 
 // Government flag bits of the relation rules.
-inline constexpr std::uint16_t kGovernmentFlagXenophobic = 0x0001;      // hostile to all but its allies
+inline constexpr std::uint16_t kGovernmentFlagXenophobic = 0x0001;  // hostile to all but its allies
 inline constexpr std::uint16_t kGovernmentFlagPunishesIndependentCrimes = 0x0002;
 inline constexpr std::uint16_t kGovernmentFlagIgnoresCrimes = 0x0800;  // allied with none but itself
 

@@ -39,8 +39,7 @@ std::uint32_t Bits(std::int32_t half) {
 }
 
 bool HasClass(const Government& government, std::int16_t class_id) {
-    return std::find(government.class_ids.begin(), government.class_ids.end(), class_id) !=
-           government.class_ids.end();
+    return std::find(government.class_ids.begin(), government.class_ids.end(), class_id) != government.class_ids.end();
 }
 
 // Explores, alone, every system the test picks; for the systems a map outfit reveals.
@@ -283,9 +282,8 @@ std::int16_t Player_CountBayFighters(const GameState& game, int id) {
 
 bool Player_HasOutfitWithModType(const GameState& game, OutfitEffectKind kind) {
     bool found = false;
-    Player_ForEachHeldOutfit(game, [&](std::size_t, const Outfit& outfit, int) {
-        found = found || Outfit_HasEffect(outfit, kind);
-    });
+    Player_ForEachHeldOutfit(
+        game, [&](std::size_t, const Outfit& outfit, int) { found = found || Outfit_HasEffect(outfit, kind); });
     return found;
 }
 

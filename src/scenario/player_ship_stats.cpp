@@ -55,8 +55,7 @@ std::int32_t ClampToI32(std::int64_t value) {
 // The slots of one kind (guns or turrets) and whether an outfit of that kind fits. Nothing when the
 // outfit is not of the kind.
 std::optional<OutfitLimit> SlotLimit(const GameState& game, const Outfit& outfit, std::uint16_t kind_flag,
-                                     std::int16_t class_slots, OutfitEffectKind extra_kind,
-                                     std::int16_t& max_count) {
+                                     std::int16_t class_slots, OutfitEffectKind extra_kind, std::int16_t& max_count) {
     if ((outfit.flags & kind_flag) == 0) {
         return std::nullopt;
     }
@@ -180,9 +179,9 @@ PlayerShipStats Player_RefreshShipStats(GameState& game) {
         game.turret_slots = stats.turret_slots;
         game.player_stats_valid = true;
     }
-    return {game.max_shield,      game.max_armor,      game.fuel_capacity, game.capacity,
-            game.acceleration,    game.top_speed,      game.turn_rate,     game.shield_recharge,
-            game.armor_recharge,  game.fuel_regen,     game.gun_slots,     game.turret_slots};
+    return {game.max_shield,     game.max_armor,  game.fuel_capacity, game.capacity,
+            game.acceleration,   game.top_speed,  game.turn_rate,     game.shield_recharge,
+            game.armor_recharge, game.fuel_regen, game.gun_slots,     game.turret_slots};
 }
 
 OutfitLimit Player_OutfitLimit(const GameState& game, int index) {

@@ -168,7 +168,8 @@ void Player_ScanForIllegalGoods(GameState& game, Ship& scanner, std::uint64_t /*
         return;
     }
     const Government* government = Scenario_FindGovernmentByIndex(game.scenario, scanner.government_id);
-    if (government == nullptr || Government_CrimePenalty(game.scenario, scanner.government_id, CrimeType::Smuggling) == 0) {
+    if (government == nullptr ||
+        Government_CrimePenalty(game.scenario, scanner.government_id, CrimeType::Smuggling) == 0) {
         return;
     }
     Ship& player = *game.player;
@@ -193,8 +194,9 @@ void Player_ScanForIllegalGoods(GameState& game, Ship& scanner, std::uint64_t /*
             return;
         }
         Government_ApplyPlayerCrime(game, player.current_system_id, offended, CrimeType::Smuggling, -1);
-        std::string text = Scan_MessagePrefix(game, Ship_CommName(game, scanner)) + Str_GameMessageText(kScanCargoOpening) +
-                           " " + game.scenario.junk_defs[static_cast<std::size_t>(junk)].name + " " +
+        std::string text = Scan_MessagePrefix(game, Ship_CommName(game, scanner)) +
+                           Str_GameMessageText(kScanCargoOpening) + " " +
+                           game.scenario.junk_defs[static_cast<std::size_t>(junk)].name + " " +
                            Str_GameMessageText(kScanCargoClosing) + " " + Str_GameMessageText(kScanClosing) + ".";
         TurnOnPlayer(scanner);
         ChargeFine(game, government->scan_fine, text);
@@ -218,8 +220,9 @@ void Player_ScanForIllegalGoods(GameState& game, Ship& scanner, std::uint64_t /*
     } else {
         goods = Outfit_LowerCasePlural(outfit);
     }
-    std::string text = Scan_MessagePrefix(game, Ship_CommName(game, scanner)) + Str_GameMessageText(kScanOutfitOpening) +
-                       " " + goods + " " + Str_GameMessageText(kScanClosing) + ".";
+    std::string text = Scan_MessagePrefix(game, Ship_CommName(game, scanner)) +
+                       Str_GameMessageText(kScanOutfitOpening) + " " + goods + " " + Str_GameMessageText(kScanClosing) +
+                       ".";
     TurnOnPlayer(scanner);
     // Outfits are fined only by a fixed amount: a percentage fine is not charged for them.
     if (government->scan_fine > 0) {

@@ -21,8 +21,8 @@ TEST(CreditsTest, AddSaturates) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {100, 50, 150},           {100, -150, -50},         {kMax - 1, 1, kMax},    {kMax, 1, kMax},
-        {kMax, kWideMax, kMax},   {kMin, -1, kMin},         {kMin, kWideMin, kMin}, {kMax, kWideMin, kMin},
+        {100, 50, 150},           {100, -150, -50},           {kMax - 1, 1, kMax},    {kMax, 1, kMax},
+        {kMax, kWideMax, kMax},   {kMin, -1, kMin},           {kMin, kWideMin, kMin}, {kMax, kWideMin, kMin},
         {0, 5'000'000'000, kMax}, {-5, -5'000'000'000, kMin},
     };
     for (const Case& c : cases) {
@@ -37,9 +37,8 @@ TEST(CreditsTest, MultiplySaturates) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {21474836, 100, 2147483600}, {21474837, 100, kMax}, {-21474837, 100, kMin},
-        {kMax, kWideMax, kMax},      {kMax, kWideMin, kMin}, {kMin, -1, kMax},
-        {0, kWideMax, 0},
+        {21474836, 100, 2147483600}, {21474837, 100, kMax}, {-21474837, 100, kMin}, {kMax, kWideMax, kMax},
+        {kMax, kWideMin, kMin},      {kMin, -1, kMax},      {0, kWideMax, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::Credits_Multiply(c.amount, c.factor), c.expected) << c.amount << " x " << c.factor;
@@ -52,9 +51,9 @@ TEST(CreditsTest, FromDoubleTruncatesAndSaturates) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {12.9, 12},         {-12.9, -12},        {2147483646.9, kMax - 1}, {2147483647.0, kMax},
-        {2147483648.0, kMax}, {1e300, kMax},     {-2147483648.5, kMin},    {-1e300, kMin},
-        {INFINITY, kMax},   {-INFINITY, kMin},   {NAN, 0},
+        {12.9, 12},    {-12.9, -12},          {2147483646.9, kMax - 1}, {2147483647.0, kMax}, {2147483648.0, kMax},
+        {1e300, kMax}, {-2147483648.5, kMin}, {-1e300, kMin},           {INFINITY, kMax},     {-INFINITY, kMin},
+        {NAN, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::Credits_FromDouble(c.amount), c.expected) << c.amount;

@@ -35,7 +35,7 @@ TEST(GovernmentRelationsTest, AlliedHostileAndSharedClass) {
         {kZealots, -1, false, true, false},  // flag 0x0001: hostile to independents
         {-1, kZealots, false, true, false},
         {kZealots, kCore, false, true, false},
-        {kFrenemyA, kFrenemyB, true, true, false},  // enemy lists win over the alliance
+        {kFrenemyA, kFrenemyB, true, true, false},     // enemy lists win over the alliance
         {kSecondPos, kThirdPos, false, false, false},  // class 130 at positions 1 and 2
         {kSecondPos, kSecondPosB, false, false, true},
         {kZealotHermits, -1, false, true, false},  // 0x0001 with 0x0800 is still hostile to -1

@@ -11,20 +11,20 @@
 namespace law_test {
 
 // Classes are the data's class ids; each government has its own unless said.
-inline constexpr std::int16_t kCore = 0;        // class 130; allies: class 131; enemies: class 132
-inline constexpr std::int16_t kAlly = 1;        // class 131
-inline constexpr std::int16_t kEnemy = 2;       // class 132
-inline constexpr std::int16_t kHermits = 3;     // flag 0x0800; class 133; allies: class 130
-inline constexpr std::int16_t kZealots = 4;     // flag 0x0001; class 134
-inline constexpr std::int16_t kFrenemyA = 5;    // class 135; lists class 136 as ally and enemy
-inline constexpr std::int16_t kFrenemyB = 6;    // class 136; lists class 135 as ally and enemy
-inline constexpr std::int16_t kSecondPos = 7;   // class 130 at position 1
-inline constexpr std::int16_t kThirdPos = 8;    // class 130 at position 2
-inline constexpr std::int16_t kSecondPosB = 9;  // class 130 at position 1
+inline constexpr std::int16_t kCore = 0;            // class 130; allies: class 131; enemies: class 132
+inline constexpr std::int16_t kAlly = 1;            // class 131
+inline constexpr std::int16_t kEnemy = 2;           // class 132
+inline constexpr std::int16_t kHermits = 3;         // flag 0x0800; class 133; allies: class 130
+inline constexpr std::int16_t kZealots = 4;         // flag 0x0001; class 134
+inline constexpr std::int16_t kFrenemyA = 5;        // class 135; lists class 136 as ally and enemy
+inline constexpr std::int16_t kFrenemyB = 6;        // class 136; lists class 135 as ally and enemy
+inline constexpr std::int16_t kSecondPos = 7;       // class 130 at position 1
+inline constexpr std::int16_t kThirdPos = 8;        // class 130 at position 2
+inline constexpr std::int16_t kSecondPosB = 9;      // class 130 at position 1
 inline constexpr std::int16_t kZealotHermits = 10;  // flags 0x0001 and 0x0800; class 138
-inline constexpr std::int16_t kStrict = 11;     // flag 0x0002; class 139
-inline constexpr std::int16_t kNeutral = 12;    // class 140
-inline constexpr std::int16_t kUnloaded = 200;  // a default record: no classes, no flags
+inline constexpr std::int16_t kStrict = 11;         // flag 0x0002; class 139
+inline constexpr std::int16_t kNeutral = 12;        // class 140
+inline constexpr std::int16_t kUnloaded = 200;      // a default record: no classes, no flags
 
 // The penalty of destroying a ship, per government above (the other crimes cost 0).
 inline constexpr std::int16_t kCorePenalty = 40;

@@ -34,8 +34,7 @@ struct DefenceCase {
 TEST(StellarDefenceTest, WhoTheDefencesFireAt) {
     const std::vector<DefenceCase> cases = {
         {"an outlaw player", [](GameState& g, Ship&, game::Stellar&) { g.legal_status[0] = -51; }, true},
-        {"a player within the tolerance", [](GameState& g, Ship&, game::Stellar&) { g.legal_status[0] = -50; },
-         false},
+        {"a player within the tolerance", [](GameState& g, Ship&, game::Stellar&) { g.legal_status[0] = -50; }, false},
         {"a player flying an enemy-built ship",
          [](GameState& g, Ship& s, game::Stellar&) {
              g.legal_status[0] = -50;
@@ -248,10 +247,7 @@ TEST(FriendlinessTest, StepByStep) {
     };
     // Tolerances: Core 20, Zealots 10, Strict 30.
     const std::vector<FriendCase> cases = {
-        {"hostile to the player",
-         kAlly, kCore, 0,
-         [](GameState&, Ship& s) { s.primary_target_ship_slot = 0; },
-         false},
+        {"hostile to the player", kAlly, kCore, 0, [](GameState&, Ship& s) { s.primary_target_ship_slot = 0; }, false},
         {"an escort of the player", kEnemy, kCore, -1000, [](GameState&, Ship& s) { s.squad_leader_ship_slot = 0; },
          true},
         {"a no-attack privilege", kEnemy, kCore, -1000,

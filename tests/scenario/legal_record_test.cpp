@@ -84,17 +84,17 @@ TEST(LegalRecordSpreadTest, ChangeByTheLocalAndTheOffendedGovernment) {
         std::int16_t expected;  // the record after one crime, from 0
     };
     const std::vector<Case> cases = {
-        {-1, -1, -20},           // half of government 0's penalty
-        {-1, kZealots, 15},      // harming a government hostile to all is welcome
-        {-1, kCore, -10},        // a quarter of the offended government's penalty
-        {kCore, kCore, -40},     // the full penalty at home
-        {kZealots, -1, 15},      // an independent victim pleases a government hostile to all
-        {kStrict, -1, -25},      // and angers one that protects independents
-        {kCore, -1, 0},          // which other governments ignore
-        {kAlly, kCore, -40},     // an ally takes the offended government's penalty
-        {kEnemy, kCore, 10},     // an enemy of the victim likes it: half its own penalty
-        {kNeutral, kCore, 8},    // so does a government that is not allied
-        {kHermits, kCore, 0},    // flag 0x0800 locally: its penalty is 0, so nothing changes
+        {-1, -1, -20},         // half of government 0's penalty
+        {-1, kZealots, 15},    // harming a government hostile to all is welcome
+        {-1, kCore, -10},      // a quarter of the offended government's penalty
+        {kCore, kCore, -40},   // the full penalty at home
+        {kZealots, -1, 15},    // an independent victim pleases a government hostile to all
+        {kStrict, -1, -25},    // and angers one that protects independents
+        {kCore, -1, 0},        // which other governments ignore
+        {kAlly, kCore, -40},   // an ally takes the offended government's penalty
+        {kEnemy, kCore, 10},   // an enemy of the victim likes it: half its own penalty
+        {kNeutral, kCore, 8},  // so does a government that is not allied
+        {kHermits, kCore, 0},  // flag 0x0800 locally: its penalty is 0, so nothing changes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "local " << c.local << ", offended " << c.offended);
@@ -225,14 +225,14 @@ TEST(MissionPayTest, PayCodes) {
         {1000, 50, 1050, before},
         {1, kMaxCredits, kMaxCredits, before},
         {0, 50, 50, before},
-        {-10005, 50, 50, before},                   // government index -(-10005) - 10128 < 0: none
-        {-10128, 50, 50, {0, -6, -7, -8, 9}},       // Core's systems; positive records stay
-        {-10127, 50, 50, {-5, -6, -7, 0, 9}},       // the systems without a government
-        {-20128, 50, 50, {0, 0, -7, -8, 9}},        // Core and its allies
-        {-30128, 50, 50, {0, -6, -7, -8, 9}},       // governments sharing a class with Core
-        {-40050, 7, 3, before},                     // trunc(7 - 3.5)
+        {-10005, 50, 50, before},              // government index -(-10005) - 10128 < 0: none
+        {-10128, 50, 50, {0, -6, -7, -8, 9}},  // Core's systems; positive records stay
+        {-10127, 50, 50, {-5, -6, -7, 0, 9}},  // the systems without a government
+        {-20128, 50, 50, {0, 0, -7, -8, 9}},   // Core and its allies
+        {-30128, 50, 50, {0, -6, -7, -8, 9}},  // governments sharing a class with Core
+        {-40050, 7, 3, before},                // trunc(7 - 3.5)
         {-40001, 99, 98, before},
-        {-40001, 16777217, 16609444, before},       // single precision
+        {-40001, 16777217, 16609444, before},  // single precision
         {-40001, kMaxCredits, 2126008832, before},
         {-40000, kMaxCredits, kMaxCredits, before},  // rounds up past the range: saturates
         {-40099, 100, 1, before},

@@ -14,9 +14,9 @@ namespace {
 
 using game::GameState;
 
-constexpr std::int16_t kHome = 128;      // system ids
-constexpr std::int16_t kHarbour = 129;   // lists an empty entry, an undefined stellar, then Port
-constexpr std::int16_t kEmpty = 130;     // lists no stellars
+constexpr std::int16_t kHome = 128;     // system ids
+constexpr std::int16_t kHarbour = 129;  // lists an empty entry, an undefined stellar, then Port
+constexpr std::int16_t kEmpty = 130;    // lists no stellars
 constexpr std::int16_t kPort = 201;
 
 std::unique_ptr<GameState> MakeGame() {
@@ -71,11 +71,9 @@ TEST(PlayerMoveTest, MovesByScript) {
     const auto unsafe = [](GameState& g) { g.safe = false; };
     const std::vector<MoveCase> cases = {
         {"to the first stellar", kHarbour, 'M', none, true, 1, 300, -40, 0, 0, -1, false, true},
-        {"to the first stellar while landed", kHarbour, 'M', landed, true, 1, 11, 12, 1.5f, 2.5f, kPort, false,
-         false},
+        {"to the first stellar while landed", kHarbour, 'M', landed, true, 1, 11, 12, 1.5f, 2.5f, kPort, false, false},
         {"to a system without stellars", kEmpty, 'M', none, true, 2, 0, 0, 0, 0, -1, false, true},
-        {"to a system without stellars, safe off", kEmpty, 'M', unsafe, true, 2, 11, 12, 1.5f, 2.5f, -1, false,
-         true},
+        {"to a system without stellars, safe off", kEmpty, 'M', unsafe, true, 2, 11, 12, 1.5f, 2.5f, -1, false, true},
         {"without a stellar while landed", kEmpty, 'M', landed, true, 2, 11, 12, 1.5f, 2.5f, -1, false, false},
         {"keeping the position", kHarbour, 'N', none, true, 1, 11, 12, 1.5f, 2.5f, -1, true, true},
         {"keeping the position while landed", kHarbour, 'N', landed, true, 1, 11, 12, 1.5f, 2.5f, -1, true, false},
@@ -97,7 +95,7 @@ TEST(PlayerMoveTest, MovesByScript) {
         EXPECT_EQ(player.ai_secondary_target_slot, c.landed_at);
         EXPECT_EQ(game->player_moved_flag, c.moved_flag);
         EXPECT_EQ(game->ships[3].current_system_id, c.system);  // the player's escort follows
-        EXPECT_EQ(game->ships[4].current_system_id, 0);        // another captain's escort stays
+        EXPECT_EQ(game->ships[4].current_system_id, 0);         // another captain's escort stays
         EXPECT_EQ(player.primary_target_ship_slot, c.refreshed ? -1 : 5);
         EXPECT_EQ(game->shots.empty(), c.refreshed);
     }

@@ -140,20 +140,55 @@ TEST(GrantOutfitTest, OneTimeOutfitsAndHeldOnes) {
     const std::vector<std::int16_t> records = {-5, 7, -3, -4, -2, -1};
     const std::vector<Case> cases = {
         {"a map of three jumps", kLocalMap, none, true, 0, {2, 2, 2, 2, 0, 0}, {true, false}, {0, 0, 0}, records},
-        {"a map of the independent inhabited systems", kFreeMap, none, true, 0, {0, 0, 0, 0, 0, 2}, {true, false},
-         {0, 0, 0}, records},
-        {"a map of the systems of a class", kGuildMap, none, true, 0, {0, 0, 0, 0, 2, 0}, {true, false}, {0, 0, 0},
+        {"a map of the independent inhabited systems",
+         kFreeMap,
+         none,
+         true,
+         0,
+         {0, 0, 0, 0, 0, 2},
+         {true, false},
+         {0, 0, 0},
+         records},
+        {"a map of the systems of a class",
+         kGuildMap,
+         none,
+         true,
+         0,
+         {0, 0, 0, 0, 2, 0},
+         {true, false},
+         {0, 0, 0},
          records},
         {"a map of nothing", kBlankMap, none, true, 0, unexplored, {true, false}, {0, 0, 0}, records},
         {"paint", kPaint, none, true, 0, unexplored, {false, false}, {31, 0, 31}, records},
         {"paint with a map", kPaintedMap, none, true, 0, unexplored, {true, false}, {0, 31, 0}, records},
-        {"a pardon from one government", kPardon, none, true, 0, unexplored, {false, true}, {0, 0, 0},
+        {"a pardon from one government",
+         kPardon,
+         none,
+         true,
+         0,
+         unexplored,
+         {false, true},
+         {0, 0, 0},
          {0, 7, 0, -4, -2, -1}},
         {"a pardon from all", kFullPardon, none, true, 0, unexplored, {false, true}, {0, 0, 0}, {0, 7, 0, 0, 0, 0}},
-        {"an outfit below its limit", kWidget, [](GameState& g) { g.outfit_counts[kWidget] = 1; }, false, 2,
-         unexplored, {false, false}, {0, 0, 0}, records},
-        {"an outfit at its limit", kWidget, [](GameState& g) { g.outfit_counts[kWidget] = 3; }, false, 3, unexplored,
-         {false, false}, {0, 0, 0}, records},
+        {"an outfit below its limit",
+         kWidget,
+         [](GameState& g) { g.outfit_counts[kWidget] = 1; },
+         false,
+         2,
+         unexplored,
+         {false, false},
+         {0, 0, 0},
+         records},
+        {"an outfit at its limit",
+         kWidget,
+         [](GameState& g) { g.outfit_counts[kWidget] = 3; },
+         false,
+         3,
+         unexplored,
+         {false, false},
+         {0, 0, 0},
+         records},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +223,8 @@ TEST(RecomputeOutfitEffectsTest, OverfullHoldsShrink) {
         std::int16_t expected_junk;
     };
     const std::vector<Case> cases = {
-        {{10, 5, 0, 0, 0, 0}, 0, 0, {6, 3, 0, 0, 0, 0}, 0},  // trunc(10 x 10/15), trunc(5 x 10/15)
-        {{4, 6, 0, 0, 0, 0}, 0, 0, {4, 6, 0, 0, 0, 0}, 0},   // they fit
+        {{10, 5, 0, 0, 0, 0}, 0, 0, {6, 3, 0, 0, 0, 0}, 0},   // trunc(10 x 10/15), trunc(5 x 10/15)
+        {{4, 6, 0, 0, 0, 0}, 0, 0, {4, 6, 0, 0, 0, 0}, 0},    // they fit
         {{-3, 4, 0, 0, 0, 0}, -2, 0, {0, 4, 0, 0, 0, 0}, 0},  // nothing negative is kept
         // Damaged data: a negative capacity turns a negative hold far past the 16-bit range.
         {{-30000, 1, 0, 0, 0, 0}, 0, -100, {32767, 0, 0, 0, 0, 0}, 0},
@@ -337,7 +372,7 @@ TEST(BayFightersTest, FightersOutOrAboard) {
     };
     const int fighters_id = 128 + kFighters;
     game->player->weapon_banks[kFighterBay] = {1, 3, 0.0f, 0};
-    game->player->weapon_banks[5] = {1, 9, 0.0f, 0};  // not a bay, though it names the class
+    game->player->weapon_banks[5] = {1, 9, 0.0f, 0};                  // not a bay, though it names the class
     EXPECT_EQ(game::Player_CountBayFighters(*game, fighters_id), 3);  // none out: those aboard
     launch(2, kFighterClass, 0, 50.0f);
     launch(3, kFighterClass, 0, 50.0f);

@@ -20,17 +20,17 @@ using game::PlayerShipStats;
 constexpr std::int16_t kClass = 3;
 
 // Outfit indexes.
-constexpr int kShieldPack = 0;    // shield 25, shield recharge 7, fuel regeneration every 5 steps
-constexpr int kHullPlate = 1;     // armour -300, acceleration 5, speed 6, turn 7
-constexpr int kFuelTank = 2;      // fuel 20, cargo 3, armour recharge 40
-constexpr int kGunMount = 3;      // one extra gun slot
-constexpr int kTurretMount = 4;   // one extra turret slot
-constexpr int kGun = 5;           // a gun, at most 10
-constexpr int kTurret = 6;        // a turret, at most 10
-constexpr int kRockets = 7;       // ammunition for weapon 2, at most 50
-constexpr int kWidget = 8;        // at most 4
-constexpr int kWidgetRack = 9;    // raises the widget's maximum
-constexpr int kSoldOut = 10;      // not sold with the ship
+constexpr int kShieldPack = 0;   // shield 25, shield recharge 7, fuel regeneration every 5 steps
+constexpr int kHullPlate = 1;    // armour -300, acceleration 5, speed 6, turn 7
+constexpr int kFuelTank = 2;     // fuel 20, cargo 3, armour recharge 40
+constexpr int kGunMount = 3;     // one extra gun slot
+constexpr int kTurretMount = 4;  // one extra turret slot
+constexpr int kGun = 5;          // a gun, at most 10
+constexpr int kTurret = 6;       // a turret, at most 10
+constexpr int kRockets = 7;      // ammunition for weapon 2, at most 50
+constexpr int kWidget = 8;       // at most 4
+constexpr int kWidgetRack = 9;   // raises the widget's maximum
+constexpr int kSoldOut = 10;     // not sold with the ship
 
 std::unique_ptr<GameState> MakeGame() {
     testkit::TablesBuilder tables;
@@ -51,7 +51,8 @@ std::unique_ptr<GameState> MakeGame() {
     ship.free_mass = 100;
     ship.mass = 50;
     ship.price = 1000;
-    const auto outfit = [&](int index, std::initializer_list<std::pair<std::int16_t, std::int16_t>> pairs) -> game::Outfit& {
+    const auto outfit = [&](int index,
+                            std::initializer_list<std::pair<std::int16_t, std::int16_t>> pairs) -> game::Outfit& {
         game::Outfit& record = tables.Outfit(static_cast<std::int16_t>(128 + index));
         record.max_count = 100;
         std::size_t k = 0;
@@ -120,13 +121,12 @@ TEST(PlayerShipStatsTest, ClassAndOutfits) {
     const std::vector<Case> cases = {
         {"the class alone", [](GameState&) {}, base},
         {"no class", [](GameState& g) { g.player->ship_class_id = -1; }, {0, 0, 0, 0, 500, 400, 40, 0, 0, 0, 0, 0}},
-        {"a class index past the table", [](GameState& g) { g.player->ship_class_id = 900; },
+        {"a class index past the table",
+         [](GameState& g) { g.player->ship_class_id = 900; },
          {0, 0, 0, 0, 500, 400, 40, 0, 0, 0, 0, 0}},
-        {"fuel regeneration needs the class flag",
-         [](GameState& g) { g.scenario.ship_classes[kClass].flags = 0; },
+        {"fuel regeneration needs the class flag", [](GameState& g) { g.scenario.ship_classes[kClass].flags = 0; },
          with([](PlayerShipStats& s) { s.fuel_regen = 0.0f; })},
-        {"two shield packs", [](GameState& g) { g.outfit_counts[kShieldPack] = 2; },
-         with([](PlayerShipStats& s) {
+        {"two shield packs", [](GameState& g) { g.outfit_counts[kShieldPack] = 2; }, with([](PlayerShipStats& s) {
              s.max_shield = 150;
              s.shield_recharge = 0.5f + 0.014f;
              s.fuel_regen = 0.1f + 0.4f;
@@ -207,26 +207,30 @@ TEST(OutfitLimitTest, Limits) {
         {"an index past the outfits", 512, [](GameState&) {}, {0, 0, true}},
         {"below the maximum", kWidget, [](GameState& g) { g.outfit_counts[kWidget] = 3; }, {3, 4, false}},
         {"at the maximum", kWidget, [](GameState& g) { g.outfit_counts[kWidget] = 4; }, {4, 4, true}},
-        {"one raising outfit leaves the maximum", kWidget,
+        {"one raising outfit leaves the maximum",
+         kWidget,
          [](GameState& g) {
              g.outfit_counts[kWidget] = 4;
              g.outfit_counts[kWidgetRack] = 1;
          },
          {4, 4, true}},
-        {"two raising outfits double it", kWidget,
+        {"two raising outfits double it",
+         kWidget,
          [](GameState& g) {
              g.outfit_counts[kWidget] = 4;
              g.outfit_counts[kWidgetRack] = 2;
          },
          {4, 8, false}},
         {"ammunition without its launcher", kRockets, [](GameState&) {}, {0, 0, true}},
-        {"ammunition for two launchers", kRockets,
+        {"ammunition for two launchers",
+         kRockets,
          [](GameState& g) {
              g.player->weapon_banks[2].mounted = 2;
              g.outfit_counts[kRockets] = 5;
          },
          {5, 20, false}},
-        {"ammunition filling two launchers", kRockets,
+        {"ammunition filling two launchers",
+         kRockets,
          [](GameState& g) {
              g.player->weapon_banks[2].mounted = 2;
              g.outfit_counts[kRockets] = 20;
@@ -234,23 +238,28 @@ TEST(OutfitLimitTest, Limits) {
          {20, 20, true}},
         {"a gun with a free slot", kGun, [](GameState& g) { g.outfit_counts[kGun] = 1; }, {1, 2, false}},
         {"guns in every slot", kGun, [](GameState& g) { g.outfit_counts[kGun] = 2; }, {2, 2, true}},
-        {"a gun on a class without gun slots", kGun, [](GameState& g) { g.scenario.ship_classes[kClass].max_guns = 0; },
+        {"a gun on a class without gun slots",
+         kGun,
+         [](GameState& g) { g.scenario.ship_classes[kClass].max_guns = 0; },
          {0, 0, true}},
         {"a gun without a class", kGun, [](GameState& g) { g.player->ship_class_id = -1; }, {0, 0, true}},
-        {"two gun mounts with slot balance", kGun,
+        {"two gun mounts with slot balance",
+         kGun,
          [](GameState& g) {
              g.outfit_counts[kGun] = 3;
              g.outfit_counts[kGunMount] = 2;
          },
          {3, 4, false}},
-        {"two gun mounts without slot balance", kGun,
+        {"two gun mounts without slot balance",
+         kGun,
          [](GameState& g) {
              g.outfit_slot_balance = false;
              g.outfit_counts[kGun] = 3;
              g.outfit_counts[kGunMount] = 2;
          },
          {3, 3, true}},
-        {"slot sums of damaged data stop at the 16-bit range", kGun,
+        {"slot sums of damaged data stop at the 16-bit range",
+         kGun,
          [](GameState& g) {
              g.scenario.outfits[kGunMount].effect_value_1 = -30000;
              g.outfit_counts[kGunMount] = 2;

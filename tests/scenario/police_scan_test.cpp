@@ -33,9 +33,14 @@ constexpr std::size_t kTea = 1;
 // The database stays open while the returned archive lives.
 std::unique_ptr<testkit::StringArchive> OpenTexts(bool with_fine_lead = true) {
     std::map<std::uint16_t, std::string> entries = {
-        {286, "Your mission has failed."}, {375, "you carry the forbidden"}, {376, "your hold contains"},
-        {377, "mission goods"},            {378, "to be confiscated;"},     {379, "pay the fine"},
-        {393, "a"},                         {394, "an"},
+        {286, "Your mission has failed."},
+        {375, "you carry the forbidden"},
+        {376, "your hold contains"},
+        {377, "mission goods"},
+        {378, "to be confiscated;"},
+        {379, "pay the fine"},
+        {393, "a"},
+        {394, "an"},
     };
     if (with_fine_lead) {
         entries[380] = "Fine:";
@@ -53,9 +58,11 @@ TEST(ScanTextTest, PercentFine) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {-5, 2000, 100},  {-5, 1999, 1},  // no whole hundred: the minimum
+        {-5, 2000, 100},
+        {-5, 1999, 1},  // no whole hundred: the minimum
         {-10, 123456, 12300},
-        {-100, 0, 1},     {-100, -5000, 1},
+        {-100, 0, 1},
+        {-100, -5000, 1},
         {-32768, kMaxCredits, kMaxCredits},  // saturates instead of wrapping
         {-1, kMaxCredits, 21474800},
     };
@@ -71,12 +78,9 @@ TEST(ScanTextTest, CreditAmounts) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {1, true, "x Fine: 1 credit."},
-        {0, true, "x Fine: 0 credit."},
-        {-7, true, "x Fine: -7 credit."},
-        {2, true, "x Fine: 2 credits."},
-        {12345, true, "x Fine: 12,345 credits."},
-        {kMaxCredits, true, "x Fine: 2,147,483,647 credits."},
+        {1, true, "x Fine: 1 credit."},           {0, true, "x Fine: 0 credit."},
+        {-7, true, "x Fine: -7 credit."},         {2, true, "x Fine: 2 credits."},
+        {12345, true, "x Fine: 12,345 credits."}, {kMaxCredits, true, "x Fine: 2,147,483,647 credits."},
         {12345, false, "x  12,345 credits."},  // the missing entry leaves its place empty
     };
     for (const Case& c : cases) {
@@ -154,52 +158,103 @@ TEST(PoliceScanTest, Scans) {
              s.ai_behavior_code = 1;
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}, false},
+         "",
+         5000,
+         0,
+         false,
+         {},
+         false},
         {"a government without a smuggling penalty",
          [](GameState& g, Ship&) {
              g.scenario.governments[kCore].crime_penalties[0] = 0;
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}, false},
+         "",
+         5000,
+         0,
+         false,
+         {},
+         false},
         {"just out of reach",
          [](GameState& g, Ship& s) {
              s.pos_x = 100.5f;
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}, false},
+         "",
+         5000,
+         0,
+         false,
+         {},
+         false},
         {"a cloaked player",
          [](GameState& g, Ship&) {
              g.player->cloak_level = 20.0f;
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}, false},
+         "",
+         5000,
+         0,
+         false,
+         {},
+         false},
         {"the chance passes the player by",
          [](GameState& g, Ship&) {
              SeedForScan(g, false);
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}},
-        {"an outfit at the corner of reach", [](GameState& g, Ship&) { HoldIllegalOutfit(g, kIonCannon, 1); },
-         opening + "you carry the forbidden an ion cannon pay the fine." + fine, 4000, -5, true, {4}},
+         "",
+         5000,
+         0,
+         false,
+         {}},
+        {"an outfit at the corner of reach",
+         [](GameState& g, Ship&) { HoldIllegalOutfit(g, kIonCannon, 1); },
+         opening + "you carry the forbidden an ion cannon pay the fine." + fine,
+         4000,
+         -5,
+         true,
+         {4}},
         {"an outfit whose name starts with a capital vowel",
          [](GameState& g, Ship&) { HoldIllegalOutfit(g, kEmberRifle, 1); },
-         opening + "you carry the forbidden an Ember rifle pay the fine." + fine, 4000, -5, true, {4}},
-        {"an outfit named with a consonant", [](GameState& g, Ship&) { HoldIllegalOutfit(g, kBlaster, 1); },
-         opening + "you carry the forbidden a blaster pay the fine." + fine, 4000, -5, true, {4}},
-        {"several copies", [](GameState& g, Ship&) { HoldIllegalOutfit(g, kIonCannon, 3); },
-         opening + "you carry the forbidden ion cannons pay the fine." + fine, 4000, -5, true, {4}},
+         opening + "you carry the forbidden an Ember rifle pay the fine." + fine,
+         4000,
+         -5,
+         true,
+         {4}},
+        {"an outfit named with a consonant",
+         [](GameState& g, Ship&) { HoldIllegalOutfit(g, kBlaster, 1); },
+         opening + "you carry the forbidden a blaster pay the fine." + fine,
+         4000,
+         -5,
+         true,
+         {4}},
+        {"several copies",
+         [](GameState& g, Ship&) { HoldIllegalOutfit(g, kIonCannon, 3); },
+         opening + "you carry the forbidden ion cannons pay the fine." + fine,
+         4000,
+         -5,
+         true,
+         {4}},
         {"outfits are not fined by a percentage",
          [](GameState& g, Ship&) {
              g.scenario.governments[kCore].scan_fine = -10;
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         opening + "you carry the forbidden an ion cannon pay the fine.", 5000, -5, true, {4}},
+         opening + "you carry the forbidden an ion cannon pay the fine.",
+         5000,
+         -5,
+         true,
+         {4}},
         {"the outfit flag without an illegal outfit",
          [](GameState& g, Ship&) {
              g.player_cargo_flags[1] = true;
              g.outfit_counts[3] = 1;
          },
-         "", 5000, 0, false, {}},
+         "",
+         5000,
+         0,
+         false,
+         {}},
         {"special cargo, fined by a percentage",
          [](GameState& g, Ship&) {
              g.scenario.governments[kCore].scan_fine = -10;
@@ -207,22 +262,38 @@ TEST(PoliceScanTest, Scans) {
              HoldJunk(g, kSpice);
              HoldIllegalOutfit(g, kIonCannon, 1);  // not looked at after the special cargo
          },
-         opening + "your hold contains Spice to be confiscated; pay the fine. Fine: 12,300 credits.", 111156, -5, true,
+         opening + "your hold contains Spice to be confiscated; pay the fine. Fine: 12,300 credits.",
+         111156,
+         -5,
+         true,
          {4}},
         {"the cargo flag without illegal cargo ends the scan",
          [](GameState& g, Ship&) {
              HoldJunk(g, kTea);
              HoldIllegalOutfit(g, kIonCannon, 1);
          },
-         "", 5000, 0, false, {}},
+         "",
+         5000,
+         0,
+         false,
+         {}},
         {"mission cargo that fails its mission",
          [](GameState& g, Ship&) { CarryMissionCargo(g, 0x0020, "Courier"); },
-         "Your mission has failed.", 5000, 0, true, {1}},
-        {"the same mission, unlisted", [](GameState& g, Ship&) {
+         "Your mission has failed.",
+         5000,
+         0,
+         true,
+         {1}},
+        {"the same mission, unlisted",
+         [](GameState& g, Ship&) {
              CarryMissionCargo(g, 0x0020, "Courier");
              g.mission_status[2].flags_primary = 0x0400;
          },
-         "", 5000, 0, true, {}},
+         "",
+         5000,
+         0,
+         true,
+         {}},
         // Mission cargo is fined under the mission ships' name, else the scanner's class (never its
         // personality's name).
         {"mission cargo of a mission already failed is fined",
@@ -230,24 +301,38 @@ TEST(PoliceScanTest, Scans) {
              CarryMissionCargo(g, 0x0020, "");
              g.mission_status[2].failed = true;
          },
-         "Patrol Cutter:  Starling, your hold contains mission goods to be confiscated; pay the fine." + fine, 4000, 0,
-         true, {4}},
+         "Patrol Cutter:  Starling, your hold contains mission goods to be confiscated; pay the fine." + fine,
+         4000,
+         0,
+         true,
+         {4}},
         {"mission cargo, fined under the mission's name",
          [](GameState& g, Ship&) { CarryMissionCargo(g, 0, "Courier"); },
-         "Courier:  Starling, your hold contains mission goods to be confiscated; pay the fine." + fine, 4000, 0, true,
+         "Courier:  Starling, your hold contains mission goods to be confiscated; pay the fine." + fine,
+         4000,
+         0,
+         true,
          {4}},
         {"mission cargo the police do not look for",
          [](GameState& g, Ship&) {
              CarryMissionCargo(g, 0, "Courier");
              g.mission_slots[2].scan_mask = 0x0001;
          },
-         "", 5000, 0, false, {}},
+         "",
+         5000,
+         0,
+         false,
+         {}},
         {"mission cargo and special cargo: both fined, the second message shown",
          [](GameState& g, Ship&) {
              CarryMissionCargo(g, 0, "Courier");
              HoldJunk(g, kSpice);
          },
-         opening + "your hold contains Spice to be confiscated; pay the fine." + fine, 3000, -5, true, {4, 4}},
+         opening + "your hold contains Spice to be confiscated; pay the fine." + fine,
+         3000,
+         -5,
+         true,
+         {4, 4}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);

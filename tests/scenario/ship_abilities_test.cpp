@@ -19,12 +19,12 @@ constexpr std::int16_t kCloakedClass = 1;  // default outfits: a cloak with no c
 constexpr std::int16_t kPlainClass = 2;
 
 // Outfit indexes.
-constexpr int kCloak = 0;       // 0x1A3D: fades fast, zeroes shields, breaks on hit, drains 3 and 10
-constexpr int kPlainCloak = 1;  // 0x0002
+constexpr int kCloak = 0;         // 0x1A3D: fades fast, zeroes shields, breaks on hit, drains 3 and 10
+constexpr int kPlainCloak = 1;    // 0x0002
 constexpr int kCarrierCloak = 2;  // 0x1000
-constexpr int kScanner = 3;     // scanner bit 0x0001
-constexpr int kBurnerA = 4;     // afterburner 30
-constexpr int kBurnerB = 9;     // afterburner 90
+constexpr int kScanner = 3;       // scanner bit 0x0001
+constexpr int kBurnerA = 4;       // afterburner 30
+constexpr int kBurnerB = 9;       // afterburner 90
 constexpr int kJumpDrive = 5;
 constexpr int kScoop = 6;
 constexpr int kInertia = 7;
