@@ -217,6 +217,40 @@ void DestroyStellar(GameState& game, unsigned index) {
     stellar->current_strength = -1;
 }
 
+// One script run, nested or not; the outermost one sets the operation budget of all of them.
+class ScriptRun {
+public:
+    explicit ScriptRun(GameState& game) : game_(game) {
+        if (game_.script_run_depth++ == 0) {
+            game_.script_operations_left = kMaxScriptOperationsPerRun;
+        }
+    }
+    ~ScriptRun() { --game_.script_run_depth; }
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+private:
+    GameState& game_;
+};
+
+// False once the budget is spent; the first refusal warns, and leaves the count at -1 so that the
+// scripts around it stop without a warning of their own.
+bool TakeOperation(GameState& game, const ScriptTraceLabel& label) {
+    if (game.script_operations_left > 0) {
+        --game.script_operations_left;
+        return true;
+    }
+    if (game.script_operations_left == 0) {
+        game.script_operations_left = -1;
+        std::string line = "control script ";
+        line += label.name;
+        line +=
+            ": more than " + std::to_string(kMaxScriptOperationsPerRun) + " operations in one run; the rest is skipped";
+        Log_Write(kLogWarn, line);
+    }
+    return false;
+}
+
 }  // namespace
 
 void ControlScript_Run(GameState& game, std::string_view script, const ScriptTraceLabel& label,
@@ -246,6 +280,7 @@ void ControlScript_Execute(GameState& game, std::string_view script, const Scrip
     // frees a mission slot that an acceptance then fills anew).
     const std::string text(script);
 
+    const ScriptRun run(game);
     char pending = 0;
     std::uint16_t operand = 0;
     std::size_t offset = 0;
@@ -284,6 +319,9 @@ void ControlScript_Execute(GameState& game, std::string_view script, const Scrip
                 run_since_coin = 2;
             }
         } else if (pending != 0) {
+            if (!TakeOperation(game, label)) {
+                return;
+            }
             std::string_view description;
             ControlScript_ApplyOperation(game, pending, operand, label, sink, static_cast<int>(offset), description);
             if (!IsBitOperation(pending)) {

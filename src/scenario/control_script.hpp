@@ -44,6 +44,11 @@ enum class ControlScriptOp : char {
 // The longest name T leaves: the longest row a string list can hold.
 inline constexpr std::size_t kMaxRenamedShipName = 255;
 
+// The most operations one script run applies, counting the scripts it runs in turn (abort scripts,
+// and through them acceptances): far above the 16 nested mission scripts of 255 bytes that a run
+// can reach, it stops scripts that start and abort each other's missions again and again.
+inline constexpr std::int32_t kMaxScriptOperationsPerRun = 10000;
+
 // Runs a script, then recomputes the player's outfit effects once. An empty text does nothing.
 // Missions the script accepts are reported to `sink`, which may be empty.
 void ControlScript_Run(GameState& game, std::string_view script, const ScriptTraceLabel& label,
@@ -55,7 +60,8 @@ void ControlScript_RunForMission(GameState& game, std::string_view script, std::
                                  const ScriptTraceLabel& label, const MissionAcceptanceSink& sink);
 
 // The tokenizer: runs the script's operations without the recompute at the end. At the full trace
-// level the text is logged once; each operation run logs its trace line.
+// level the text is logged once; each operation run logs its trace line. Past the operation budget
+// of the outermost run the rest is skipped, with one warning.
 void ControlScript_Execute(GameState& game, std::string_view script, const ScriptTraceLabel& label,
                            const MissionAcceptanceSink& sink);
 

@@ -634,6 +634,27 @@ TEST_F(ControlScriptTest, AbortsRunTheirScriptsOnceEach) {
     }
 }
 
+// Abort scripts that start their mission anew and abort it again branch at every level: without a
+// bound the run would take longer than the age of the game. It stops at the operation budget.
+TEST_F(ControlScriptTest, ScriptsThatRestartAndAbortEachOtherStopAtTheBudget) {
+    game::MissionTrace_SetLevelForTesting(game::kMissionTraceOff);
+    for (std::size_t slot = 0; slot < game::kMissionSlotCount; ++slot) {
+        Activate(slot, 2, "S130 A130 S130 A130 S130 A130");
+        game_->mission_status[slot].active = slot == 0;
+    }
+    testkit::LogCapture log;
+    Run("A130");
+    EXPECT_EQ(log.Count("[WARN] control script OnAbort: more than 10000 operations in one run; the rest is skipped"),
+              1u);
+    EXPECT_EQ(game_->script_run_depth, 0);
+    for (const bool running : game_->mission_abort_running) {
+        EXPECT_FALSE(running);
+    }
+    // The next run has its own budget.
+    Run("B1");
+    EXPECT_TRUE(game::ControlBit_Test(*game_, 1));
+}
+
 TEST_F(ControlScriptTest, ApplyOperationAnswersForKnownOperationsOnly) {
     std::string_view description;
     EXPECT_TRUE(game::ControlScript_ApplyOperation(*game_, 'P', 9, kCron, {}, 4, description));
