@@ -18,9 +18,8 @@ struct ControlExpressionState {
     std::function<bool(short)> e;
 };
 
-// Deepest nesting of '(', '!' and '[' that is evaluated. The term that would open one level more
-// is false and the evaluation stops there as at the end of the text, so no text can exhaust the
-// stack.
+// The nesting level of '(', '!' and '[' that is never opened: the term that would open it is false
+// and the evaluation stops there as at the end of the text, so no text can exhaust the stack.
 inline constexpr int kControlExpressionMaxNesting = 256;
 
 // True for an empty text; otherwise the value of the text's first '&' / '|' chain, without
