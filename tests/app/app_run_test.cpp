@@ -98,7 +98,8 @@ std::vector<std::uint8_t> DefaultPrefsFile() {
 
 const std::string kNoRootWarning =
     "[WARN] no Kal Tesk install root found; asking the player to locate the Halden Edition data";
-const std::string kSessionLine = "[INFO] game session: not built yet; ending the run";
+// The session runs over a core archive that holds nothing: it says so first thing.
+const std::string kSessionLine = "[ERROR] game session: scenario resource tables could not be loaded";
 
 TEST_F(AppRunTest, FirstRunSavesDefaultsAndEndsAfterTheSession) {
     MakeGameFolder(Work() / "Kal Tesk");
