@@ -6,6 +6,7 @@
 #include "ai/ai_codes.hpp"
 #include "flight/targeting_queries.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/player_ship_stats.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -147,17 +148,20 @@ bool Ship_CanEngageUnderCloakRules(const GameState& /*game*/, const Ship& target
 }
 
 float Ship_GetMaxArmor(const GameState& game, const Ship& ship) {
+    if (IsPlayer(ship)) {
+        return game.player_stats_valid ? game.max_armor : Player_ComputeShipStats(game).max_armor;
+    }
     const ShipClass* ship_class = ClassOf(game, ship);
     if (ship_class == nullptr) {
         return 0.0f;
-    }
-    if (IsPlayer(ship)) {
-        return static_cast<float>(ship_class->max_armor);
     }
     return NonPlayerClassValue(game, ship, ship_class->max_armor);
 }
 
 float Ship_GetMaxFuel(const GameState& game, const Ship& ship) {
+    if (IsPlayer(ship)) {
+        return game.player_stats_valid ? game.fuel_capacity : Player_ComputeShipStats(game).fuel_capacity;
+    }
     const ShipClass* ship_class = ClassOf(game, ship);
     return ship_class != nullptr ? static_cast<float>(ship_class->max_fuel) : 0.0f;
 }

@@ -34,12 +34,12 @@ bool Ship_IsHostileToPlayer(const GameState& game, const Ship& ship);
 // unseen.
 bool Ship_CanEngageUnderCloakRules(const GameState& game, const Ship& target, const Ship& observer);
 
-// The maximum armour: a non-player ship's class armour times its personality's factor (when above
-// 0), times 1.333 for a carried fighter. The player's comes from the class until the player's ship
-// figures exist. 0 without a class.
+// The maximum armour: the player's from the player's ship figures (the cached ones while valid); a
+// non-player ship's class armour times its personality's factor (when above 0), times 1.333 for a
+// carried fighter, 0 without a class.
 float Ship_GetMaxArmor(const GameState& game, const Ship& ship);
 
-// The maximum fuel: the class's (also for the player until the player's ship figures exist).
+// The maximum fuel: the player's from the player's ship figures, a non-player ship's class value.
 float Ship_GetMaxFuel(const GameState& game, const Ship& ship);
 
 }  // namespace game

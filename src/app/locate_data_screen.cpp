@@ -1,6 +1,12 @@
 // The locate-data screen: its loop, its chooser and its drawing.
 #include "app/locate_data_screen.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <SDL3/SDL_render.h>
 
 #include "core/install_root.hpp"
@@ -8,6 +14,7 @@
 #include "platform/placement.hpp"
 #include "platform/text_draw.hpp"
 #include "ui/rect_contains.hpp"
+#include "ui/word_wrap.hpp"
 
 namespace game {
 
@@ -42,8 +49,18 @@ constexpr FixedLine kFixedLines[] = {
     {"Select Kal Tesk.exe from inside your Kal Tesk folder", 360.0f, 19.0f, 0, kBodyColor},
     {"(the Halden Edition download).", 394.0f, 19.0f, 0, kBodyColor},
 };
+// The status sits in the band between the explanation and the Locate button: one line on its
+// baseline, more lines centred on it. A status too long for the band at its size is set smaller,
+// down to the last size; what still does not fit ends in an ellipsis (the log has it in full).
 constexpr float kStatusBaseline = 438.0f;
-constexpr float kStatusSize = 18.0f;
+constexpr float kStatusSizes[] = {18.0f, 16.0f, 14.0f, 12.0f};
+constexpr float kStatusBandTop = 400.0f;     // below the descenders of the explanation's last line
+constexpr float kStatusBandBottom = 468.0f;  // above the Locate button's edge
+constexpr float kStatusMargin = 32.0f;       // kept clear at either side of the canvas
+constexpr int kStatusWidth = static_cast<int>(kCanvasWidth - 2.0f * kStatusMargin);
+constexpr float kDebugLineStep = 10.0f;
+constexpr std::string_view kMacRomanEllipsis = "\xC9";
+constexpr std::string_view kDebugEllipsis = "...";  // the debug font has ASCII only
 constexpr FixedLine kFooterLine{"This location is remembered in Kal Tesk Extra Prefs.ini.", 690.0f, 16.0f, 0,
                                 kFooterColor};
 
@@ -69,6 +86,7 @@ std::optional<std::filesystem::path> TakeChooserResult(LocateDataView& view) {
     view.active_button = -1;
     if (!result->error.empty()) {
         view.status = "The file chooser failed: " + result->error;
+        Log_Warn("locate-data: the file chooser failed: {}", result->error);
         return std::nullopt;
     }
     if (!result->path) {
@@ -81,6 +99,87 @@ std::optional<std::filesystem::path> TakeChooserResult(LocateDataView& view) {
         "That file is not inside an Kal Tesk folder (no Tesk.rez or Tesk Files nearby). Select Kal Tesk.exe.";
     Log_Warn("locate-data: '{}' is not an Kal Tesk install root", result->path->string());
     return std::nullopt;
+}
+
+// The status as drawn: its lines, the size they are set in, and where each one goes. A line's y
+// is its baseline, or its top with the debug font.
+struct StatusLayout {
+    std::vector<std::string> lines;
+    float size = kStatusSizes[0];
+    float first_y = kStatusBaseline;
+    float line_step = 0.0f;
+};
+
+// Splits every line wider than the status width (a word too long to wrap, such as a path) into
+// pieces that fit, at least one character each.
+std::vector<std::string> BreakOverwideLines(std::vector<std::string> lines,
+                                            const std::function<int(std::string_view)>& measure) {
+    std::vector<std::string> out;
+    for (std::string& line : lines) {
+        std::string_view rest = line;
+        while (measure(rest) > kStatusWidth) {
+            // The longest prefix that fits: fit always fits (or is one character), fit + span does not.
+            std::size_t fit = 1;
+            std::size_t too_long = rest.size();
+            while (too_long - fit > 1) {
+                const std::size_t middle = fit + (too_long - fit) / 2;
+                if (measure(rest.substr(0, middle)) <= kStatusWidth) {
+                    fit = middle;
+                } else {
+                    too_long = middle;
+                }
+            }
+            out.emplace_back(rest.substr(0, fit));
+            rest.remove_prefix(fit);
+        }
+        out.emplace_back(rest);
+    }
+    return out;
+}
+
+StatusLayout LayoutStatus(const LocateDataView& view) {
+    const bool debug = view.debug_font;
+    for (const float size : kStatusSizes) {
+        const std::function<int(std::string_view)> measure = [&view, debug, size](std::string_view text) {
+            if (debug) return static_cast<int>(kDebugGlyphWidth * static_cast<float>(text.size()));
+            return view.fonts.TextWidth(kScreenFamily, size, 0, text);
+        };
+        StatusLayout layout;
+        layout.size = size;
+        layout.lines = BreakOverwideLines(Text_WrapLines(view.status, kStatusWidth, measure), measure);
+        if (layout.lines.empty()) return layout;
+        // How far a line's ink reaches above and below its y.
+        float above = 0.0f;
+        float below = kDebugGlyphWidth;
+        layout.line_step = kDebugLineStep;
+        if (!debug) {
+            const int ascent = view.fonts.Ascent(kScreenFamily, size, 0);
+            const int height = view.fonts.LineHeight(kScreenFamily, size, 0);
+            if (height <= 0) return layout;  // no font opens: nothing will be drawn
+            above = static_cast<float>(ascent);
+            below = static_cast<float>(height - ascent);
+            layout.line_step = static_cast<float>(height);
+        }
+        const float room = kStatusBandBottom - kStatusBandTop - above - below;
+        const auto fitting = static_cast<std::size_t>(std::max(0.0f, room) / layout.line_step) + 1;
+        const bool last_size = debug || size == kStatusSizes[std::size(kStatusSizes) - 1];  // debug: one size
+        if (layout.lines.size() > fitting) {
+            if (!last_size) continue;
+            // Even the smallest size runs out of room: the last line that fits ends in an ellipsis.
+            layout.lines.resize(fitting);
+            const std::string_view ellipsis = debug ? kDebugEllipsis : kMacRomanEllipsis;
+            std::string& last = layout.lines.back();
+            while (!last.empty() && measure(last + std::string(ellipsis)) > kStatusWidth) last.pop_back();
+            last.append(ellipsis);
+        }
+        // Centred on the one-line baseline, then moved into the band where that would leave it.
+        const float block = layout.line_step * static_cast<float>(layout.lines.size() - 1);
+        layout.first_y = kStatusBaseline - block / 2.0f;
+        layout.first_y = std::min(layout.first_y, kStatusBandBottom - below - block);
+        layout.first_y = std::max(layout.first_y, kStatusBandTop + above);
+        return layout;
+    }
+    return {};
 }
 
 }  // namespace
@@ -141,8 +240,11 @@ void LocateData_Draw(LocateDataView& view) {
                             line.color, line.style);
     }
     if (!view.status.empty()) {
-        LocateData_DrawLine(view.platform, view.fonts, view.debug_font, view.status, kStatusBaseline, kStatusSize,
-                            kStatusColor, 0);
+        const StatusLayout status = LayoutStatus(view);
+        for (std::size_t i = 0; i < status.lines.size(); ++i) {
+            LocateData_DrawLine(view.platform, view.fonts, view.debug_font, status.lines[i],
+                                status.first_y + status.line_step * static_cast<float>(i), status.size, kStatusColor, 0);
+        }
     }
     for (std::size_t i = 0; i < view.buttons.size(); ++i) {
         const LocateDataButton& button = view.buttons[i];

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/log.hpp"
@@ -371,15 +372,23 @@ void ConvertRow(const BitsHeader& header, const std::vector<std::uint8_t>& row, 
     }
 }
 
+// Whether a picture of this size may be allocated; one log line when it may not. Every path that
+// allocates an image asks first, so no few bytes of rectangle can ask for more.
+bool FitsSizeLimits(std::int32_t width, std::int32_t height) {
+    const std::int64_t pixel_count = std::int64_t{width} * height;
+    if (width > kPictMaxSide || height > kPictMaxSide || pixel_count > kPictMaxPixels) {
+        Log_Todo("unsupported PICT: image {}x{} too large", width, height);
+        return false;
+    }
+    return true;
+}
+
 std::optional<DecodedImage> DecodeBits(ByteSpan bytes, const PictBitsLocation& location) {
     const std::optional<BitsHeader> header = ReadBitsHeader(bytes, location);
     if (!header) return std::nullopt;
 
+    if (!FitsSizeLimits(location.width, location.height)) return std::nullopt;
     const std::int64_t pixel_count = std::int64_t{location.width} * location.height;
-    if (location.width > kPictMaxSide || location.height > kPictMaxSide || pixel_count > kPictMaxPixels) {
-        Log_Todo("unsupported PICT: image {}x{} too large", location.width, location.height);
-        return std::nullopt;
-    }
 
     DecodedImage image;
     image.width = location.width;
@@ -502,23 +511,32 @@ std::optional<PictBitsLocation> Pict_FindBitsOpcode(ByteSpan bytes) {
     return std::nullopt;
 }
 
-std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_t offset) {
+namespace {
+
+enum class BareMaskOutcome { kDecoded, kNotABitmap, kTooLarge };
+
+// The bare-bitmap mask, and why there is none: a bitmap too large to allocate is refused as the
+// opcode walk's bitmaps are, with their log line; anything else that is not a whole bitmap is
+// refused silently.
+BareMaskOutcome DecodeBareMask(ByteSpan bytes, std::uint64_t offset, std::optional<DecodedImage>& out) {
     // Row bytes, bounds, source and destination rectangles and mode.
-    if (!Bytes_Fits(bytes, offset, 28)) return std::nullopt;
+    if (!Bytes_Fits(bytes, offset, 28)) return BareMaskOutcome::kNotABitmap;
     const std::uint32_t row_length = Bytes_ReadBe16(bytes, offset) & 0x3FFF;
     const std::int32_t top = Bytes_ReadBe16(bytes, offset + 2);
     const std::int32_t left = Bytes_ReadBe16(bytes, offset + 4);
     const std::int32_t bottom = Bytes_ReadBe16(bytes, offset + 6);
     const std::int32_t right = Bytes_ReadBe16(bytes, offset + 8);
-    if (row_length == 0 || bottom <= top || right <= left) return std::nullopt;
+    if (row_length == 0 || bottom <= top || right <= left) return BareMaskOutcome::kNotABitmap;
     const std::int32_t width = right - left;
     const std::int32_t height = bottom - top;
-    if (static_cast<std::uint32_t>(width) > row_length * 8) return std::nullopt;
-    // The rows must all be there, which also keeps the image within 32 times the resource's size.
+    if (static_cast<std::uint32_t>(width) > row_length * 8) return BareMaskOutcome::kNotABitmap;
+    // The rows must all be there. That alone would still let a resource of a few megabytes ask
+    // for 32 output bytes per input byte, so the size limits of every other picture hold too.
     const std::uint64_t rows_offset = offset + 28;
     if (!Bytes_Fits(bytes, rows_offset, std::uint64_t{row_length} * static_cast<std::uint64_t>(height))) {
-        return std::nullopt;
+        return BareMaskOutcome::kNotABitmap;
     }
+    if (!FitsSizeLimits(width, height)) return BareMaskOutcome::kTooLarge;
 
     DecodedImage image;
     image.width = width;
@@ -534,7 +552,16 @@ std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_
             }
         }
     }
-    return image;
+    out = std::move(image);
+    return BareMaskOutcome::kDecoded;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_t offset) {
+    std::optional<DecodedImage> mask;
+    DecodeBareMask(bytes, offset, mask);
+    return mask;
 }
 
 std::optional<DecodedImage> Pict_Decode(ByteSpan bytes) {
@@ -546,7 +573,12 @@ std::optional<DecodedImage> Pict_Decode(ByteSpan bytes) {
     // BitMap. The last byte is not looked at, since a bitmap cannot start there.
     for (std::uint64_t at = 10; at + 1 < bytes.size(); ++at) {
         if (Bytes_ReadU8(bytes, at) != 0x90) continue;
-        if (std::optional<DecodedImage> mask = Pict_DecodeBareBitsMask(bytes, at + 1)) return mask;
+        std::optional<DecodedImage> mask;
+        switch (DecodeBareMask(bytes, at + 1, mask)) {
+        case BareMaskOutcome::kDecoded: return mask;
+        case BareMaskOutcome::kTooLarge: return std::nullopt;  // its one line is logged
+        case BareMaskOutcome::kNotABitmap: break;
+        }
         break;
     }
     Log_Todo("unsupported PICT: no BitsRect opcode");

@@ -35,7 +35,8 @@ std::optional<DecodedImage> Pict_Decode(ByteSpan bytes);
 std::optional<PictBitsLocation> Pict_FindBitsOpcode(ByteSpan bytes);
 
 // Reads a bare 1-bit BitMap that starts at `offset` (right after a 0x90 byte) as a mask: opaque
-// white where a bit is set, transparent where it is clear. Logs nothing.
+// white where a bit is set, transparent where it is clear. A bitmap past the size limits above is
+// refused with the same log line as any other picture; every other refusal logs nothing.
 std::optional<DecodedImage> Pict_DecodeBareBitsMask(ByteSpan bytes, std::uint64_t offset);
 
 }  // namespace game

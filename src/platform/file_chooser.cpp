@@ -76,7 +76,13 @@ bool SdlPlatform::BeginInstallRootDialog() {
         return false;
     }
     SDL_SetStringProperty(properties, SDL_PROP_FILE_DIALOG_TITLE_STRING, "Select Kal Tesk.exe");
+#if defined(_WIN32) || defined(__APPLE__)
     SDL_SetStringProperty(properties, SDL_PROP_FILE_DIALOG_ACCEPT_STRING, "Choose");
+#else
+    // No accept label on Linux and the BSDs: SDL hands it to zenity as --ok-label, which zenity
+    // 3.x refuses for a file selection, so the chooser would fail before it opens. The portal's
+    // chooser keeps its own label.
+#endif
     SDL_SetPointerProperty(properties, SDL_PROP_FILE_DIALOG_WINDOW_POINTER, window_);
 
     // No filter: any file may be chosen.

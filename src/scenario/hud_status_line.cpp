@@ -32,6 +32,12 @@ constexpr std::uint16_t kGreetingDateEntry = 60;
 constexpr std::size_t kGreetingNameBytes = 63;
 constexpr std::int16_t kFirstGreetingCounter = 3;
 
+constexpr std::uint64_t kAlertSteps = 400;
+constexpr std::int16_t kMissionFailedAlert = 152;
+constexpr std::int16_t kMissionFailedSound = 1;
+constexpr std::int16_t kAlertSound = 4;
+constexpr std::int16_t kAlertSoundPriority = 1;
+
 constexpr std::string_view kGeneralRefusal = "Unable to land here.";
 
 std::optional<std::string> GameMessage(std::uint16_t entry) {
@@ -121,6 +127,16 @@ void Hud_SetStatusMessageColored(GameState& game, std::string text, std::uint8_t
     game.status_message_text = std::move(text);
     game.status_message_color = {red, green, blue};
     game.status_message_expiry_ms = game.sim_time_ms + steps * kStatusStepMs;
+}
+
+std::string Str_GameMessageText(std::uint16_t entry) {
+    return GameMessageOr(entry, {});
+}
+
+void Hud_PostAlertMessage(GameState& game, std::string text, std::int16_t kind) {
+    const std::int16_t sound = kind == kMissionFailedAlert ? kMissionFailedSound : kAlertSound;
+    game.ui_sound_requests.push_back({sound, kAlertSoundPriority});
+    Hud_SetStatusMessage(game, std::move(text), kAlertSteps);
 }
 
 void Hud_ClearStatusMessage(GameState& game) {

@@ -12,6 +12,9 @@ struct GameState;
 // The game's message list, where the rules find the texts they show.
 inline constexpr std::int16_t kGameMessageListId = 2002;
 
+// Entry `entry` of the game's message list; empty when the list or the entry is missing.
+std::string Str_GameMessageText(std::uint16_t entry);
+
 // One flight step of the gameplay clock: durations are counted in steps.
 inline constexpr std::uint64_t kStatusStepMs = 21;
 
@@ -20,6 +23,10 @@ inline constexpr std::uint64_t kStatusStepMs = 21;
 void Hud_SetStatusMessage(GameState& game, std::string text, std::uint64_t steps);
 void Hud_SetStatusMessageColored(GameState& game, std::string text, std::uint8_t red, std::uint8_t green,
                                  std::uint8_t blue, std::uint64_t steps);
+
+// An alert: queues interface sound 1 (kind 152, a mission failed) or 4 (any other kind) at priority
+// 1 and shows `text` for 400 steps.
+void Hud_PostAlertMessage(GameState& game, std::string text, std::int16_t kind);
 
 // Removes the message at once: inactive, empty, the default colour, expiry 0.
 void Hud_ClearStatusMessage(GameState& game);

@@ -166,7 +166,7 @@ TEST(ShipIsDisabledTest, MissionRulesSkipThePlayer) {
     game->player->mission_fleet_slot = 2;
     game->player->origin_stellar_id = 200;
     EXPECT_FALSE(game::Ship_IsDisabled(*game, *game->player));
-    game->player->armor = 50.0f;  // the class's 300 is the player's maximum for now
+    game->player->armor = 50.0f;  // of the player's maximum of 300
     EXPECT_TRUE(game::Ship_IsDisabled(*game, *game->player));
     game->mission_status[2].objective_complete = true;
     Ship rescued = MakeShip(3);
@@ -186,6 +186,29 @@ TEST(ShipMaximaTest, ArmourAndFuelFromTheClass) {
     ship.ship_class_id = 700;
     EXPECT_EQ(game::Ship_GetMaxArmor(*game, ship), 0.0f);
     EXPECT_EQ(game::Ship_GetMaxFuel(*game, ship), 0.0f);
+}
+
+TEST(ShipMaximaTest, ThePlayersFromTheShipFigures) {
+    const auto game = MakeGame();
+    game::Outfit& plating = game->scenario.outfits[4];
+    plating.effect_kind_1 = 6;  // armour
+    plating.effect_value_1 = 50;
+    plating.effect_kind_2 = 12;  // fuel
+    plating.effect_value_2 = 20000;
+    game->outfit_counts[4] = 2;
+    EXPECT_EQ(game::Ship_GetMaxArmor(*game, *game->player), 400.0f);
+    EXPECT_EQ(game::Ship_GetMaxFuel(*game, *game->player), 32000.0f);
+    // A ship that is not the player's never counts the player's outfits.
+    EXPECT_EQ(game::Ship_GetMaxArmor(*game, MakeShip(3)), 300.0f);
+    // The cached figures answer while they are valid.
+    game->player_stats_valid = true;
+    game->max_armor = 123.0f;
+    game->fuel_capacity = 45.0f;
+    EXPECT_EQ(game::Ship_GetMaxArmor(*game, *game->player), 123.0f);
+    EXPECT_EQ(game::Ship_GetMaxFuel(*game, *game->player), 45.0f);
+    game->player->ship_class_id = -1;
+    game->player_stats_valid = false;
+    EXPECT_EQ(game::Ship_GetMaxArmor(*game, *game->player), 100.0f);  // the outfits alone
 }
 
 TEST(ShipCloakRulesTest, LaunchingTargetsAndCloaks) {

@@ -79,6 +79,29 @@ std::optional<Box> FindColour(const Frame& frame, SDL_Color colour, int top, int
     return box;
 }
 
+// The box of the pixels that pass `ink` inside a band of rows, like FindColour; for text, whose
+// anti-aliased edges are blends of its colour into the background.
+std::optional<Box> FindInk(const Frame& frame, bool (*ink)(SDL_Color), int top, int bottom) {
+    std::optional<Box> box;
+    for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (!ink(frame.At(x, y))) continue;
+            if (!box) box = Box{x, y, x + 1, y + 1, 0};
+            box->left = std::min(box->left, x);
+            box->top = std::min(box->top, y);
+            box->right = std::max(box->right, x + 1);
+            box->bottom = std::max(box->bottom, y + 1);
+            ++box->count;
+        }
+    }
+    return box;
+}
+
+// The status red at any coverage over the black background: no other colour of the screen is red.
+bool IsStatusInk(SDL_Color c) {
+    return c.r > c.g + 16 && c.r > c.b + 16;
+}
+
 std::string PrintColour(SDL_Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
@@ -310,6 +333,114 @@ TEST_F(LocateDataScreenTest, ChooserFailureIsShownAndACancelKeepsIt) {
     EXPECT_EQ(after_cancel->left, failed->left);
     EXPECT_EQ(after_cancel->right, failed->right);
     EXPECT_EQ(after_cancel->count, failed->count);
+}
+
+// A long chooser error (SDL's texts name hints and paths) is wrapped to the canvas and set in as
+// many centred lines as it needs, all of them inside the window, between the explanation and the
+// Locate button, and the log keeps it in full.
+struct LongErrorCase {
+    const char* name;
+    std::string error;
+};
+
+void PrintTo(const LongErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Repeated(const std::string& piece, std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+}
+
+class LocateDataLongStatusTest : public LocateDataScreenTest, public ::testing::WithParamInterface<LongErrorCase> {};
+
+TEST_P(LocateDataLongStatusTest, EveryGlyphRowOfTheStatusLiesInsideTheWindow) {
+    const std::string error = GetParam().error;
+    ASSERT_EQ(error.size(), 300u);
+    on_chooser = [&error](OpenedChooser& chooser) { Answer(chooser, std::nullopt, error); };
+    capture = {1};
+    script = [](int frame) {
+        if (frame == 0) {
+            Click(512.0f, 494.0f);
+            ASSERT_TRUE(testkit::PushMouseMotion(10.0f, 10.0f));  // so that no button is lit
+        }
+        if (frame == 1) Escape();
+    };
+    testkit::LogCapture log;
+    EXPECT_FALSE(Run().has_value());
+    EXPECT_EQ(log.Count("[WARN] locate-data: the file chooser failed: " + error), 1u);
+    const Frame& f = captured[1];
+
+    const auto status = FindInk(f, IsStatusInk, 0, f.height);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_GT(status->left, 0) << "clipped at the left edge";
+    EXPECT_LT(status->right, f.width) << "clipped at the right edge";
+    EXPECT_NEAR(status->CentreX(), 512.0f, 6.0f);
+    EXPECT_GE(status->top, 398) << "clear of the explanation";
+    EXPECT_LE(status->bottom, 470) << "clear of the Locate button";
+    // In one line the text would be about three canvases wide: wrapped, it fills most of the width.
+    const std::string shown = "The file chooser failed: " + error;
+    const int one_line = StatusWidth(shown);
+    ASSERT_GT(one_line, 2 * f.width);
+    EXPECT_GT(status->right - status->left, f.width * 3 / 4);
+
+    // The lines: bands of rows with status ink, each centred. Their widths add up to the whole
+    // text's, less the blanks at the breaks, at the size they were set in (18 down to 12).
+    std::vector<Box> lines;
+    for (int y = status->top; y < status->bottom; ++y) {
+        const auto row = FindInk(f, IsStatusInk, y, y + 1);
+        if (!row) continue;
+        if (lines.empty() || y > lines.back().bottom) {
+            lines.push_back(*row);
+        } else {
+            lines.back() = Box{std::min(lines.back().left, row->left), lines.back().top,
+                               std::max(lines.back().right, row->right), y + 1, lines.back().count + row->count};
+        }
+    }
+    ASSERT_GE(lines.size(), 3u);
+    int drawn = 0;
+    for (const Box& line : lines) {
+        EXPECT_NEAR(line.CentreX(), 512.0f, 6.0f) << "line at row " << line.top;
+        drawn += line.right - line.left;
+    }
+    game::TeskFontCache fonts;
+    EXPECT_GE(drawn, fonts.TextWidth(game::kFontFamilyHelvetica, 12.0f, 0, shown) - 40) << "some of the text is missing";
+    EXPECT_LE(drawn, one_line);
+    // The buttons are drawn as before, over nothing of the status.
+    EXPECT_COLOUR(f, 360, 478, kFill);
+    EXPECT_COLOUR(f, 352, 494, kEdge);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, LocateDataLongStatusTest,
+    ::testing::Values(LongErrorCase{"Words", Repeated("File dialog driver unsupported (supported values for "
+                                                      "SDL_HINT_FILE_DIALOG_DRIVER are 'zenity' and 'portal'). ",
+                                                      300)},
+                      LongErrorCase{"OneUnbrokenPath", "/" + Repeated("home/pilot/Downloads/Kal-Tesk-data/", 299)}),
+    [](const ::testing::TestParamInfo<LongErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LocateDataScreenTest, LongStatusInTheDebugFontIsWrappedToo) {
+    font_sandbox.ResolveNothing();
+    const std::string error = Repeated("No such file or directory: /home/pilot/Kal Tesk/ ", 300);
+    on_chooser = [&error](OpenedChooser& chooser) { Answer(chooser, std::nullopt, error); };
+    capture = {1};
+    script = [](int frame) {
+        if (frame == 0) Click(512.0f, 494.0f);
+        if (frame == 1) Escape();
+    };
+    EXPECT_FALSE(Run().has_value());
+    const auto status = FindInk(captured[1], IsStatusInk, 0, 768);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_GT(status->left, 0);
+    EXPECT_LT(status->right, 1024);
+    EXPECT_GE(status->top, 398);
+    EXPECT_LE(status->bottom, 470);
+    // 325 characters of 8 pixels need at least three lines of the canvas.
+    int rows_with_ink = 0;
+    for (int y = status->top; y < status->bottom; ++y) rows_with_ink += FindInk(captured[1], IsStatusInk, y, y + 1) ? 1 : 0;
+    EXPECT_GE(rows_with_ink, 3 * 7);
 }
 
 TEST_F(LocateDataScreenTest, ChooserThatCannotOpenIsReported) {

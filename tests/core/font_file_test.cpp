@@ -15,6 +15,7 @@
 #include "kit/byte_writer.hpp"
 #include "kit/sfnt_writer.hpp"
 #include "support/fonts.hpp"
+#include "support/independent_tools.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -250,9 +251,7 @@ TEST_F(RealFontStripTest, FontToolsListsTheOriginalTablesOnly) {
     testkit::WriteFile(dir / "rebuilt.ttf", rebuilt);
 
     const auto fixture_tags = testkit::FontTools_ListTables(dir / "fixture.ttf");
-    if (!fixture_tags) {
-        GTEST_SKIP() << "fonttools is not installed (apt-get install python3-fonttools)";
-    }
+    KT_REQUIRE_TOOL(fixture_tags.has_value(), "Python's fontTools", "python3-fonttools");
     std::vector<std::string> original_tags;
     for (const auto& table : kit::Sfnt_ReadTables(original)) {
         const std::uint32_t t = table.tag;

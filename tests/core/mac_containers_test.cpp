@@ -16,6 +16,7 @@
 #include "kit/fork_writer.hpp"
 #include "kit/mac_container_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
@@ -390,7 +391,8 @@ TEST(AppleSingleHeaderTest, KnowsBothMagicsAndTheVersion) {
     }
 }
 
-// Independent tools: skipped when the Debian packages that provide them are not installed.
+// Independent tools: skipped when the Debian packages that provide them are not installed, and a
+// failure under CI.
 
 std::string ListingText(const std::vector<Listed>& listed) {
     std::string text;
@@ -411,19 +413,13 @@ std::string ListingText(const std::vector<Listed>& listed) {
 }
 
 TEST(IndependentReaderTest, PythonResourceReaderListsTheSameResources) {
-    const fs::path python = "/usr/bin/python3";
-    if (!fs::exists(python)) {
-        GTEST_SKIP() << "no " << python;
-    }
+    KT_REQUIRE_TOOL(testkit::SystemPythonHasModule("fontTools.misc.macRes"), "Python's fontTools", "python3-fonttools");
     testkit::TempDir dir;
     testkit::WriteFile(dir / "sample.rsrc", SampleFork());
     testkit::ChildOptions options;
     options.arguments = {std::string(KT_CORE_TEST_SOURCE_DIR) + "/fork_reference_reader.py",
                          (dir / "sample.rsrc").string()};
-    const auto result = testkit::RunChild(python, options);
-    if (result.exit_status == 77) {
-        GTEST_SKIP() << result.standard_error;
-    }
+    const auto result = testkit::RunChild(testkit::kSystemPython, options);
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
     EXPECT_EQ(result.standard_output, ListingText(SampleListing()));
 }
@@ -431,9 +427,8 @@ TEST(IndependentReaderTest, PythonResourceReaderListsTheSameResources) {
 TEST(IndependentContainerTest, MacBinaryAndSidecarFromIndependentToolsOpen) {
     const fs::path macstream = "/usr/bin/macstream";
     const fs::path unar = "/usr/bin/unar";
-    if (!fs::exists(macstream) || !fs::exists(unar)) {
-        GTEST_SKIP() << "needs " << macstream << " and " << unar;
-    }
+    KT_REQUIRE_TOOL(fs::exists(macstream), macstream.string(), "macutils");
+    KT_REQUIRE_TOOL(fs::exists(unar), unar.string(), "unar");
     testkit::TempDir dir;
     testkit::WriteFile(dir / "Res Data", SampleFork());
 

@@ -533,6 +533,21 @@ std::vector<PictCase> RefusalCases() {
         w.Version2().Bits(bits);
         return Fixture{w.Take(), {Todo("unsupported PICT: image 65535x65535 too large")}};
     });
+    // The bare-bitmap fallback of an old picture holds to the same cap: without it a resource of
+    // 4 MiB of rows (65535 columns of 8192 bytes, 512 rows) would ask for a mask of 128 MiB.
+    const auto huge_version_one = [](std::int32_t width, std::int32_t height, std::uint16_t row_bytes) {
+        kit::PictBits bits;
+        bits.pixmap = false;
+        bits.width = width;
+        bits.height = height;
+        bits.row_bytes = row_bytes;
+        bits.rows.assign(static_cast<std::size_t>(height), {});
+        kit::PictWriter w(0, 0, 1, 1);
+        w.Version1().Version1Bits(bits).Raw(Bytes{0xFF});
+        return Fixture{w.Take(), {Todo("unsupported PICT: image " + std::to_string(width) + "x" + std::to_string(height) + " too large")}};
+    };
+    refuse("VersionOneMaskOfFourMebibytesOfRows", [huge_version_one] { return huge_version_one(65535, 512, 8192); });
+    refuse("VersionOneMaskOfTooManyPixels", [huge_version_one] { return huge_version_one(4097, 4096, 514); });
     return cases;
 }
 

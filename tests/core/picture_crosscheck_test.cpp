@@ -10,6 +10,7 @@
 #include "core/pict_decoder.hpp"
 #include "support/child_process.hpp"
 #include "support/image_probe.hpp"
+#include "support/independent_tools.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -94,7 +95,7 @@ class PictImageMagickTest : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(PictImageMagickTest, DecodesWhatImageMagickWrote) {
     const std::optional<fs::path> convert = FindPictWriter();
-    if (!convert) GTEST_SKIP() << "no ImageMagick that writes PICT";
+    KT_REQUIRE_TOOL(convert.has_value(), "an ImageMagick that writes PICT", "imagemagick");
     const MagickCase& c = GetParam();
     const Bytes rgb = SourceImage(c);
 
@@ -151,8 +152,8 @@ std::ostream& operator<<(std::ostream& out, const EncoderCase& c) {
 class IconEncoderTest : public ::testing::TestWithParam<EncoderCase> {};
 
 TEST_P(IconEncoderTest, DecodesWhatTheIndependentEncoderWrote) {
-    const fs::path python = "/usr/bin/python3";
-    if (!fs::exists(python)) GTEST_SKIP() << "no python3";
+    const fs::path python = testkit::kSystemPython;
+    KT_REQUIRE_TOOL(fs::exists(python), python.string(), "python3");
     const EncoderCase& c = GetParam();
     testkit::TempDir dir;
     const testkit::ChildResult run =

@@ -8,6 +8,7 @@
 
 #include "kit/qarn_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -104,10 +105,8 @@ struct ReferenceEntry {
 };
 
 TEST(QarnReferenceTest, ReadsTheArchiveOfTheIndependentWriter) {
-    const fs::path python = "/usr/bin/python3";
-    if (!fs::exists(python)) {
-        GTEST_SKIP() << "no " << python;
-    }
+    const fs::path python = testkit::kSystemPython;
+    KT_REQUIRE_TOOL(fs::exists(python), python.string(), "python3");
     testkit::TempDir dir;
     const fs::path out = dir / "reference.rez";
     testkit::ChildOptions options;

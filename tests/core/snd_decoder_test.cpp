@@ -1,5 +1,5 @@
 // snd decoder: format-1 standard and IMA4 resources, format-2 command lists, rate rounding, the
-// refusals with their log lines, and a cross-check of IMA4 against an independent codec when present.
+// refusals with their log lines, and a cross-check of IMA4 against an independent codec.
 #include "core/snd_decoder.hpp"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,11 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "kit/byte_writer.hpp"
 #include "kit/ima4_encoder.hpp"
 #include "kit/snd_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -324,18 +323,6 @@ TEST(Ima4EncoderTest, FollowsTheSignalClosely) {
 }
 
 // The independent codec: ffmpeg's encoder and decoder for IMA4 in AIFF-C files.
-std::optional<std::filesystem::path> FindFfmpeg() {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "ffmpeg";
-        if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
 
 Bytes PcmBytes(const Samples& samples) {
     kit::ByteWriter w;
@@ -388,8 +375,8 @@ Bytes AiffIma4File(const Bytes& packets, std::uint32_t rate) {
 class Ima4CrossCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ffmpeg_ = FindFfmpeg();
-        if (!ffmpeg_) GTEST_SKIP() << "ffmpeg is not installed; the IMA4 cross-check is skipped";
+        ffmpeg_ = testkit::FindProgram("ffmpeg");
+        KT_REQUIRE_TOOL(ffmpeg_.has_value(), "ffmpeg", "ffmpeg");
     }
 
     void RunFfmpeg(std::vector<std::string> arguments) {

@@ -1,36 +1,20 @@
-// Mac OS Roman to UTF-8, byte by byte against a literal table, and the strict UTF-8 test.
+// Mac OS Roman to UTF-8, byte by byte against Python's codec, and the strict UTF-8 test.
 #include "core/text_encoding.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
-namespace {
+#include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 
-// The upper half of Mac OS Roman as the game's data uses it (0xDB the currency sign, 0xF0 the
-// private-use character).
-constexpr std::array<std::uint32_t, 128> kExpectedHigh = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  // 0x80
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  // 0x88
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,  // 0x90
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,  // 0x98
-    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,  // 0xA0
-    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,  // 0xA8
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,  // 0xB0
-    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,  // 0xB8
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,  // 0xC0
-    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,  // 0xC8
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,  // 0xD0
-    0x00FF, 0x0178, 0x2044, 0x00A4, 0x2039, 0x203A, 0xFB01, 0xFB02,  // 0xD8
-    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,  // 0xE0
-    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,  // 0xE8
-    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,  // 0xF0
-    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // 0xF8
-};
+namespace {
 
 // The one code point a UTF-8 text of exactly one character holds, decoded here independently of
 // the code under test; nothing when the text is anything else.
@@ -60,12 +44,45 @@ std::optional<std::uint32_t> DecodeSingle(const std::string& text) {
     return value;
 }
 
-TEST(MacRomanToUtf8Test, EveryByteMapsToItsCharacterInTheShortestForm) {
-    for (int byte = 0; byte < 256; ++byte) {
+// The code point of each upper-half byte as Python's mac_roman codec reads it, by byte.
+std::map<int, std::uint32_t> ReferenceUpperHalf() {
+    testkit::ChildOptions options;
+    options.arguments = {std::string(KT_CORE_TEST_SOURCE_DIR) + "/mac_roman_reference.py"};
+    const testkit::ChildResult result = testkit::RunChild(testkit::kSystemPython, options);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    std::map<int, std::uint32_t> reference;
+    std::istringstream lines(result.standard_output);
+    std::string byte;
+    std::string code_point;
+    while (lines >> byte >> code_point) {
+        reference[std::stoi(byte, nullptr, 16)] = static_cast<std::uint32_t>(std::stoul(code_point, nullptr, 16));
+    }
+    return reference;
+}
+
+TEST(MacRomanToUtf8Test, LowerHalfIsCopiedAsOneByte) {
+    for (int byte = 0; byte < 0x80; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        EXPECT_EQ(game::Text_MacRomanToUtf8(text), text) << "byte 0x" << std::hex << byte;
+    }
+}
+
+// Every upper-half byte against an independent table, in the shortest UTF-8 form. The one byte
+// read apart from the codec is 0xDB: the codec follows the later system fonts, which put the euro
+// sign there, while the game's data was written when 0xDB was the general currency sign U+00A4.
+TEST(MacRomanToUtf8Test, UpperHalfMatchesPythonsCodecButForTheOlderCurrencySign) {
+    KT_REQUIRE_TOOL(std::filesystem::exists(testkit::kSystemPython), testkit::kSystemPython, "python3");
+    const std::map<int, std::uint32_t> reference = ReferenceUpperHalf();
+    ASSERT_EQ(reference.size(), 128u);
+    ASSERT_EQ(reference.begin()->first, 0x80);
+    ASSERT_EQ(reference.rbegin()->first, 0xFF);
+    ASSERT_EQ(reference.at(0xDB), 0x20ACu) << "the codec's reading of the one byte that differs";
+
+    for (const auto& [byte, from_codec] : reference) {
+        const std::uint32_t expected = byte == 0xDB ? 0x00A4u : from_codec;
         const std::string utf8 = game::Text_MacRomanToUtf8(std::string(1, static_cast<char>(byte)));
-        const std::uint32_t expected = byte < 0x80 ? static_cast<std::uint32_t>(byte) : kExpectedHigh[byte - 0x80];
         EXPECT_EQ(DecodeSingle(utf8), expected) << "byte 0x" << std::hex << byte;
-        const std::size_t shortest = expected < 0x80 ? 1 : expected < 0x800 ? 2 : 3;
+        const std::size_t shortest = expected < 0x800 ? 2 : 3;
         EXPECT_EQ(utf8.size(), shortest) << "byte 0x" << std::hex << byte;
     }
 }

@@ -11,6 +11,7 @@
 #include "kit/fork_writer.hpp"
 #include "kit/mac_container_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -123,9 +124,7 @@ TEST(ForkWriterBytesTest, TruncatesTheFinishedFork) {
 // An independent unpacker must find the data fork and the resource fork where the kit put them.
 TEST(ContainerWriterCrossCheckTest, IndependentUnpackerSplitsTheKitsContainers) {
     const fs::path unar = "/usr/bin/unar";
-    if (!fs::exists(unar)) {
-        GTEST_SKIP() << "no " << unar;
-    }
+    KT_REQUIRE_TOOL(fs::exists(unar), unar.string(), "unar");
     const Bytes fork = kit::ForkWriter().Add(kPict, 128, Bytes{1, 2, 3}, "Nm").Build();
     const Bytes data_fork = {'h', 'e', 'l', 'l', 'o'};
     kit::MacBinaryOptions options;

@@ -98,6 +98,7 @@ class ClockMultiplierTest : public ::testing::TestWithParam<MultiplierCase> {};
 
 TEST_P(ClockMultiplierTest, RebasesSetsAndNotifies) {
     const MultiplierCase& c = GetParam();
+    const testkit::SdlQuitGuard quit_sdl;  // SDL's clock is used without SDL_Init
     game::SdlPlatform platform;  // the clock needs no window
     std::vector<bool> hook_calls;
     platform.clock_multiplier_hook = [&hook_calls](bool suppress) { hook_calls.push_back(suppress); };
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MultiplierCase>& info) { return info.param.name; });
 
 TEST(ClockTest, MultiplierChangeWithoutHookIsFine) {
+    const testkit::SdlQuitGuard quit_sdl;  // SDL's clock is used without SDL_Init
     game::SdlPlatform platform;
     const std::uint64_t before = platform.GameTicks();
     platform.SetClockMultiplier(true, 2, true);

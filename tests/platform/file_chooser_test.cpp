@@ -104,7 +104,11 @@ TEST_F(FileChooserTest, InstallRootChooserAsksForTheExecutable) {
     EXPECT_EQ(shown_[0]->kind, game::FileDialogKind::InstallRoot);
     EXPECT_TRUE(shown_[0]->filter_names.empty());
     EXPECT_EQ(shown_[0]->title, "Select Kal Tesk.exe");
+#if defined(_WIN32) || defined(__APPLE__)
     EXPECT_EQ(shown_[0]->accept, "Choose");
+#else
+    EXPECT_EQ(shown_[0]->accept, "") << "zenity refuses an accept label for a file selection";
+#endif
     EXPECT_EQ(shown_[0]->window_property, platform->Window());
 }
 

@@ -20,6 +20,7 @@
 #include "support/fonts.hpp"
 #include "support/log_capture.hpp"
 #include "support/platform/font_sandbox.hpp"
+#include "support/platform/headless_platform.hpp"
 #include "support/temp_install_root.hpp"
 
 namespace {
@@ -66,6 +67,8 @@ protected:
     }
     std::string Bundle(std::string_view name) const { return Bundle(name, dejavu); }
 
+    // Font loading uses SDL without SDL_Init; destroyed last, after every font is closed.
+    testkit::SdlQuitGuard quit_sdl;
     testkit::TempInstallRoot install;
     testkit::FontSandbox fonts;
     Bytes dejavu;

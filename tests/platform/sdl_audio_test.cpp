@@ -294,6 +294,9 @@ TEST(SdlAudioSuppression, EmptyClockTimesVoicesOnRealTime) {
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The ring may hold lines of earlier tests in the same process: only later ones count.
+        const std::vector<game::LogEntry> before = game::Log_Snapshot();
+        first_sequence = before.empty() ? 0 : before.back().sequence + 1;
         ASSERT_TRUE(audio.Initialize()) << SDL_GetError();
         // Nothing drains while the device is paused, so queued amounts stay as they were put.
         ASSERT_TRUE(SDL_PauseAudioDevice(audio.Device()));
@@ -301,6 +304,7 @@ protected:
 
     testkit::HeadlessEnvironment environment;
     game::SdlAudio audio;
+    std::uint64_t first_sequence = 0;  // of the first log line of this test
 };
 
 TEST_F(SdlAudioDeviceTest, InitializeOpensTheDeviceOnce) {
@@ -312,7 +316,7 @@ TEST_F(SdlAudioDeviceTest, InitializeOpensTheDeviceOnce) {
     const auto lines = game::Log_Snapshot();
     std::size_t enabled = 0;
     for (const auto& entry : lines) {
-        if (entry.text == std::string("SDL audio output enabled (") + name + ")") ++enabled;
+        if (entry.sequence >= first_sequence && entry.text == std::string("SDL audio output enabled (") + name + ")") ++enabled;
     }
     EXPECT_EQ(enabled, 1u);
     testkit::LogCapture log;

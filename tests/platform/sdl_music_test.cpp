@@ -30,6 +30,7 @@
 #include "kit/byte_writer.hpp"
 #include "kit/mp3_writer.hpp"
 #include "support/child_process.hpp"
+#include "support/independent_tools.hpp"
 #include "support/log_capture.hpp"
 #include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -184,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"LoneFrame", [](const auto& p) { testkit::WriteFile(p, kit::Mp3Writer::SilentFrames(1)); }}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(SdlMusicTest, LayerOneToneFramesDecodeToTheirPitch) {
+    // Count the rising zero crossings of one steady second of each note (the fades at its ends
+    // left out).
+    struct Case {
+        int hertz;
+    };
+    for (const Case c : {Case{220}, Case{523}}) {
+        const auto path = dir / ("tone" + std::to_string(c.hertz) + ".mp3");
+        testkit::WriteFile(path, kit::LayerOneToneWriter::ToneFrames({{c.hertz, 9000, 140}}));
+        ASSERT_TRUE(music.Load(path.string())) << c.hertz;
+        EXPECT_EQ(music.Spec().channels, 1);
+        EXPECT_EQ(music.Spec().freq, 44100);
+        const Samples& samples = music.Samples();
+        ASSERT_EQ(samples.size(), 140u * kit::LayerOneToneWriter::kSamplesPerFrame);
+        const std::size_t from = 12 * kit::LayerOneToneWriter::kSamplesPerFrame;
+        int crossings = 0;
+        std::int16_t peak = 0;
+        for (std::size_t i = from; i < from + 44100; ++i) {
+            crossings += samples[i - 1] < 0 && samples[i] >= 0;
+            peak = std::max<std::int16_t>(peak, samples[i]);
+        }
+        EXPECT_NEAR(crossings, c.hertz, c.hertz * 0.01) << c.hertz;
+        EXPECT_GT(peak, 2000) << c.hertz;
+    }
+}
+
 TEST_F(SdlMusicTest, SecondLoadReplacesTheTrack) {
     ASSERT_TRUE(music.Load(WriteSilentTrack("a.mp3", 40)));
     music.Play();
@@ -197,22 +224,9 @@ TEST_F(SdlMusicTest, SecondLoadReplacesTheTrack) {
 
 // The independent encoder and decoder: a tone encoded by lame decodes to as many samples here as
 // in lame's own decoder, and to nearly the same values.
-std::optional<std::filesystem::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    const std::string folders = path != nullptr ? path : "";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const auto candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
 TEST_F(SdlMusicTest, ToneFromTheIndependentEncoderMatchesItsDecoder) {
-    const auto lame = FindProgram("lame");
-    if (!lame) GTEST_SKIP() << "lame is not installed (apt-get install lame); the MP3 cross-check is skipped";
+    const auto lame = testkit::FindProgram("lame");
+    KT_REQUIRE_TOOL(lame.has_value(), "lame", "lame");
 
     // Half a second of a 440 Hz tone, mono, 44100 Hz.
     kit::ByteWriter tone;

@@ -1,6 +1,7 @@
 // Platform start-up: the window and renderer it makes, its failures, and life without a window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,8 +57,13 @@ TEST_F(HeadlessPlatformTest, StartsAWindowedCanvasOfTheWholeWindow) {
     EXPECT_TRUE(platform->placement_stack.empty());
     EXPECT_FLOAT_EQ(platform->PixelScale(), 1.0f);
 
-    // The gameplay clock starts at SDL's own tick count.
-    EXPECT_LE(platform->GameTicks() - SDL_GetTicks(), 1u);
+    // The gameplay clock starts at SDL's own tick count: read between two readings of SDL's clock,
+    // it lies between them, however far the millisecond moved in between.
+    const std::uint64_t sdl_before = SDL_GetTicks();
+    const std::uint64_t game_ticks = platform->GameTicks();
+    const std::uint64_t sdl_after = SDL_GetTicks();
+    EXPECT_LE(sdl_before, game_ticks);
+    EXPECT_LE(game_ticks, sdl_after);
 }
 
 TEST_F(HeadlessPlatformTest, SetWindowedSwitchesFullscreen) {
@@ -91,6 +97,9 @@ class PlatformFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(PlatformFailureTest, LogsSdlErrorAndReturnsFalse) {
     const FailureCase& c = GetParam();
+    // A start that failed in SDL_Init never quits SDL, which would keep this case's driver that
+    // does not exist for every later start in the process.
+    const testkit::SdlQuitGuard quit_sdl;
     testkit::HeadlessEnvironment environment;
     environment.Env().Set(c.variable, "nosuchdriver");
     if (c.variable == "SDL_VIDEO_DRIVER") {

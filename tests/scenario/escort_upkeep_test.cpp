@@ -60,13 +60,16 @@ TEST(DetachCargoShareTest, TheEscortTakesItsShareAndThePlayerKeepsTheOwnShips) {
     const std::vector<Case> cases = {
         // Own 50 of a fleet of 100: half of everything.
         {"escort", 4, none, {50, 0, 4, 1, 0, 0}, {50, 0, 3, 0, -2, 0}, 5},
-        // The holds keep the own ship's share: a negative hold keeps its (negative) share too.
-        {"ship purchase", 0, none, {50, 0, 3, 0, -2, 0}, {50, 0, 3, 0, -2, 0}, 5},
-        // The leaving escort counts even when it was just destroyed.
+        // The holds keep the own ship's share: a negative hold keeps its (negative) share too, which
+        // the outfit recompute that follows raises to 0.
+        {"ship purchase", 0, none, {50, 0, 3, 0, 0, 0}, {50, 0, 3, 0, -2, 0}, 5},
+        // The leaving escort counts even when it was just destroyed. Its space is gone afterwards,
+        // so the recompute shrinks the 55 tons and 5 of junk left to the player's own 50:
+        // trunc(50 x 50/60), trunc(4 x 50/60), trunc(1 x 50/60).
         {"destroyed escort",
          4,
          [](GameState& g) { g.ships[4].armor = 0.0f; },
-         {50, 0, 4, 1, 0, 0},
+         {41, 0, 3, 0, 0, 0},
          {50, 0, 3, 0, -2, 0},
          5},
         // Another destroyed escort does not, nor one in another system or of a warship class.
@@ -97,11 +100,12 @@ TEST(DetachCargoShareTest, TheEscortTakesItsShareAndThePlayerKeepsTheOwnShips) {
          {0, 0, 0, 0, 0, 0},
          {100, 0, 7, 1, -4, 0},
          0},
-        // A ship that carries nothing takes nothing.
+        // A ship that carries nothing takes nothing; the holds, overfull for the player's 50 tons,
+        // shrink by 50/118 in the recompute.
         {"no class",
          4,
          [](GameState& g) { g.ships[4].ship_class_id = -1; },
-         {100, 0, 7, 1, 0, 0},
+         {42, 0, 2, 0, 0, 0},
          {0, 0, 0, 0, 0, 0},
          10},
     };

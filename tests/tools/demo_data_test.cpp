@@ -1,81 +1,842 @@
-// The demo data opens as an install root, and its scenario, pictures, sprites, sounds and strings
-// load through the program's own readers.
+// The demo data: the same bytes from the same seed; an install folder that loads through the
+// program's own readers without a warning; every resource of a type the program reads decodes;
+// every reference between records resolves; and the galaxy has the shape players and later tests
+// rely on. Each check runs for the default seed and for another one.
 #include "demo_data/demo_data.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
 
-#include "core/install_root.hpp"
+#include "core/byte_reader.hpp"
+#include "core/cicn_decoder.hpp"
 #include "core/pict_decoder.hpp"
 #include "core/resource_db.hpp"
 #include "core/resource_loaders.hpp"
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "kit/char_writer.hpp"
+#include "kit/interface_layout_writer.hpp"
+#include "platform/sdl_music.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "support/child_process.hpp"
 #include "support/log_capture.hpp"
+#include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
 
 namespace {
 
-TEST(DemoDataTest, IsTheSameOnEveryRun) {
-    testkit::TempDir dir;
-    ASSERT_TRUE(demo::DemoData_Write(dir / "a"));
-    ASSERT_TRUE(demo::DemoData_Write(dir / "b"));
-    EXPECT_EQ(testkit::ReadFileBytes(dir / "a" / "Tesk.rez"), testkit::ReadFileBytes(dir / "b" / "Tesk.rez"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "Tesk Files"));
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kOtherSeed = 7;
+
+// One generation per seed for the tests that only read the manifest.
+const demo::DemoContents& Contents(std::uint64_t seed) {
+    static std::map<std::uint64_t, demo::DemoContents> cache;
+    auto it = cache.find(seed);
+    if (it == cache.end()) it = cache.emplace(seed, demo::DemoData_Describe(seed)).first;
+    return it->second;
 }
 
-TEST(DemoDataTest, OpensAndLoadsThroughTheProgramsReaders) {
+bool Present(game::ResType type, std::int16_t id) {
+    return game::Resource_GetBytes(type, id).has_value();
+}
+
+std::string Hex(game::ResType type) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", type);
+    return text;
+}
+
+// The install folder of one seed, opened as the program opens it, with the tables loaded.
+class DemoInstall : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override {
+        const auto written = demo::DemoData_Write(sandbox.Root(), GetParam());
+        ASSERT_TRUE(written.has_value());
+        contents = *written;
+        sandbox.ConfigureRoot();
+        log = std::make_unique<testkit::LogCapture>();
+        tables = std::make_unique<game::ScenarioTables>();
+        loaded = game::Scenario_LoadTables(*tables, nullptr, true);
+    }
+
     testkit::TempInstallRoot sandbox;
-    ASSERT_TRUE(demo::DemoData_Write(sandbox.Root()));
-    sandbox.ConfigureRoot();
-    testkit::LogCapture log;
+    demo::DemoContents contents;
+    std::unique_ptr<testkit::LogCapture> log;
+    std::unique_ptr<game::ScenarioTables> tables;
+    bool loaded = false;
+};
 
-    auto tables = std::make_unique<game::ScenarioTables>();
-    ASSERT_TRUE(game::Scenario_LoadTables(*tables, nullptr, false));
-    for (const std::string& line : log.Lines()) {
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoInstall, ::testing::Values(demo::kDemoDefaultSeed, kOtherSeed));
+
+TEST(DemoDataTest, TheSameSeedGivesTheSameBytesAndAnotherSeedAnotherGalaxy) {
+    testkit::TempDir dir;
+    const auto a = demo::DemoData_Write(dir / "a");
+    const auto b = demo::DemoData_Write(dir / "b");
+    const auto c = demo::DemoData_Write(dir / "c", kOtherSeed);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(a->files, b->files);
+    ASSERT_FALSE(a->files.empty());
+    for (const fs::path& file : a->files) {
+        EXPECT_EQ(testkit::ReadFileBytes(dir / "a" / file), testkit::ReadFileBytes(dir / "b" / file)) << file;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "Tesk Files"));
+    EXPECT_NE(testkit::ReadFileBytes(dir / "a" / "Tesk.rez"), testkit::ReadFileBytes(dir / "c" / "Tesk.rez"));
+
+    // Names, positions and links all move with the seed.
+    std::vector<std::string> names_a, names_c;
+    std::vector<std::pair<int, int>> places_a, places_c;
+    std::vector<std::vector<std::int16_t>> links_a, links_c;
+    for (const auto& s : a->systems) {
+        names_a.push_back(s.name), places_a.emplace_back(s.x, s.y), links_a.push_back(s.links);
+    }
+    for (const auto& s : c->systems) {
+        names_c.push_back(s.name), places_c.emplace_back(s.x, s.y), links_c.push_back(s.links);
+    }
+    EXPECT_NE(names_a, names_c);
+    EXPECT_NE(places_a, places_c);
+    EXPECT_NE(links_a, links_c);
+}
+
+TEST(DemoDataTest, TheArchiveStaysSmall) {
+    testkit::TempDir dir;
+    ASSERT_TRUE(demo::DemoData_Write(dir.Path()));
+    EXPECT_LT(fs::file_size(dir / "Tesk.rez"), 8u << 20);
+}
+
+TEST(DemoDataTest, TheToolTakesADecimalSeedAndRefusesAnythingElse) {
+    testkit::TempDir dir;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{(dir / "ok").string(), "--seed", "12345"}, 0},
+        {{(dir / "x").string(), "--seed", "12a"}, 2},
+        {{(dir / "x").string(), "--seed", "-4"}, 2},
+        {{(dir / "x").string(), "--seed", ""}, 2},
+        {{(dir / "x").string(), "--seed", "99999999999999999999999"}, 2},
+        {{(dir / "x").string(), "--seed"}, 2},
+        {{}, 2},
+    };
+    for (const Case& c : cases) {
+        testkit::ChildOptions options;
+        options.arguments = c.arguments;
+        const auto result = testkit::RunChild(KT_TESK_DEMO_PATH, options);
+        EXPECT_EQ(result.exit_status, c.status) << (c.arguments.empty() ? "" : c.arguments.back());
+    }
+    EXPECT_TRUE(fs::exists(dir / "ok" / "Tesk.rez"));
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
+TEST_P(DemoInstall, LoadsWithoutAWarningAndWithTheManifestsCounts) {
+    ASSERT_TRUE(loaded);
+    for (const std::string& line : log->Lines()) {
         EXPECT_EQ(line.rfind("[WARN]", 0), std::string::npos) << line;
+        EXPECT_EQ(line.find("pruning link"), std::string::npos) << line;
+        if (line.rfind("[TODO(decomp)]", 0) == 0) {
+            const std::string text = line.substr(std::string("[TODO(decomp)] ").size());
+            EXPECT_NE(std::find(contents.expected_todo_lines.begin(), contents.expected_todo_lines.end(), text),
+                      contents.expected_todo_lines.end())
+                << line;
+        }
     }
-    ASSERT_NE(game::Scenario_FindShipClass(*tables, 130), nullptr);
-    EXPECT_TRUE(game::Scenario_FindShipClass(*tables, 130)->has_shan);
-    EXPECT_EQ(game::Scenario_FindShipClass(*tables, 130)->name, "Harrow Gunboat");
-    ASSERT_NE(game::Scenario_FindGovernment(*tables, 129), nullptr);
-    EXPECT_EQ(game::Scenario_FindGovernment(*tables, 129)->name, "Free Traders");
-    for (int i = 0; i < demo::kDemoSystemCount; ++i) {
-        const game::StarSystem* system = game::Scenario_FindSystem(*tables, static_cast<std::int16_t>(128 + i));
-        ASSERT_NE(system, nullptr);
-        EXPECT_TRUE(system->present) << i;
-        EXPECT_TRUE(game::Scenario_FindStellar(*tables, static_cast<std::int16_t>(128 + i))->loaded) << i;
+    auto count = [](const auto& table, auto&& is_loaded) {
+        return static_cast<std::size_t>(std::count_if(table.begin(), table.end(), is_loaded));
+    };
+    auto named = [](const auto& record) { return !record.name.empty(); };
+    // The plug-in adds one ship class to the core's.
+    EXPECT_EQ(count(tables->ship_classes, named), contents.ship_classes.size() + 1);
+    EXPECT_EQ(count(tables->weapons, named), contents.weapons.size());
+    EXPECT_EQ(count(tables->outfits, named), contents.outfits.size());
+    EXPECT_EQ(count(tables->systems, [](const auto& s) { return s.present; }), contents.systems.size());
+    EXPECT_EQ(count(tables->stellars, [](const auto& s) { return s.loaded; }), contents.stellars.size());
+    EXPECT_EQ(count(tables->governments, [](const auto& g) { return g.loaded; }), contents.governments.size());
+    EXPECT_EQ(count(tables->dude_defs, [](const auto& d) { return d.loaded; }), contents.dudes.size());
+    EXPECT_EQ(count(tables->personalities, [](const auto& p) { return p.loaded; }), contents.personalities.size());
+    EXPECT_EQ(count(tables->missions, [](const auto& m) { return m.loaded; }), contents.missions.size());
+    EXPECT_EQ(count(tables->crons, [](const auto& c) { return c.loaded; }), contents.crons.size());
+    EXPECT_EQ(count(tables->ranks, [](const auto& r) { return r.loaded; }), contents.ranks.size());
+    EXPECT_EQ(count(tables->junk_defs, [](const auto& j) { return j.loaded; }), contents.junk.size());
+    EXPECT_EQ(count(tables->asteroid_types, [](const auto& a) { return a.loaded; }), contents.asteroid_types.size());
+    EXPECT_EQ(count(tables->fleet_defs, [](const auto& f) { return f.lead_class >= 0; }), contents.fleets.size());
+    EXPECT_EQ(count(tables->nebulae, [](const auto& n) { return n.width > 0; }), contents.nebulae.size());
+    EXPECT_EQ(count(tables->impact_effects, [](const auto& e) { return e.value_2 >= 0; }),
+              contents.impact_effects.size());
+    for (const demo::DemoRecord& record : contents.ship_classes) {
+        ASSERT_NE(game::Scenario_FindShipClass(*tables, record.id), nullptr);
+        EXPECT_EQ(game::Scenario_FindShipClass(*tables, record.id)->name, record.name);
     }
+    EXPECT_EQ(game::Scenario_FindShipClass(*tables, 895)->name, contents.ship_classes.back().name);
+}
 
-    const auto backdrop = game::Resource_LoadMenuBackdropPict();
-    ASSERT_TRUE(backdrop.has_value());
-    const auto image = game::Pict_Decode(*backdrop);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, 1024);
-    EXPECT_EQ(image->height, 768);
-
-    const auto sheet_bytes = game::Resource_GetBytes(game::kRledResourceType, demo::kDemoShipSpriteFirst);
-    ASSERT_TRUE(sheet_bytes.has_value());
-    const auto sheet = game::Rled_Decode(*sheet_bytes);
-    ASSERT_TRUE(sheet.has_value());
-    EXPECT_EQ(sheet->frames.size(), 36u);
-    EXPECT_EQ(sheet->width, 48);
-
-    for (std::int16_t id = 150; id <= 155; ++id) {
-        const auto sound_bytes = game::Resource_LoadSnd(id);
-        ASSERT_TRUE(sound_bytes.has_value()) << id;
-        const auto sound = game::Snd_Decode(*sound_bytes);
-        ASSERT_TRUE(sound.has_value()) << id;
-        EXPECT_EQ(sound->sample_rate, 22050u);
-        EXPECT_FALSE(sound->samples.empty());
+TEST_P(DemoInstall, EveryResourceOfATypeTheProgramReadsDecodes) {
+    std::set<std::pair<game::ResType, std::int16_t>> seen;
+    std::map<game::ResType, int> decoded;
+    for (const game::ResourceKey& key : game::Resource_ListAll()) {
+        if (!seen.insert({key.type, key.id}).second) continue;  // an overridden copy
+        const auto bytes = game::Resource_GetBytes(key.type, key.id);
+        ASSERT_TRUE(bytes.has_value());
+        const std::string what = Hex(key.type) + " " + std::to_string(key.id);
+        bool ok = true;
+        if (key.type == game::kPictResourceType) {
+            ok = game::Pict_Decode(*bytes).has_value();
+        } else if (key.type == game::kRledResourceType) {
+            ok = game::Rled_Decode(*bytes).has_value();
+        } else if (key.type == game::kCicnResourceType) {
+            ok = game::Cicn_Decode(*bytes).has_value();
+        } else if (key.type == game::kPpatResourceType) {
+            ok = game::Ppat_Decode(*bytes).has_value();
+        } else if (key.type == game::kSndResourceType) {
+            const auto sound = game::Snd_Decode(*bytes);
+            ok = sound.has_value() && sound->sample_rate == 22050u && !sound->samples.empty();
+        } else if (key.type == game::kStrListResourceType) {
+            // Every entry present and none empty: an empty entry would beat the built-in text.
+            const std::uint16_t n = game::Str_CountListEntries(key.id);
+            ok = n > 0;
+            for (std::uint16_t i = 1; i <= n; ++i) {
+                const auto entry = game::Str_ParseListEntry(*bytes, i);
+                EXPECT_TRUE(entry.has_value() && !entry->empty()) << what << " entry " << i;
+            }
+        } else if (key.type == game::kDlogResourceType) {
+            const auto dlog = game::Resource_LoadDlog(key.id);
+            ok = dlog.has_value() && game::Resource_LoadDitl(dlog->ditl_id).has_value();
+        } else if (key.type == game::kDitlResourceType) {
+            ok = game::Resource_LoadDitl(key.id).has_value();
+        } else if (key.type == game::kMenuResourceType) {
+            ok = game::Resource_LoadMenu(key.id).has_value() && !game::Resource_LoadMenu(key.id)->items.empty();
+        } else if (key.type == game::kDescResourceType) {
+            ok = game::Resource_LoadDesc(key.id).has_value() && !game::Resource_LoadDesc(key.id)->text.empty();
+        } else if (key.type == game::kColrResourceType) {
+            ok = game::Resource_ParseColr(*bytes).valid;
+        } else if (key.type == game::kSpinResourceType) {
+            // The sheet gives the declared frame size and count: an rlëD's frames are the tiles,
+            // a PICT strip is one tile across.
+            const auto spin = game::Resource_LoadSpin(static_cast<std::uint16_t>(key.id));
+            ok = spin.has_value();
+            if (ok) {
+                const auto id = static_cast<std::int16_t>(spin->image_id);
+                if (const auto sheet = game::Resource_GetBytes(game::kRledResourceType, id)) {
+                    const auto rled = game::Rled_Decode(*sheet);
+                    ok = rled && rled->width == spin->frame_width && rled->height == spin->frame_height &&
+                         rled->frames.size() == std::size_t{spin->tiles_across} * spin->tiles_down;
+                } else if (const auto strip = game::Resource_GetBytes(game::kPictResourceType, id)) {
+                    const auto image = game::Pict_Decode(*strip);
+                    ok = image && spin->tiles_across == 1 && image->width == spin->frame_width &&
+                         image->height >= spin->frame_height * spin->tiles_down;
+                } else {
+                    ok = false;
+                }
+            }
+        } else {
+            continue;
+        }
+        EXPECT_TRUE(ok) << what;
+        ++decoded[key.type];
     }
+    for (const game::ResType type :
+         {game::kPictResourceType, game::kRledResourceType, game::kCicnResourceType, game::kPpatResourceType,
+          game::kSndResourceType, game::kStrListResourceType, game::kDlogResourceType, game::kDitlResourceType,
+          game::kMenuResourceType, game::kDescResourceType, game::kColrResourceType, game::kSpinResourceType}) {
+        EXPECT_GT(decoded[type], 0) << Hex(type);
+    }
+}
 
-    EXPECT_TRUE(game::Resource_LoadColr().valid);
-    EXPECT_EQ(game::Str_UiLabelOrDefault(1, "fallback"), "Done");
+// Each row: what is referenced, and the failures of its lookups (empty when all succeed).
+struct ReferenceRow {
+    const char* field;
+    std::function<std::vector<std::string>(const game::ScenarioTables&, const demo::DemoContents&)> failures;
+};
+
+std::vector<ReferenceRow> ReferenceRows() {
+    using Tables = game::ScenarioTables;
+    using Contents = demo::DemoContents;
+    using Out = std::vector<std::string>;
+    auto stellar_loaded = [](const Tables& t, std::int16_t id) {
+        const game::Stellar* s = game::Scenario_FindStellar(t, id);
+        return s != nullptr && s->loaded;
+    };
+    return {
+        {"system links name present systems",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.systems) {
+                 for (const std::int16_t link : game::Scenario_FindSystem(t, s.id)->links) {
+                     if (link >= 128 && !game::Scenario_FindSystem(t, link)->present) out.push_back(s.name);
+                 }
+             }
+             return out;
+         }},
+        {"system stellar lists name defined stellars",
+         [stellar_loaded](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.systems) {
+                 for (const std::int16_t id : game::Scenario_FindSystem(t, s.id)->stellars) {
+                     if (id >= 128 && !stellar_loaded(t, id)) out.push_back(s.name + " -> " + std::to_string(id));
+                 }
+             }
+             return out;
+         }},
+        {"gate and wormhole destinations",
+         [stellar_loaded](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.stellars) {
+                 for (const std::int16_t d : game::Scenario_FindStellar(t, s.id)->id_list) {
+                     if (d >= 128 && !stellar_loaded(t, d)) out.push_back(s.name);
+                 }
+             }
+             return out;
+         }},
+        {"system, stellar, fleet, dude and personality governments",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             auto check = [&](std::int16_t index, const std::string& who) {
+                 if (index != -1 && (game::Scenario_FindGovernmentByIndex(t, index) == nullptr ||
+                                     !game::Scenario_FindGovernmentByIndex(t, index)->loaded)) {
+                     out.push_back(who);
+                 }
+             };
+             for (const auto& s : c.systems) check(game::Scenario_FindSystem(t, s.id)->government, s.name);
+             for (const auto& s : c.stellars) check(game::Scenario_FindStellar(t, s.id)->government, s.name);
+             for (const auto& f : c.fleets) check(game::Scenario_FindFleetDef(t, f.id)->government, f.name);
+             for (const auto& d : c.dudes) {
+                 check(static_cast<std::int16_t>(game::Scenario_FindDudeDef(t, d.id)->government), d.name);
+             }
+             for (const auto& p : c.personalities) {
+                 check(t.personalities[static_cast<std::size_t>(p.id - 128)].government, p.name);
+             }
+             return out;
+         }},
+        {"system dudes and personalities",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.systems) {
+                 const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
+                 for (std::size_t k = 0; k < 8; ++k) {
+                     const std::int16_t d = system->dude_indexes[k];
+                     if (d >= 0 && !t.dude_defs[static_cast<std::size_t>(d)].loaded) out.push_back(s.name + " dude");
+                     const std::int16_t p = system->personality_indexes[k];
+                     if (system->personality_probabilities[k] > 0 &&
+                         (p < 0 || !t.personalities[static_cast<std::size_t>(p)].loaded)) {
+                         out.push_back(s.name + " personality");
+                     }
+                 }
+             }
+             return out;
+         }},
+        {"dude, fleet and personality ship classes",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             auto check = [&](std::int16_t slot, const std::string& who) {
+                 if (slot < 0 || t.ship_classes[static_cast<std::size_t>(slot)].name.empty()) out.push_back(who);
+             };
+             for (const auto& d : c.dudes) {
+                 const game::DudeDef* dude = game::Scenario_FindDudeDef(t, d.id);
+                 for (std::size_t k = 0; k < dude->ship_classes.size(); ++k) {
+                     if (dude->probabilities[k] > 0) check(dude->ship_classes[k], d.name);
+                 }
+             }
+             for (const auto& f : c.fleets) {
+                 const game::FleetDef* fleet = game::Scenario_FindFleetDef(t, f.id);
+                 check(fleet->lead_class, f.name);
+                 for (std::size_t k = 0; k < 4; ++k) {
+                     if (fleet->escort_max[k] > 0) check(fleet->escort_classes[k], f.name);
+                 }
+             }
+             for (const auto& p : c.personalities) {
+                 check(t.personalities[static_cast<std::size_t>(p.id - 128)].ship_class, p.name);
+             }
+             return out;
+         }},
+        {"outfit weapons and ammunition, ship default weapons",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& o : c.outfits) {
+                 const game::Outfit* outfit = game::Scenario_FindOutfit(t, o.id);
+                 if (outfit->effect_kind_1 == 1 || outfit->effect_kind_1 == 3) {
+                     if (t.weapons[static_cast<std::size_t>(outfit->effect_value_1)].name.empty()) {
+                         out.push_back(o.name);
+                     }
+                 }
+             }
+             for (const auto& s : c.ship_classes) {
+                 for (const auto& w : game::Scenario_FindShipClass(t, s.id)->default_weapons) {
+                     if (w.weapon_id >= 128 && (game::Scenario_FindWeapon(t, w.weapon_id) == nullptr ||
+                                                game::Scenario_FindWeapon(t, w.weapon_id)->name.empty()))
+                         out.push_back(s.name);
+                 }
+             }
+             return out;
+         }},
+        {"mission locators and ship groups",
+         [stellar_loaded](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& m : c.missions) {
+                 const game::MissionDef* mission = game::Scenario_FindMission(t, m.id);
+                 for (const std::int16_t locator : {mission->travel_locator, mission->return_locator}) {
+                     if (locator >= 128 && !stellar_loaded(t, locator)) out.push_back(m.name);
+                 }
+                 if (mission->ship_count > 0 && !game::Scenario_FindDudeDef(t, mission->ship_dude)->loaded) {
+                     out.push_back(m.name);
+                 }
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(4000 + m.id - 128))) {
+                     out.push_back(m.name + " text");
+                 }
+             }
+             return out;
+         }},
+        {"store and landing descriptions",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& o : c.outfits) {
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(3000 + o.id - 128))) out.push_back(o.name);
+             }
+             for (const auto& s : c.ship_classes) {
+                 if (!game::Resource_LoadDesc(static_cast<std::int16_t>(13000 + s.id - 128))) out.push_back(s.name);
+             }
+             for (const auto& s : c.stellars) {
+                 const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
+                 const bool port = (stellar->flags & 0x01) != 0 && (stellar->flags & 0x20) == 0;
+                 if (port && !game::Resource_LoadScenarioDesc(s.id)) out.push_back(s.name);
+             }
+             return out;
+         }},
+        {"ship sprites, their layers and pictures",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.ship_classes) {
+                 const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
+                 if (!ship->has_shan || !Present(game::kRledResourceType, ship->sprite_id)) out.push_back(s.name);
+                 for (const std::int16_t layer : {ship->shan_22, ship->shan_30}) {
+                     if (layer != 0 && !Present(game::kRledResourceType, layer)) out.push_back(s.name + " layer");
+                 }
+                 if (!Present(game::kPictResourceType, static_cast<std::int16_t>(3000 + ship->pict3000_index))) {
+                     out.push_back(s.name + " picture");
+                 }
+             }
+             return out;
+         }},
+        {"stellar graphics",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.stellars) {
+                 const game::Stellar* stellar = game::Scenario_FindStellar(t, s.id);
+                 for (const std::int16_t g : {stellar->graphic, stellar->destroyed_graphic}) {
+                     if (g >= 0 && !Present(game::kSpinResourceType, static_cast<std::int16_t>(1000 + g))) {
+                         out.push_back(s.name);
+                     }
+                 }
+             }
+             return out;
+         }},
+        {"shot sprites, weapon sounds, impact sprites and sounds",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& w : c.weapons) {
+                 const game::Weapon* weapon = game::Scenario_FindWeapon(t, w.id);
+                 const bool beam = weapon->guidance == 0 || weapon->guidance == 3 || weapon->guidance == 10;
+                 if (!beam && !Present(game::kSpinResourceType, static_cast<std::int16_t>(3000 + weapon->value_14))) {
+                     out.push_back(w.name + " sprite");
+                 }
+                 if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound))) {
+                     out.push_back(w.name + " sound");
+                 }
+                 if (weapon->value_22 >= 0 &&
+                     game::Scenario_FindImpactEffect(t, static_cast<std::uint16_t>(weapon->value_22))->value_2 < 0) {
+                     out.push_back(w.name + " impact");
+                 }
+             }
+             for (std::size_t i = 0; i < c.impact_effects.size(); ++i) {
+                 const game::ImpactEffect& effect = t.impact_effects[i];
+                 if (!Present(game::kSpinResourceType, static_cast<std::int16_t>(400 + effect.value_4)) ||
+                     !Present(game::kSndResourceType, static_cast<std::int16_t>(300 + effect.value_2))) {
+                     out.push_back(c.impact_effects[i].name);
+                 }
+             }
+             for (const auto& s : c.ship_classes) {
+                 const game::ShipClass* ship = game::Scenario_FindShipClass(t, s.id);
+                 for (const std::int16_t type : {ship->value_56, ship->value_58}) {
+                     if (type >= 0 && t.impact_effects[static_cast<std::size_t>(type)].value_2 < 0) {
+                         out.push_back(s.name);
+                     }
+                 }
+             }
+             return out;
+         }},
+        {"asteroid sprites of every type a system asks for",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& s : c.systems) {
+                 const game::StarSystem* system = game::Scenario_FindSystem(t, s.id);
+                 if (system->value_106 <= 0) continue;
+                 for (int type = 0; type < 16; ++type) {
+                     if ((system->value_108 >> type & 1) == 0) continue;
+                     if (!game::Scenario_FindAsteroidType(t, static_cast<std::int16_t>(128 + type))->loaded ||
+                         !Present(game::kSpinResourceType, static_cast<std::int16_t>(800 + type))) {
+                         out.push_back(s.name);
+                     }
+                 }
+             }
+             return out;
+         }},
+        {"nebula pictures",
+         [](const Tables&, const Contents& c) {
+             Out out;
+             for (std::size_t n = 0; n < c.nebulae.size(); ++n) {
+                 for (int j = 0; j < 7; ++j) {
+                     if (!Present(game::kPictResourceType, static_cast<std::int16_t>(9500 + 7 * n + j))) {
+                         out.push_back(c.nebulae[n].name);
+                     }
+                 }
+             }
+             return out;
+         }},
+        {"interface record and its cockpit",
+         [](const Tables&, const Contents&) {
+             Out out;
+             const auto bytes = game::Resource_GetBytes(kit::InterfaceLayoutWriter::Type(), 128);
+             if (!bytes || bytes->size() != kit::kInterfaceRecordLength) return Out{"no interface record"};
+             if (!Present(game::kPictResourceType, static_cast<std::int16_t>(game::Bytes_ReadBe16(*bytes, 164)))) {
+                 out.push_back("cockpit");
+             }
+             // Every rectangle lies inside the 194-pixel side panel.
+             for (const std::size_t offset : {8u, 24u, 36u, 48u, 64u, 72u, 80u, 88u}) {
+                 const std::int16_t left = game::Bytes_ReadBeI16(*bytes, offset + 2);
+                 const std::int16_t right = game::Bytes_ReadBeI16(*bytes, offset + 6);
+                 if (left < 0 || right > 194 || left >= right) out.push_back("rectangle at " + std::to_string(offset));
+             }
+             return out;
+         }},
+        {"character templates",
+         [](const Tables& t, const Contents& c) {
+             Out out;
+             for (const auto& record : c.char_templates) {
+                 const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), record.id);
+                 if (!bytes || bytes->size() != kit::kCharRecordLength) {
+                     out.push_back(record.name);
+                     continue;
+                 }
+                 if (game::Scenario_FindShipClass(t, game::Bytes_ReadBeI16(*bytes, 4))->name.empty()) {
+                     out.push_back(record.name);
+                 }
+                 if (!game::Scenario_FindSystem(t, game::Bytes_ReadBeI16(*bytes, 6))->present) {
+                     out.push_back(record.name);
+                 }
+                 for (std::size_t k = 0; k < 4; ++k) {
+                     const std::int16_t government = game::Bytes_ReadBeI16(*bytes, 14 + 2 * k);
+                     if (government >= 128 && !game::Scenario_FindGovernment(t, government)->loaded) {
+                         out.push_back(record.name);
+                     }
+                     const std::int16_t picture = game::Bytes_ReadBeI16(*bytes, 32 + 2 * k);
+                     if (picture >= 128 && !Present(game::kPictResourceType, picture)) {
+                         out.push_back(record.name + " intro");
+                     }
+                 }
+                 if (!game::Resource_LoadDesc(game::Bytes_ReadBeI16(*bytes, 48))) {
+                     out.push_back(record.name + " intro text");
+                 }
+             }
+             return out;
+         }},
+    };
+}
+
+TEST_P(DemoInstall, EveryReferenceResolves) {
+    ASSERT_TRUE(loaded);
+    for (const ReferenceRow& row : ReferenceRows()) {
+        const std::vector<std::string> failures = row.failures(*tables, contents);
+        EXPECT_TRUE(failures.empty()) << row.field << ": " << (failures.empty() ? "" : failures.front());
+    }
+}
+
+TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
+    ASSERT_FALSE(contents.char_templates.empty());
+    const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.front().id);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(game::Bytes_ReadU8(*bytes, 307) & 1, 1);  // the default mark
+    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.back().id);
+    EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
+    EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
+    // The OnStart script: a length byte, then "G" and the map outfit's id.
+    const std::uint8_t length = game::Bytes_ReadU8(*bytes, 50);
+    const std::string script(bytes->begin() + 51, bytes->begin() + 51 + length);
+    EXPECT_EQ(script, "G" + std::to_string(contents.map_outfit));
+    const game::Outfit* map = game::Scenario_FindOutfit(*tables, contents.map_outfit);
+    EXPECT_EQ(map->effect_kind_1, 16);
+    EXPECT_EQ(map->effect_value_1, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()) + 330), " of the Long Count");
+    EXPECT_GE(game::Bytes_ReadBeI16(*bytes, 312), 1);
+
+    const game::StarSystem* start = game::Scenario_FindSystem(*tables, contents.start_system);
+    ASSERT_TRUE(start->present);
+    EXPECT_NE(std::find(start->stellars.begin(), start->stellars.end(), contents.start_stellar), start->stellars.end());
+    const game::Stellar* port = game::Scenario_FindStellar(*tables, contents.start_stellar);
+    EXPECT_EQ(port->flags & 0x0F, 0x0F);  // lands, trades, outfits and sells ships
+
+    // The nebula seen at once lies around the start system and needs no bit.
+    const game::Nebula& first = tables->nebulae.front();
+    EXPECT_TRUE(first.active_test.empty());
+    EXPECT_TRUE(start->x >= first.x && start->x < first.x + first.width && start->y >= first.y &&
+                start->y < first.y + first.height);
+    EXPECT_EQ(tables->nebulae[1].active_test, "b" + std::to_string(contents.nebula_control_bit));
+    // ... and one mission sets that bit when it succeeds (the success script at 857).
+    bool sets_bit = false;
+    for (const auto& m : contents.missions) {
+        const game::MissionDef* mission = game::Scenario_FindMission(*tables, m.id);
+        const std::string success(reinterpret_cast<const char*>(mission->raw.data()) + 857);
+        sets_bit = sets_bit || success == "B" + std::to_string(contents.nebula_control_bit);
+    }
+    EXPECT_TRUE(sets_bit);
+}
+
+TEST_P(DemoInstall, ThePluginOverridesItsStringAndAddsAShipClass) {
+    EXPECT_EQ(game::Str_GetListEntry(contents.plugin_string_list, contents.plugin_string_entry),
+              contents.plugin_string_text);
+    const game::ShipClass* added = game::Scenario_FindShipClass(*tables, contents.plugin_ship_class.id);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->name, contents.plugin_ship_class.name);
+    EXPECT_TRUE(added->has_shan);
+    const game::ResourceDb::Located where =
+        game::ResourceDb::Instance().Locate(game::kResTypeShip, contents.plugin_ship_class.id);
+    ASSERT_NE(where.archive, nullptr);
+    EXPECT_NE(where.archive->path.filename().string().find("Skiff"), std::string::npos);
+}
+
+TEST_P(DemoInstall, TheWindowsFindTheirLabelsAndLayouts) {
+    // The stores' Done is entry 5 of the window labels.
+    EXPECT_EQ(game::Str_UiLabelOrDefault(5, "fallback"), "Done");
+    EXPECT_EQ(game::Str_GetListEntry(2002, 84), "Your ship is unable to");
+    EXPECT_EQ(game::Str_GetListEntry(2002, 2), "tons");
+    EXPECT_EQ(game::Str_CountListEntries(134), 18);
+    EXPECT_EQ(game::Str_CountListEntries(138), 11);
+    EXPECT_EQ(game::Str_GetListEntry(137, 30), "two");
+    EXPECT_NE(game::Resource_LoadDesc(32767)->text.find("<APP>"), std::string::npos);
+
+    struct Layout {
+        std::int16_t dlog;
+        std::size_t min_items;
+        std::vector<std::pair<std::size_t, std::uint8_t>> items;  // 1-based number, type
+    };
+    const std::vector<Layout> layouts = {
+        {3001,
+         6,
+         {{1, game::kDitlButton}, {3, game::kDitlStaticText}, {5, game::kDitlEditText}, {6, game::kDitlButton}}},
+        {3002, 5, {{1, game::kDitlButton}, {3, game::kDitlStaticText}, {5, game::kDitlButton}}},
+        {3003, 6, {{1, game::kDitlButton}}},
+        {3004, 6, {{1, game::kDitlButton}}},
+        {3005, 5, {{1, game::kDitlButton}, {3, game::kDitlButton}, {5, game::kDitlEditText}}},
+        {3101,
+         13,
+         {{1, game::kDitlButton},
+          {2, game::kDitlButton},
+          {4, game::kDitlCheckBox},
+          {8, game::kDitlEditText},
+          {9, game::kDitlEditText},
+          {11, game::kDitlControl},
+          {13, game::kDitlControl}}},
+        {3102, 11, {{8, game::kDitlEditText}, {9, game::kDitlEditText}, {11, game::kDitlControl}}},
+        {1017, 7, {{1, game::kDitlButton}, {5, game::kDitlButton}, {7, game::kDitlButton}}},
+        {4003,
+         26,
+         {{1, game::kDitlButton},
+          {6, game::kDitlPicture},
+          {7, game::kDitlPicture},
+          {8, game::kDitlCheckBox},
+          {16, game::kDitlButton}}},
+        {4002, 38, {{1, game::kDitlButton}, {2, game::kDitlButton}, {3, game::kDitlButton}}},
+    };
+    for (const Layout& layout : layouts) {
+        const auto dlog = game::Resource_LoadDlog(layout.dlog);
+        ASSERT_TRUE(dlog.has_value()) << layout.dlog;
+        const auto items = game::Resource_LoadDitl(dlog->ditl_id);
+        ASSERT_TRUE(items.has_value()) << layout.dlog;
+        EXPECT_GE(items->size(), layout.min_items) << layout.dlog;
+        for (const auto& [number, type] : layout.items) {
+            ASSERT_LE(number, items->size()) << layout.dlog;
+            EXPECT_EQ((*items)[number - 1].type, type) << layout.dlog << " item " << number;
+        }
+        // Popups name menus that exist, pictures name pictures that exist.
+        for (const game::DitlItem& item : *items) {
+            if (item.type == game::kDitlControl) {
+                EXPECT_TRUE(game::Resource_LoadMenu(item.resource_id)) << layout.dlog;
+            }
+            if (item.type == game::kDitlPicture) {
+                EXPECT_TRUE(Present(game::kPictResourceType, item.resource_id)) << layout.dlog;
+            }
+        }
+    }
+}
+
+// The galaxy's shape, from the manifest and the loaded tables.
+TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
+    const auto& systems = contents.systems;
+    ASSERT_GE(systems.size(), 40u);
+    ASSERT_LE(systems.size(), 60u);
+    std::set<std::string> names;
+    int twins = 0;
+    std::map<std::int16_t, std::size_t> index_of;
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const auto& s = systems[i];
+        EXPECT_EQ(s.id, static_cast<std::int16_t>(128 + i));
+        index_of[s.id] = i;
+        EXPECT_TRUE(names.insert(s.name).second) << s.name;
+        EXPECT_LE(std::abs(s.x), 650);
+        EXPECT_LE(std::abs(s.y), 500);
+        EXPECT_GE(s.links.size(), 2u) << s.name;
+        EXPECT_LE(s.links.size(), 16u) << s.name;
+        if (s.twin_of >= 0) ++twins;
+    }
+    EXPECT_EQ(twins, 1);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        for (std::size_t j = i + 1; j < systems.size(); ++j) {
+            const auto& a = systems[i];
+            const auto& b = systems[j];
+            const int d2 = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+            const bool pair = a.twin_of == b.id || b.twin_of == a.id;
+            if (pair) {
+                EXPECT_EQ(d2, 0);
+            } else {
+                EXPECT_GE(d2, 60 * 60) << a.name << " " << b.name;
+            }
+        }
+    }
+    // After the loader's passes: links are symmetric between twin groups, and one piece.
+    ASSERT_TRUE(loaded);
+    auto leader = [&](std::int16_t id) {
+        const game::StarSystem* s = game::Scenario_FindSystem(*tables, id);
+        return static_cast<std::int16_t>(s->twin_leader >= 0 ? s->twin_leader + 128 : id);
+    };
+    std::set<std::int16_t> reached;
+    std::queue<std::int16_t> queue;
+    queue.push(leader(systems.front().id));
+    reached.insert(queue.front());
+    while (!queue.empty()) {
+        const std::int16_t id = queue.front();
+        queue.pop();
+        for (const std::int16_t link : game::Scenario_FindSystem(*tables, id)->links) {
+            if (link < 128) continue;
+            const auto& back = game::Scenario_FindSystem(*tables, leader(link))->links;
+            EXPECT_TRUE(std::any_of(back.begin(), back.end(),
+                                    [&](std::int16_t b) { return b >= 128 && leader(b) == leader(id); }))
+                << id << " -> " << link;
+            if (reached.insert(leader(link)).second) queue.push(leader(link));
+        }
+    }
+    EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
+
+    // Stellars: 60 to 100, each listed by exactly one system, and every kind the rules tell apart.
+    ASSERT_GE(contents.stellars.size(), 60u);
+    ASSERT_LE(contents.stellars.size(), 100u);
+    std::map<std::int16_t, int> listed;
+    for (const auto& s : systems) {
+        for (const std::int16_t id : s.stellars) ++listed[id];
+    }
+    std::map<demo::DemoStellarKind, int> kinds;
+    int trading = 0, outfitters = 0, shipyards = 0, defended = 0, destructible = 0;
+    std::set<int> price_levels;
+    for (const auto& s : contents.stellars) {
+        EXPECT_EQ(listed[s.id], 1) << s.name;
+        ++kinds[s.kind];
+        const game::Stellar* stellar = game::Scenario_FindStellar(*tables, s.id);
+        if ((s.flags & 0x02) != 0) {
+            ++trading;
+            for (int n = 0; n < 6; ++n) price_levels.insert((s.flags >> (28 - 4 * n)) & 7);
+        }
+        outfitters += (s.flags & 0x04) != 0;
+        shipyards += (s.flags & 0x08) != 0;
+        defended += stellar->defence_count > 0 && stellar->index_28 >= 0;
+        destructible += stellar->strength > 0;
+        if (s.kind == demo::DemoStellarKind::Hypergate || s.kind == demo::DemoStellarKind::Wormhole) {
+            EXPECT_FALSE(s.destinations.empty()) << s.name;
+        }
+        if (s.kind == demo::DemoStellarKind::Hypergate) {
+            const auto& other = contents.stellars[static_cast<std::size_t>(s.destinations.front() - 128)];
+            EXPECT_EQ(other.kind, demo::DemoStellarKind::Hypergate);
+            EXPECT_EQ(other.destinations.front(), s.id);
+        }
+    }
+    EXPECT_EQ(kinds[demo::DemoStellarKind::Hypergate], 2);
+    EXPECT_EQ(kinds[demo::DemoStellarKind::Wormhole], 1);
+    EXPECT_GE(kinds[demo::DemoStellarKind::Station], 2);
+    EXPECT_GE(kinds[demo::DemoStellarKind::Uninhabited], 1);
+    EXPECT_GE(trading, 10);
+    EXPECT_GE(outfitters, 3);
+    EXPECT_GE(shipyards, 2);
+    EXPECT_EQ(price_levels, (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(defended, 1);
+    EXPECT_EQ(destructible, 1);
+
+    // Territories: one large, one small, raiders and guild claim none.
+    std::map<std::int16_t, int> held;
+    for (const auto& s : systems) ++held[s.government];
+    EXPECT_GT(held[128], held[130]);
+    EXPECT_GE(held[130], 1);
+    EXPECT_LE(held[130], 5);
+    EXPECT_EQ(held[contents.hostile_government], 0);
+    EXPECT_EQ(held[132], 0);
+    EXPECT_EQ(game::Scenario_FindGovernment(*tables, contents.hostile_government)->flags_primary & 1, 1);
+
+    // Hazards at every word of the starmap's information panel, and 2 or 3 nebulae.
+    std::set<int> asteroid_words, interference_words, murk_words;
+    for (const auto& s : systems) {
+        const game::StarSystem* system = game::Scenario_FindSystem(*tables, s.id);
+        const int a = system->value_106;
+        const int i = system->value_146;
+        const int m = system->value_148;
+        if (a > 0) asteroid_words.insert(a < 4 ? 0 : (a <= 6 ? 1 : 2));
+        if (i > 0) interference_words.insert(i < 34 ? 0 : (i <= 66 ? 1 : 2));
+        if (m > 0) murk_words.insert(m < 31 ? 0 : (m <= 60 ? 1 : 2));
+    }
+    EXPECT_EQ(asteroid_words, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(interference_words, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(murk_words, (std::set<int>{0, 1, 2}));
+    const game::StarSystem* start = game::Scenario_FindSystem(*tables, contents.start_system);
+    EXPECT_EQ(start->value_106 + start->value_146 + start->value_148, 0);
+    EXPECT_GE(contents.nebulae.size(), 2u);
+    EXPECT_LE(contents.nebulae.size(), 3u);
+}
+
+TEST(DemoDataTest, TheMusicTrackIsFoundAndPlaysMoreThanASecondOfTones) {
+    testkit::HeadlessEnvironment environment;
+    testkit::TempInstallRoot sandbox;
+    const auto written = demo::DemoData_Write(sandbox.Root());
+    ASSERT_TRUE(written.has_value());
+    sandbox.ConfigureRoot();
+    const auto path = game::Resource_LocateMediaFile("Tesk Music.mp3");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, sandbox.Root() / written->music_file);
+    game::SdlMusic music;
+    ASSERT_TRUE(music.Initialize());
+    ASSERT_TRUE(music.Load(path->string()));
+    const auto& samples = music.Samples();
+    EXPECT_GE(samples.size() / static_cast<std::size_t>(music.Spec().channels),
+              static_cast<std::size_t>(music.Spec().freq));
+    const auto loud = std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 1000; });
+    EXPECT_GT(loud, static_cast<std::ptrdiff_t>(samples.size() / 4));
+}
+
+TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
+    testkit::TempDir dir;
+    const auto written = demo::DemoData_Write(dir.Path());
+    ASSERT_TRUE(written.has_value());
+    const demo::DemoContents& described = Contents(demo::kDemoDefaultSeed);
+    ASSERT_EQ(written->systems.size(), described.systems.size());
+    for (std::size_t i = 0; i < described.systems.size(); ++i) {
+        EXPECT_EQ(written->systems[i].name, described.systems[i].name);
+        EXPECT_EQ(written->systems[i].links, described.systems[i].links);
+    }
+    EXPECT_EQ(written->start_system, described.start_system);
+    for (const fs::path& file : written->files) EXPECT_TRUE(fs::is_regular_file(dir.Path() / file)) << file;
 }
 
 }  // namespace

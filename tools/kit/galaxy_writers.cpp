@@ -84,6 +84,22 @@ StellarWriter& StellarWriter::DestroyedGraphic(std::int16_t value) {
     record_.I16(576, value);
     return *this;
 }
+StellarWriter& StellarWriter::AnimationDelay(std::int16_t value) {
+    record_.I16(34, value);
+    return *this;
+}
+StellarWriter& StellarWriter::Gravity(std::int16_t value) {
+    record_.I16(36, value);
+    return *this;
+}
+StellarWriter& StellarWriter::DefenceWeapon(std::int16_t weapon_id) {
+    record_.I16(568, weapon_id);
+    return *this;
+}
+StellarWriter& StellarWriter::DestructionExplosion(std::int16_t type) {
+    record_.I16(570, type);
+    return *this;
+}
 StellarWriter& StellarWriter::RegenDays(std::int16_t value) {
     record_.I16(578, value);
     return *this;
@@ -132,6 +148,22 @@ SystemWriter& SystemWriter::Government(std::int16_t id) {
 }
 SystemWriter& SystemWriter::ColourBytes(std::uint8_t b142, std::uint8_t b143, std::uint8_t b144) {
     record_.U8(142, b142).U8(143, b143).U8(144, b144);
+    return *this;
+}
+SystemWriter& SystemWriter::MessageId(std::int16_t id) {
+    record_.I16(104, id);
+    return *this;
+}
+SystemWriter& SystemWriter::Asteroids(std::int16_t count, std::uint16_t type_mask) {
+    record_.I16(106, count).U16(108, type_mask);
+    return *this;
+}
+SystemWriter& SystemWriter::Interference(std::int16_t value) {
+    record_.I16(146, value);
+    return *this;
+}
+SystemWriter& SystemWriter::Murk(std::int16_t value) {
+    record_.I16(148, value);
     return *this;
 }
 SystemWriter& SystemWriter::Index406(std::int16_t id) {

@@ -38,6 +38,10 @@ public:
     StellarWriter& Text309(std::string_view text);
     StellarWriter& Strength(std::int32_t value);
     StellarWriter& DestroyedGraphic(std::int16_t value);
+    StellarWriter& AnimationDelay(std::int16_t value);       // value_34
+    StellarWriter& Gravity(std::int16_t value);              // value_36
+    StellarWriter& DefenceWeapon(std::int16_t weapon_id);    // value_568
+    StellarWriter& DestructionExplosion(std::int16_t type);  // value_570
     StellarWriter& RegenDays(std::int16_t value);
     StellarWriter& OnDestroy(std::string_view text);
     StellarWriter& ScheduleScript(std::string_view text);
@@ -62,6 +66,10 @@ public:
     SystemWriter& AvgShips(std::int16_t value);
     SystemWriter& Government(std::int16_t id);
     SystemWriter& ColourBytes(std::uint8_t b142, std::uint8_t b143, std::uint8_t b144);
+    SystemWriter& MessageId(std::int16_t id);                              // value_104
+    SystemWriter& Asteroids(std::int16_t count, std::uint16_t type_mask);  // value_106, value_108
+    SystemWriter& Interference(std::int16_t value);                        // value_146
+    SystemWriter& Murk(std::int16_t value);                                // value_148
     SystemWriter& Index406(std::int16_t id);
     SystemWriter& Value410(std::int16_t value);
     SystemWriter& Text150(std::string_view text);

@@ -101,6 +101,18 @@ ShipWriter& ShipWriter::Crew(std::int16_t value) {
     record_.I16(68, value);
     return *this;
 }
+ShipWriter& ShipWriter::DeathDelay(std::int16_t ticks) {
+    record_.I16(52, ticks);
+    return *this;
+}
+ShipWriter& ShipWriter::Explosions(std::int16_t small_type, std::int16_t final_type) {
+    record_.I16(56, small_type).I16(58, final_type);
+    return *this;
+}
+ShipWriter& ShipWriter::EscapePods(std::int16_t count) {
+    record_.I16(76, count);
+    return *this;
+}
 ShipWriter& ShipWriter::Strength(std::int16_t value) {
     record_.I16(70, value);
     return *this;
@@ -359,6 +371,34 @@ WeaponWriter& WeaponWriter::Guidance(std::int16_t value) {
 }
 WeaponWriter& WeaponWriter::Speed(std::int16_t value) {
     record_.I16(10, value);
+    return *this;
+}
+WeaponWriter& WeaponWriter::Damage(std::int16_t mass, std::int16_t energy) {
+    record_.I16(4, mass).I16(6, energy);
+    return *this;
+}
+WeaponWriter& WeaponWriter::Graphic(std::int16_t value) {
+    record_.I16(14, value);
+    return *this;
+}
+WeaponWriter& WeaponWriter::Inaccuracy(std::int16_t degrees) {
+    record_.I16(16, degrees);
+    return *this;
+}
+WeaponWriter& WeaponWriter::Impact(std::int16_t force) {
+    record_.I16(20, force);
+    return *this;
+}
+WeaponWriter& WeaponWriter::ExplosionType(std::int16_t type) {
+    record_.I16(22, type);
+    return *this;
+}
+WeaponWriter& WeaponWriter::Radii(std::int16_t proximity, std::int16_t blast) {
+    record_.I16(24, proximity).I16(26, blast);
+    return *this;
+}
+WeaponWriter& WeaponWriter::ExitType(std::int16_t value) {
+    record_.I16(88, value);
     return *this;
 }
 WeaponWriter& WeaponWriter::AmmoType(std::int16_t value) {

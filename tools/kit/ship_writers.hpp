@@ -41,6 +41,9 @@ public:
     ShipWriter& Mass(std::int16_t value);
     ShipWriter& DefaultAiBehavior(std::int16_t value);
     ShipWriter& Crew(std::int16_t value);
+    ShipWriter& DeathDelay(std::int16_t ticks);                                // value_52
+    ShipWriter& Explosions(std::int16_t small_type, std::int16_t final_type);  // value_56, value_58
+    ShipWriter& EscapePods(std::int16_t count);                                // value_76
     ShipWriter& Strength(std::int16_t value);
     ShipWriter& GovernmentCode(std::uint16_t value);
     ShipWriter& Flags(std::uint16_t value);
@@ -140,6 +143,13 @@ public:
     WeaponWriter& Duration(std::int16_t value);
     WeaponWriter& Guidance(std::int16_t value);
     WeaponWriter& Speed(std::int16_t value);
+    WeaponWriter& Damage(std::int16_t mass, std::int16_t energy);     // value_4, value_6
+    WeaponWriter& Graphic(std::int16_t value);                        // value_14: shot sprite spïn 3000 + value
+    WeaponWriter& Inaccuracy(std::int16_t degrees);                   // value_16
+    WeaponWriter& Impact(std::int16_t force);                         // value_20
+    WeaponWriter& ExplosionType(std::int16_t type);                   // value_22, -1 none
+    WeaponWriter& Radii(std::int16_t proximity, std::int16_t blast);  // value_24, value_26
+    WeaponWriter& ExitType(std::int16_t value);                       // value_88: 0 gun, 1 turret, 2 guided, 3 beam
     WeaponWriter& AmmoType(std::int16_t value);
     WeaponWriter& Sound(std::int16_t value);
     WeaponWriter& Flags(std::uint16_t value);

@@ -31,6 +31,14 @@ void HeadlessPlatformTest::TearDown() {
     platform.reset();
 }
 
+SdlQuitGuard::SdlQuitGuard() {
+    SDL_Quit();
+}
+
+SdlQuitGuard::~SdlQuitGuard() {
+    SDL_Quit();
+}
+
 SdlHintGuard::~SdlHintGuard() {
     for (const std::string& name : names_) SDL_ResetHint(name.c_str());
 }

@@ -42,6 +42,20 @@ protected:
     std::unique_ptr<game::SdlPlatform> platform;
 };
 
+// Calls SDL_Quit when it is made and again when it goes out of scope. SDL copies the process
+// environment at its first use, with or without SDL_Init, and drops the copy only in SDL_Quit: a
+// test that uses SDL without a started platform, or whose start failed, would otherwise leave
+// later tests in the same process reading its environment instead of their own, and a test that
+// sets the environment itself reads it only when SDL starts afresh. Nothing of SDL may be alive
+// in the scope when it begins.
+class SdlQuitGuard {
+public:
+    SdlQuitGuard();
+    ~SdlQuitGuard();
+    SdlQuitGuard(const SdlQuitGuard&) = delete;
+    SdlQuitGuard& operator=(const SdlQuitGuard&) = delete;
+};
+
 // Overrides SDL hints for the life of the object, above the environment (which SDL copies once, at
 // its first use, so later changes to the process environment do not reach it), and resets them
 // after.

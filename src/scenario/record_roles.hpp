@@ -1,0 +1,31 @@
+// Record values that the rules use but that the loader reads under their offset names. Each role is
+// given here once, so that a different reading of the data is a one-line change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scenario/minor_records.hpp"
+#include "scenario/outfit.hpp"
+
+namespace game {
+
+// The mask of the goods kinds a police scan looks for in an outfit (0: never illegal).
+inline std::int16_t Outfit_ScanMask(const Outfit& outfit) {
+    return outfit.value_1006;
+}
+
+// The outfit's name in running text, singular and plural ("ion cannon", "ion cannons").
+inline const std::string& Outfit_LowerCaseName(const Outfit& outfit) {
+    return outfit.group_text;
+}
+inline const std::string& Outfit_LowerCasePlural(const Outfit& outfit) {
+    return outfit.text_939;
+}
+
+// The mask of the goods kinds a police scan looks for in a special commodity.
+inline std::int16_t Junk_ScanMask(const JunkDef& junk) {
+    return junk.value_36;
+}
+
+}  // namespace game

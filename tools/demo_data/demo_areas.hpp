@@ -1,0 +1,61 @@
+// The areas of the demo data, one source file each, called in this order by DemoData_Write. Each
+// adds its resources to the archive and records what it wrote in the manifest; later areas read
+// what earlier ones recorded (the galaxy reads the governments, the missions read the galaxy).
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "demo_data/demo_archive.hpp"
+#include "demo_data/demo_contents.hpp"
+#include "demo_data/demo_random.hpp"
+
+namespace demo {
+
+// Fixed ids that several areas name.
+inline constexpr std::int16_t kFirstId = 128;
+inline constexpr std::int16_t kEscapePodClassId = 895;   // class index 767
+inline constexpr std::int16_t kGovernmentConcord = 128;  // the largest territory
+inline constexpr std::int16_t kGovernmentLeague = 129;
+inline constexpr std::int16_t kGovernmentEnclave = 130;  // a small territory
+inline constexpr std::int16_t kGovernmentReavers = 131;  // hostile to all, no territory
+inline constexpr std::int16_t kGovernmentGuild = 132;    // no territory
+inline constexpr std::int16_t kDudeTraders = 128;
+inline constexpr std::int16_t kDudeConcordNavy = 129;
+inline constexpr std::int16_t kDudeLeagueFleet = 130;
+inline constexpr std::int16_t kDudeReavers = 131;
+inline constexpr std::int16_t kDudeEnclaveGuard = 132;
+inline constexpr std::int16_t kInterfaceId = 128;
+inline constexpr std::int16_t kCockpitPict = 7200;
+inline constexpr std::int16_t kIntroPictFirst = 8200;
+inline constexpr std::int16_t kIntroTextDesc = 32765;
+inline constexpr std::int16_t kNebulaControlBit = 12;
+
+// Unique invented names built from syllables.
+class DemoNames {
+public:
+    explicit DemoNames(DemoRandom& random) : random_(random) {}
+    // A name of two or three syllables that no earlier call returned.
+    std::string Next();
+
+private:
+    DemoRandom& random_;
+    std::set<std::string> used_;
+};
+
+void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+// The music track, "Tesk Music.mp3": a slow arpeggio that loops.
+std::vector<std::uint8_t> DemoSounds_MusicTrack();
+// The plug-in's added ship class, drawn like the core classes, into the plug-in's archive.
+void DemoShips_AddPluginClass(DemoArchive& plugin, DemoContents& contents, std::int16_t id);
+
+}  // namespace demo

@@ -1,0 +1,354 @@
+// The interface art of the demo data: the main menu (backdrop, splash, loading picture, buttons,
+// animations, preview and its colour style), the HUD side panel with its layout record, reticles
+// and radar static, the starmap's backdrop and markers, the three-state button strips, the text
+// reader's and player info window's frames, the settings arrows, and the intro pictures.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/cicn_decoder.hpp"
+#include "core/pict_decoder.hpp"
+#include "core/resource_loaders.hpp"
+#include "core/rled_decoder.hpp"
+#include "demo_data/demo_areas.hpp"
+#include "demo_data/demo_art.hpp"
+#include "kit/interface_layout_writer.hpp"
+#include "kit/interface_writers.hpp"
+
+namespace demo {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr Rgba kPanel = {12, 18, 34, 255};
+constexpr Rgba kEdge = {70, 110, 160, 255};
+constexpr Rgba kLabel = {120, 190, 240, 255};
+
+// Stars over a dark field whose colour depends on the row alone, so that rows pack into runs.
+Canvas Starfield(int width, int height, DemoRandom& random, int stars) {
+    Canvas canvas(width, height, {0, 0, 0, 255});
+    for (int y = 0; y < height; ++y) {
+        const int band = std::max(0, 40 - std::abs(y - height * 2 / 5) / 6);
+        canvas.FillRect(0, y, width, 1,
+                        {static_cast<std::uint8_t>(4 + band / 3), static_cast<std::uint8_t>(4 + band / 5),
+                         static_cast<std::uint8_t>(10 + band / 2), 255});
+    }
+    for (int i = 0; i < stars; ++i) {
+        const int x = random.Below(width);
+        const int y = random.Below(height);
+        const auto level = static_cast<std::uint8_t>(110 + random.Below(146));
+        canvas.Set(x, y, {level, level, static_cast<std::uint8_t>(std::min(255, level + 20)), 255});
+    }
+    return canvas;
+}
+
+void CentredText(Canvas& canvas, int y, const char* text, Rgba colour, int scale) {
+    Art_Text(canvas, (canvas.Width() - Art_TextWidth(text, scale)) / 2, y, text, colour, scale);
+}
+
+void AddSpin(DemoArchive& archive, std::int16_t id, std::uint16_t image, int width, int height, int across, int down,
+             const std::string& name) {
+    const game::SpinSpec spin{image,
+                              0,
+                              static_cast<std::uint16_t>(width),
+                              static_cast<std::uint16_t>(height),
+                              static_cast<std::uint16_t>(across),
+                              static_cast<std::uint16_t>(down)};
+    archive.Add(game::kSpinResourceType, id, kit::SpinWriter::Build(spin), name);
+}
+
+// A PICT strip: frames stacked top to bottom, one tile across.
+Bytes Strip(const std::vector<Canvas>& frames) {
+    const int w = frames.front().Width();
+    const int h = frames.front().Height();
+    Canvas strip(w, h * static_cast<int>(frames.size()));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) strip.Set(x, static_cast<int>(k) * h + y, frames[k].Get(x, y));
+        }
+    }
+    return Art_Pict(strip);
+}
+
+constexpr int kButtonWidth = 220;
+constexpr int kButtonHeight = 40;
+constexpr int kButtonX = 744;
+constexpr int kButtonTop = 300;
+constexpr int kButtonStep = 56;
+
+void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
+    Canvas backdrop = Starfield(1024, 768, random, 900);
+    // The pilot panel's area at the bottom and a frame around the preview.
+    backdrop.FillRect(300, 610, 424, 150, {6, 10, 22, 255});
+    backdrop.FrameRect(300, 610, 424, 150, kEdge);
+    backdrop.FrameRect(78, 238, 304, 229, kEdge);
+    archive.Add(game::kPictResourceType, 8000, Art_Pict(backdrop), "menu backdrop");
+
+    Canvas splash = Starfield(640, 480, random, 300);
+    CentredText(splash, 190, "KAL TESK", {230, 240, 255, 255}, 8);
+    CentredText(splash, 270, "DEMO REACH", kLabel, 3);
+    archive.Add(game::kPictResourceType, 8100, Art_Pict(splash), "splash");
+    Canvas loading = Starfield(640, 480, random, 300);
+    CentredText(loading, 160, "LOADING THE REACH", kLabel, 3);
+    archive.Add(game::kPictResourceType, 131, Art_Pict(loading), "loading");
+
+    // Buttons: frame 0 plain, frame 1 lit, both with the label.
+    const std::array<const char*, 6> labels = {"NEW PILOT", "OPEN PILOT", "QUIT", "ENTER SHIP", "PREFERENCES", "ABOUT"};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::vector<Canvas> frames;
+        for (int lit = 0; lit < 2; ++lit) {
+            Canvas button(kButtonWidth, kButtonHeight);
+            button.FillRect(0, 0, kButtonWidth, kButtonHeight,
+                            lit != 0 ? Rgba{40, 80, 140, 255} : Rgba{16, 30, 60, 255});
+            button.FrameRect(0, 0, kButtonWidth, kButtonHeight, lit != 0 ? Rgba{200, 230, 255, 255} : kEdge);
+            CentredText(button, 13, labels[i], lit != 0 ? Rgba{255, 255, 255, 255} : kLabel, 2);
+            frames.push_back(std::move(button));
+        }
+        const auto id = static_cast<std::int16_t>(600 + i);
+        archive.Add(game::kRledResourceType, id, Art_Rled(frames), labels[i]);
+        AddSpin(archive, id, static_cast<std::uint16_t>(id), kButtonWidth, kButtonHeight, 1, 2, labels[i]);
+    }
+
+    // Top animation (spïn 606): a title bar whose light sweeps across, eight frames in a strip.
+    {
+        std::vector<Canvas> frames;
+        for (int f = 0; f < 8; ++f) {
+            Canvas bar(400, 60, {0, 0, 0, 255});
+            bar.FillRect(0, 0, 400, 60, {8, 14, 30, 255});
+            bar.FillRect(f * 50, 0, 50, 60, {20, 34, 64, 255});
+            CentredText(bar, 16, "KAL TESK", {220, 235, 255, 255}, 4);
+            frames.push_back(std::move(bar));
+        }
+        archive.Add(game::kPictResourceType, 8600, Strip(frames), "menu title");
+        AddSpin(archive, 606, 8600, 400, 60, 1, 8, "menu title");
+    }
+    // Preview (spïn 607): one frame per button and a seventh at rest.
+    {
+        const std::array<const char*, 7> captions = {"A NEW PILOT", "A SAVED PILOT", "LEAVE",    "TO THE STARS",
+                                                     "SETTINGS",    "ABOUT",         "THE REACH"};
+        std::vector<Canvas> frames;
+        for (std::size_t k = 0; k < captions.size(); ++k) {
+            Canvas frame(300, 225, {0, 0, 0, 0});
+            Art_ShadedDisc(frame, 70,
+                           {static_cast<std::uint8_t>(60 + 20 * k), 120, static_cast<std::uint8_t>(200 - 15 * k), 255},
+                           {230, 230, 240, 255}, static_cast<int>(k % 4));
+            CentredText(frame, 200, captions[k], kLabel, 2);
+            frames.push_back(std::move(frame));
+        }
+        archive.Add(game::kRledResourceType, 607, Art_Rled(frames), "menu preview");
+        AddSpin(archive, 607, 607, 300, 225, 7, 1, "menu preview");
+    }
+    // Row reveals (spïn 608..610): a bright wipe across two button rows, twelve frames each.
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Canvas> frames;
+        for (int f = 0; f < 12; ++f) {
+            Canvas wipe(kButtonWidth, kButtonHeight, {0, 0, 0, 255});
+            wipe.FillRect(0, 0, kButtonWidth * (f + 1) / 12, kButtonHeight,
+                          {static_cast<std::uint8_t>(30 + 10 * k), 60, 120, 255});
+            wipe.FillRect(kButtonWidth * (f + 1) / 12 - 4, 0, 4, kButtonHeight, {220, 240, 255, 255});
+            frames.push_back(std::move(wipe));
+        }
+        const auto pict = static_cast<std::int16_t>(8608 + k);
+        archive.Add(game::kPictResourceType, pict, Strip(frames), "row reveal " + std::to_string(k));
+        AddSpin(archive, static_cast<std::int16_t>(608 + k), static_cast<std::uint16_t>(pict), kButtonWidth,
+                kButtonHeight, 1, 12, "row reveal " + std::to_string(k));
+    }
+
+    game::ColrStyle style;
+    style.menu_bright = {200, 230, 255};
+    style.menu_dim = {70, 110, 160};
+    style.grid_bright = {120, 200, 255};
+    style.grid_dim = {40, 70, 110};
+    style.menu_font_size = 12;
+    for (std::size_t i = 0; i < style.menu_button_pos.size(); ++i) {
+        style.menu_button_pos[i] = {kButtonX, static_cast<std::int16_t>(kButtonTop + kButtonStep * i)};
+    }
+    style.menu_top_anim_pos = {312, 40};
+    style.menu_preview_pos = {80, 240};
+    for (std::size_t k = 0; k < style.menu_row_anim_pos.size(); ++k) {
+        style.menu_row_anim_pos[k] = {kButtonX, static_cast<std::int16_t>(kButtonTop + kButtonStep * k)};
+    }
+    style.map_colour = {60, 120, 170};
+    style.list_text = {220, 225, 235};
+    style.list_background = {8, 12, 24};
+    style.list_selected = {40, 80, 140};
+    style.hud_highlight = {120, 220, 120};
+    style.progress_rect = {160, -100, 172, 100};
+    style.progress_fill = {80, 150, 230};
+    style.progress_edge = {170, 210, 250};
+    style.progress_frame = {60, 80, 110};
+    style.valid = true;
+    archive.Add(game::kColrResourceType, 128, kit::ColrWriter::Build(style), "demo style");
+}
+
+void AddHud(DemoRandom& random, DemoArchive& archive) {
+    // The side panel, 194 x 768, with the gauges' labels; the layout record places the live parts.
+    Canvas panel(194, 768, kPanel);
+    panel.FrameRect(0, 0, 194, 768, kEdge);
+    panel.FrameRect(8, 10, 178, 144, kEdge);
+    const std::array<std::pair<int, const char*>, 3> gauges = {{{164, "SHIELD"}, {192, "ARMOR"}, {220, "FUEL"}}};
+    for (const auto& [y, label] : gauges) {
+        Art_Text(panel, 10, y, label, kLabel);
+        panel.FrameRect(58, y - 2, 128, 12, kEdge);
+    }
+    const std::array<std::pair<int, const char*>, 4> panels = {
+        {{244, "NAVIGATION"}, {340, "SECONDARY"}, {420, "TARGET"}, {630, "CARGO"}}};
+    for (const auto& [y, label] : panels) {
+        Art_Text(panel, 10, y, label, kLabel);
+        panel.FrameRect(8, y + 10, 178, 70, kEdge);
+    }
+    archive.Add(game::kPictResourceType, kCockpitPict, Art_Pict(panel), "cockpit");
+
+    kit::InterfaceLayoutWriter layout;
+    layout.TextColours(0x00E0F0FF, 0x0060A0D0)
+        .Radar({12, 10, 152, 184}, 0x00FFFFFF, 0x0080C080)
+        .ShieldGauge({164, 60, 172, 184}, 0x004080FF)
+        .ArmorGauge({192, 60, 200, 184}, 0x00C0C0C0)
+        .FuelGauge({220, 60, 228, 184}, 0x00F0C040, 0x00806020)
+        .NavPanel({256, 10, 324, 184})
+        .WeaponPanel({352, 10, 420, 184})
+        .TargetPanel({432, 10, 620, 184})
+        .CargoPanel({642, 10, 710, 184})
+        .StatusFont("Geneva", 9)
+        .SubtitleFontSize(0)
+        .BackgroundPict(static_cast<std::uint16_t>(kCockpitPict));
+    archive.Add(kit::InterfaceLayoutWriter::Type(), kInterfaceId, layout.Build(), "demo interface");
+
+    // Reticles: corners in the order top-left, top-right, bottom-left, bottom-right; the travel
+    // reticle in two sets (10000..10007), the target reticle in four colours (10008..10023).
+    const std::array<Rgba, 6> reticle_colours = {{{200, 200, 200, 255},
+                                                  {120, 200, 255, 255},
+                                                  {80, 255, 80, 255},
+                                                  {255, 80, 60, 255},
+                                                  {255, 220, 60, 255},
+                                                  {200, 120, 255, 255}}};
+    for (int set = 0; set < 6; ++set) {
+        for (int corner = 0; corner < 4; ++corner) {
+            Canvas icon(10, 10);
+            const int x = corner % 2 == 0 ? 0 : 9;
+            const int y = corner / 2 == 0 ? 0 : 9;
+            icon.FillRect(corner % 2 == 0 ? 0 : 2, y, 8, 1, reticle_colours[static_cast<std::size_t>(set)]);
+            icon.FillRect(x, corner / 2 == 0 ? 0 : 2, 1, 8, reticle_colours[static_cast<std::size_t>(set)]);
+            archive.Add(game::kCicnResourceType, static_cast<std::int16_t>(10000 + 4 * set + corner), Art_Cicn(icon),
+                        "reticle");
+        }
+    }
+    // Radar static: ten frames of grey noise.
+    for (int k = 0; k < 10; ++k) {
+        Canvas noise(32, 32, {0, 0, 0, 255});
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (random.Chance(30)) {
+                    const auto level = static_cast<std::uint8_t>(64 + 64 * random.Below(3));
+                    noise.Set(x, y, {level, level, level, 255});
+                }
+            }
+        }
+        archive.Add(game::kPpatResourceType, static_cast<std::int16_t>(128 + k), Art_Ppat(noise), "radar static");
+    }
+}
+
+void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
+    // Starmap frame: the map area is drawn over it, the frame and side panel stay.
+    Canvas starmap(1024, 768, {0, 0, 0, 255});
+    starmap.FillRect(0, 0, 1024, 768, {6, 10, 20, 255});
+    starmap.FillRect(16, 16, 768, 736, {0, 0, 0, 255});
+    starmap.FrameRect(15, 15, 770, 738, kEdge);
+    starmap.FrameRect(800, 16, 208, 736, kEdge);
+    Art_Text(starmap, 816, 28, "STARMAP", kLabel, 2);
+    archive.Add(game::kPictResourceType, 8509, Art_Pict(starmap), "starmap");
+    Canvas mission(16, 16);
+    for (int k = 0; k < 8; ++k) {
+        mission.FillRect(8 - k, k, 2 * k, 1, {255, 200, 40, 255});
+        mission.FillRect(8 - k, 15 - k, 2 * k, 1, {255, 200, 40, 255});
+    }
+    archive.Add(game::kCicnResourceType, 15000, Art_Cicn(mission), "mission marker");
+    Canvas focus(16, 16);
+    focus.FrameRect(0, 0, 16, 16, {120, 255, 120, 255});
+    focus.FrameRect(3, 3, 10, 10, {120, 255, 120, 255});
+    archive.Add(game::kCicnResourceType, 15001, Art_Cicn(focus), "focus marker");
+
+    // Three-state button strips: left cap, middle, right cap for Normal, Highlighted and Disabled;
+    // the caps' masks cut their outer corners (mask red 128 or more: transparent).
+    const std::array<Rgba, 3> fills = {{{30, 60, 110, 255}, {60, 110, 180, 255}, {40, 44, 52, 255}}};
+    for (int state = 0; state < 3; ++state) {
+        const int first = 7500 + 3 * state;
+        for (int piece = 0; piece < 3; ++piece) {
+            const int width = piece == 1 ? 24 : 13;
+            Canvas art(width, 24, fills[static_cast<std::size_t>(state)]);
+            art.FillRect(0, 0, width, 1, Rgba_Scale(fills[static_cast<std::size_t>(state)], 400));
+            art.FillRect(0, 23, width, 1, Rgba_Scale(fills[static_cast<std::size_t>(state)], 120));
+            archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece), Art_Pict(art),
+                        "button strip");
+            if (piece == 1) continue;
+            Canvas mask(13, 24, {0, 0, 0, 255});
+            for (int y = 0; y < 24; ++y) {
+                const int inset = y < 4 ? 4 - y : (y > 19 ? y - 19 : 0);
+                for (int x = 0; x < inset; ++x) mask.Set(piece == 0 ? x : 12 - x, y, {255, 255, 255, 255});
+            }
+            archive.Add(game::kPictResourceType, static_cast<std::int16_t>(first + piece + 100), Art_Pict(mask),
+                        "button cap mask");
+        }
+    }
+
+    // Text reader: top, middle and bottom of the frame (0x214c..0x214e) and the picture layout's
+    // backdrop (0x214f); player info: three backdrops (8518..8520).
+    auto frame_piece = [&](int width, int height, bool top, bool bottom) {
+        Canvas piece(width, height, kPanel);
+        piece.FillRect(0, 0, 1, height, kEdge);
+        piece.FillRect(width - 1, 0, 1, height, kEdge);
+        if (top) piece.FillRect(0, 0, width, 2, kEdge);
+        if (bottom) piece.FillRect(0, height - 2, width, 2, kEdge);
+        return piece;
+    };
+    archive.Add(game::kPictResourceType, 0x214c, Art_Pict(frame_piece(400, 24, true, false)), "reader top");
+    archive.Add(game::kPictResourceType, 0x214d, Art_Pict(frame_piece(400, 16, false, false)), "reader middle");
+    archive.Add(game::kPictResourceType, 0x214e, Art_Pict(frame_piece(400, 24, false, true)), "reader bottom");
+    archive.Add(game::kPictResourceType, 0x214f, Art_Pict(frame_piece(520, 336, true, true)), "reader backdrop");
+    archive.Add(game::kPictResourceType, 8518, Art_Pict(frame_piece(430, 40, true, false)), "player info top");
+    archive.Add(game::kPictResourceType, 8519, Art_Pict(frame_piece(430, 16, false, false)), "player info middle");
+    archive.Add(game::kPictResourceType, 8520, Art_Pict(frame_piece(430, 40, false, true)), "player info bottom");
+
+    // Settings: the volume arrows and the key settings' backdrop.
+    for (const bool up : {true, false}) {
+        Canvas arrow(16, 16, {136, 136, 136, 255});
+        for (int k = 0; k < 6; ++k) {
+            const int y = up ? 4 + k : 11 - k;
+            arrow.FillRect(8 - k, y, 2 * k + 1, 1, {20, 20, 20, 255});
+        }
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(up ? 134 : 135), Art_Pict(arrow),
+                    up ? "volume up" : "volume down");
+    }
+    Canvas keys(530, 424, kPanel);
+    keys.FrameRect(0, 0, 530, 424, kEdge);
+    Art_Text(keys, 16, 8, "FLIGHT KEYS", kLabel, 2);
+    archive.Add(game::kPictResourceType, 139, Art_Pict(keys), "key settings");
+
+    // Intro pictures.
+    const std::array<const char*, 2> captions = {"THE CONCORD REACH", "A SHIP OF YOUR OWN"};
+    for (int k = 0; k < 2; ++k) {
+        Canvas scene = Starfield(640, 480, random, 250);
+        Canvas world(200, 200);
+        Art_ShadedDisc(world, 90, k == 0 ? Rgba{50, 110, 210, 255} : Rgba{190, 150, 100, 255}, {230, 240, 250, 255}, 3);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (world.Get(x, y).a != 0) scene.Set(220 + x, 120 + y, world.Get(x, y));
+            }
+        }
+        CentredText(scene, 420, captions[static_cast<std::size_t>(k)], kLabel, 3);
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(kIntroPictFirst + k), Art_Pict(scene), "intro");
+    }
+}
+
+}  // namespace
+
+void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
+    (void)contents;
+    AddMainMenu(random, archive);
+    AddHud(random, archive);
+    AddWindowsArt(random, archive);
+}
+
+}  // namespace demo

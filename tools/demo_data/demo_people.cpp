@@ -1,0 +1,368 @@
+// The people of the demo data: five governments (two rival powers, a small enclave allied with the
+// first, raiders hostile to all and a guild that claims no system), the dudes and fleets that
+// systems name, three personalities, ranks, timed events and junk; then the missions with their
+// texts and the two character templates.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/resource_loaders.hpp"
+#include "demo_data/demo_areas.hpp"
+#include "kit/char_writer.hpp"
+#include "kit/faction_writers.hpp"
+#include "kit/minor_writers.hpp"
+#include "kit/mission_writers.hpp"
+#include "kit/text_writers.hpp"
+
+namespace demo {
+
+namespace {
+
+struct GovernmentDef {
+    std::int16_t id;
+    const char* name;
+    std::uint16_t flags;
+    std::int16_t crime_tolerance;
+    std::array<std::int16_t, 2> allies;
+    std::array<std::int16_t, 2> enemies;
+    std::array<std::uint8_t, 3> colour;
+};
+
+const std::array<GovernmentDef, 5>& Governments() {
+    // Each government is its own class (class id = its resource id); allies and enemies name classes.
+    static const std::array<GovernmentDef, 5> governments = {{
+        {kGovernmentConcord,
+         "Ardent Concord",
+         0x0000,
+         60,
+         {kGovernmentEnclave, -1},
+         {kGovernmentLeague, kGovernmentReavers},
+         {70, 130, 255}},
+        {kGovernmentLeague,
+         "Vesk League",
+         0x0000,
+         120,
+         {-1, -1},
+         {kGovernmentConcord, kGovernmentReavers},
+         {90, 220, 110}},
+        {kGovernmentEnclave,
+         "Ossary Enclave",
+         0x0000,
+         30,
+         {kGovernmentConcord, -1},
+         {kGovernmentReavers, -1},
+         {200, 110, 240}},
+        // Bit 0x0001: hostile to everyone.
+        {kGovernmentReavers,
+         "Cinder Reavers",
+         0x0001,
+         0,
+         {-1, -1},
+         {kGovernmentConcord, kGovernmentLeague},
+         {240, 70, 50}},
+        {kGovernmentGuild, "Drift Guild", 0x0000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
+    }};
+    return governments;
+}
+
+// A script or test operation: its letter and its number ("B12", "G141").
+std::string Operation(char letter, int number) {
+    std::string text(1, letter);
+    text += std::to_string(number);
+    return text;
+}
+
+std::vector<std::uint8_t> Desc(const std::string& text, std::int16_t value = 0) {
+    return kit::DescWriter::Build(text, value, {});
+}
+
+}  // namespace
+
+void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
+    (void)random;
+    for (const GovernmentDef& def : Governments()) {
+        kit::GovernmentWriter record(kit::kGovernmentRecordLength);
+        record.VoiceCode(static_cast<std::uint16_t>(def.id - kFirstId))
+            .Flags(def.flags, 0)
+            .ScanFine(500)
+            .CrimeTolerance(def.crime_tolerance)
+            .CrimePenalty(0, 10)
+            .CrimePenalty(1, 40)
+            .CrimePenalty(2, 80)
+            .CrimePenalty(3, 150)
+            .CrimePenalty(4, 300)
+            .InitialRecord(0)
+            .MaxOdds(def.id == kGovernmentReavers ? 40 : 60)
+            .ClassId(0, def.id)
+            .Colour(def.colour[0], def.colour[1], def.colour[2])
+            .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
+                     static_cast<std::uint8_t>(def.colour[2] / 2));
+        for (std::size_t k = 0; k < def.allies.size(); ++k) {
+            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
+            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
+        }
+        archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
+        contents.governments.push_back({def.id, def.name});
+    }
+    contents.hostile_government = kGovernmentReavers;
+
+    // Dudes: weighted mixes of the hull classes (ids 128..134).
+    struct DudeDef {
+        std::int16_t id;
+        const char* name;
+        std::int16_t government;
+        std::vector<std::pair<std::int16_t, std::int16_t>> classes;
+    };
+    const std::vector<DudeDef> dudes = {
+        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}},
+        {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}},
+        {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}},
+        {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}},
+        {kDudeEnclaveGuard, "Enclave guard", kGovernmentEnclave, {{131, 100}}},
+    };
+    for (const DudeDef& def : dudes) {
+        kit::DudeWriter record(kit::kDudeRecordLength);
+        record.Government(def.government);
+        for (std::size_t k = 0; k < def.classes.size(); ++k) {
+            record.ShipClass(k, def.classes[k].first, def.classes[k].second);
+        }
+        archive.Add(kit::DudeWriter::Type(), def.id, record.Build());
+        contents.dudes.push_back({def.id, def.name});
+    }
+
+    struct FleetDef {
+        std::int16_t id;
+        const char* name;
+        std::int16_t lead;
+        std::int16_t escort;
+        std::int16_t min;
+        std::int16_t max;
+        std::int16_t government;
+    };
+    const std::array<FleetDef, 3> fleets = {{
+        {128, "Concord patrol", 133, 131, 2, 3, kGovernmentConcord},
+        {129, "League squadron", 132, 131, 1, 3, kGovernmentLeague},
+        {130, "Reaver pack", 132, 131, 2, 4, kGovernmentReavers},
+    }};
+    for (const FleetDef& def : fleets) {
+        kit::FleetWriter record(kit::kFleetRecordLength);
+        record.LeadClass(def.lead).Escort(0, def.escort, def.min, def.max).Government(def.government).Text30(def.name);
+        archive.Add(kit::FleetWriter::Type(), def.id, record.Build());
+        contents.fleets.push_back({def.id, def.name});
+    }
+
+    struct PersonalityDef {
+        std::int16_t id;
+        const char* name;
+        std::int16_t government;
+        std::int16_t ship;
+        std::int16_t weapon;
+        std::int16_t count;
+        std::int16_t ai;
+        std::uint32_t colour;
+    };
+    const std::array<PersonalityDef, 3> personalities = {{
+        {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 0xF04030},
+        {129, "Warden Imsa Karo", kGovernmentConcord, 133, 130, 2, 4, 0x4080F0},
+        {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0xE0C040},
+    }};
+    for (const PersonalityDef& def : personalities) {
+        kit::PersonalityWriter record(kit::kPersonalityRecordLength);
+        record.Value0(def.ai)
+            .Government(def.government)
+            .ShipClass(def.ship)
+            .Weapon(0, def.weapon, def.count, 0)
+            .Factor40(120)
+            .Text52(std::string(def.name) + "'s ship")
+            .Hail(1, 0, 25)
+            .Colour(def.colour);
+        archive.Add(kit::PersonalityWriter::Type(), def.id, record.Build(), def.name);
+        contents.personalities.push_back({def.id, def.name});
+    }
+
+    const std::array<const char*, 3> ranks = {"Concord Reservist", "League Contractor", "Enclave Friend"};
+    const std::array<std::int16_t, 3> rank_governments = {kGovernmentConcord, kGovernmentLeague, kGovernmentEnclave};
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+        kit::RankWriter record(kit::kRankRecordLength);
+        record.Weight(static_cast<std::int16_t>(10 * (k + 1)))
+            .Government(rank_governments[k])
+            .PricePercent(static_cast<std::int16_t>(100 - 5 * static_cast<int>(k)))
+            .Salary(static_cast<std::int32_t>(100 * (k + 1)), 500000)
+            .Title("Reservist")
+            .SecondTitle(ranks[k]);
+        const auto id = static_cast<std::int16_t>(kFirstId + k);
+        archive.Add(kit::RankWriter::Type(), id, record.Build(), ranks[k]);
+        contents.ranks.push_back({id, ranks[k]});
+    }
+
+    // Two timed events: a yearly festival bit and a raid season that waits for the first.
+    {
+        kit::CronWriter festival(kit::kCronRecordLength);
+        festival.FirstDate(1, 3, 0).LastDate(28, 3, 0).Timing(100, 10, 0, 20).OnStart("B20").OnEnd("!20");
+        archive.Add(kit::CronWriter::Type(), 128, festival.Build());
+        contents.crons.push_back({128, "Lantern Festival"});
+        kit::CronWriter raids(kit::kCronRecordLength);
+        raids.FirstDate(0, 0, 0).LastDate(0, 0, 0).Timing(5, 20, 2, 30).EnableTest("!b20").OnStart("B21").OnEnd("!21");
+        archive.Add(kit::CronWriter::Type(), 129, raids.Build());
+        contents.crons.push_back({129, "Raid Season"});
+    }
+
+    const std::array<const char*, 2> junk = {"Salvaged Relays", "Glass Orchids"};
+    for (std::size_t k = 0; k < junk.size(); ++k) {
+        kit::JunkWriter record(kit::kJunkRecordLength);
+        record.Values32To36(static_cast<std::int16_t>(400 + 300 * k), 0, 0).Text(102, junk[k]);
+        const auto id = static_cast<std::int16_t>(kFirstId + k);
+        archive.Add(kit::JunkWriter::Type(), id, record.Build(), junk[k]);
+        contents.junk.push_back({id, junk[k]});
+    }
+}
+
+void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
+    // Stellars to name: landable inhabited planets or stations, away from the start when possible.
+    std::vector<const DemoStellar*> ports;
+    for (const DemoStellar& stellar : contents.stellars) {
+        if ((stellar.flags & 0x01) != 0 && (stellar.flags & 0x20) == 0 && stellar.flags2 == 0) {
+            ports.push_back(&stellar);
+        }
+    }
+    auto pick = [&](std::int16_t avoid) {
+        for (int tries = 0; tries < 64; ++tries) {
+            const DemoStellar* s = ports[static_cast<std::size_t>(random.Below(static_cast<int>(ports.size())))];
+            if (s->id != avoid && s->id != contents.start_stellar) return s;
+        }
+        return ports.front();
+    };
+    const DemoStellar* delivery_to = pick(-1);
+    const DemoStellar* pickup_at = pick(delivery_to->id);
+    const DemoStellar* bounty_near = pick(-1);
+    const DemoStellar* survey_at = pick(bounty_near->id);
+    const auto start = contents.start_stellar;
+
+    struct MissionDef {
+        const char* name;
+        std::string offer;
+    };
+    // 1. A delivery with a return to where it was offered.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .TravelLocator(delivery_to->id)
+            .ReturnLocator(start)
+            .Cargo(2, 5)
+            .CargoModes(0, 0)
+            .Pay(25000)
+            .TimeLimit(30)
+            .CanAbort(1)
+            .AvailabilityTest("")
+            .Script(2, "B30");
+        archive.Add(kit::MissionWriter::Type(), 128, record.Build(), "Medical run to " + delivery_to->name);
+        archive.Add(game::kDescResourceType, 4000,
+                    Desc("A clinic on " + delivery_to->name +
+                         " needs five tons of medical supplies. Deliver them and come back here for your pay."));
+    }
+    // 2. A cargo pick-up: fetch goods from one stellar and bring them to another.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .TravelLocator(pickup_at->id)
+            .ReturnLocator(delivery_to->id)
+            .Cargo(5, 8)
+            .CargoModes(1, 1)
+            .Pay(18000)
+            .TimeLimit(40)
+            .CanAbort(1)
+            .Script(2, "B31");
+        archive.Add(kit::MissionWriter::Type(), 129, record.Build(), "Freight from " + pickup_at->name);
+        archive.Add(game::kDescResourceType, 4001,
+                    Desc("Pick up eight tons of equipment on " + pickup_at->name + " and bring it to " +
+                         delivery_to->name + "."));
+    }
+    // 3. A bounty: a group of raider ships appears near the target; destroy them.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .TravelLocator(bounty_near->id)
+            .ReturnLocator(-1)
+            .Pay(40000)
+            .ShipGroup(kDudeReavers, 2)
+            .ShipSystem(-3)
+            .ShipOrders(0, 3, 0)
+            .TimeLimit(20)
+            .CanAbort(1)
+            .Script(2, "B32");
+        archive.Add(kit::MissionWriter::Type(), 130, record.Build(), "Bounty near " + bounty_near->name);
+        archive.Add(game::kDescResourceType, 4002,
+                    Desc("Raiders have been seen near " + bounty_near->name + ". Destroy them for a bounty."));
+    }
+    // 4. A survey whose success sets the control bit the second nebula waits for.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .TravelLocator(survey_at->id)
+            .ReturnLocator(start)
+            .Pay(15000)
+            .CanAbort(1)
+            .Script(2, Operation('B', kNebulaControlBit));
+        archive.Add(kit::MissionWriter::Type(), 131, record.Build(), "Survey of " + survey_at->name);
+        archive.Add(game::kDescResourceType, 4003,
+                    Desc("Chart the space around " + survey_at->name +
+                         " and report back. The survey will put a new nebula on your map."));
+    }
+    contents.missions = {{128, "Medical run to " + delivery_to->name},
+                         {129, "Freight from " + pickup_at->name},
+                         {130, "Bounty near " + bounty_near->name},
+                         {131, "Survey of " + survey_at->name}};
+    contents.nebula_control_bit = kNebulaControlBit;
+
+    // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.
+    const DemoSystem* league_start = nullptr;
+    for (const DemoSystem& system : contents.systems) {
+        if (system.government == kGovernmentLeague && !system.stellars.empty()) {
+            league_start = &system;
+            break;
+        }
+    }
+    const std::int16_t second_start = league_start != nullptr ? league_start->id : contents.start_system;
+    {
+        kit::CharWriter record;
+        record.Credits(10000)
+            .ShipClass(128)
+            .StartSystem(0, contents.start_system)
+            .Government(0, kGovernmentConcord, 100)
+            .Government(1, kGovernmentLeague, -50)
+            .CombatRating(0)
+            .IntroPicture(0, kIntroPictFirst, 40)
+            .IntroPicture(1, static_cast<std::int16_t>(kIntroPictFirst + 1), 40)
+            .IntroText(kIntroTextDesc)
+            .OnStart(Operation('G', contents.map_outfit))
+            .Default(true)
+            .StartDate(14, 6, 1187)
+            .DatePrefix("")
+            .DateSuffix(" of the Long Count");
+        archive.Add(kit::CharWriter::Type(), 128, record.Build(), "Concord Courier");
+        contents.char_templates.push_back({128, "Concord Courier"});
+    }
+    {
+        kit::CharWriter record;
+        record.Credits(25000)
+            .ShipClass(129)
+            .StartSystem(0, second_start)
+            .Government(0, kGovernmentLeague, 100)
+            .CombatRating(10)
+            .IntroPicture(0, static_cast<std::int16_t>(kIntroPictFirst + 1), 40)
+            .IntroText(kIntroTextDesc)
+            .Default(false)
+            .StartDate(2, 9, 1187)
+            .DatePrefix("Year ")
+            .DateSuffix(" AL");
+        archive.Add(kit::CharWriter::Type(), 129, record.Build(), "League Freelancer");
+        contents.char_templates.push_back({129, "League Freelancer"});
+    }
+    archive.Add(game::kDescResourceType, kIntroTextDesc,
+                Desc("The Concord has given you a shuttle, a star chart and ten thousand credits. The rest of the "
+                     "reach is yours to learn: trade where prices are kind, take the jobs the mission boards offer, "
+                     "and keep clear of the Cinder Reavers until your guns are worth the name."));
+}
+
+}  // namespace demo

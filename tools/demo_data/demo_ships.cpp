@@ -1,0 +1,676 @@
+// Ships, weapons and outfits of the demo data: seven hull classes from shuttle to cruiser and the
+// escape pod, each with its record, its sprite record and a 36-frame sheet drawn from a polygon;
+// five weapons with their shot sprites and impact effects; sixteen outfits.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/resource_loaders.hpp"
+#include "core/pict_decoder.hpp"
+#include "core/rled_decoder.hpp"
+#include "demo_data/demo_areas.hpp"
+#include "demo_data/demo_art.hpp"
+#include "kit/interface_writers.hpp"
+#include "kit/minor_writers.hpp"
+#include "kit/pict_writer.hpp"
+#include "kit/ship_writers.hpp"
+#include "kit/text_writers.hpp"
+
+namespace demo {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A hull outline in its own frame: u to the right, v forward, in hundredths of the half size.
+struct HullPoint {
+    int u;
+    int v;
+};
+
+struct HullClass {
+    const char* name;
+    const char* type_name;  // the class text the shipyard and the christening prompt show
+    int size;               // sprite side in pixels
+    std::vector<HullPoint> hull;
+    Rgba colour;
+    std::int16_t shield, armor, speed, accel, turn, fuel, cargo, free_mass, mass, crew, strength;
+    std::int32_t price;
+    std::uint16_t government_code;  // shïp 72
+    std::int16_t ai;                // default AI behaviour 1..4
+    bool glow_and_lights;
+};
+
+// Hulls point their nose up (v = 100) and are symmetric about the spine.
+const std::vector<HullClass>& Hulls() {
+    static const std::vector<HullClass> hulls = {
+        {"Tern Shuttle",
+         "Tern-class Shuttle",
+         40,
+         {{0, 95}, {35, 40}, {50, -60}, {25, -85}, {-25, -85}, {-50, -60}, {-35, 40}},
+         {205, 205, 215, 255},
+         120,
+         80,
+         300,
+         320,
+         30,
+         400,
+         20,
+         25,
+         60,
+         2,
+         8,
+         18000,
+         0,
+         1,
+         false},
+        {"Quill Courier",
+         "Quill-class Courier",
+         44,
+         {{0, 100}, {22, 30}, {60, -40}, {60, -75}, {18, -60}, {-18, -60}, {-60, -75}, {-60, -40}, {-22, 30}},
+         {120, 200, 240, 255},
+         200,
+         110,
+         440,
+         500,
+         40,
+         500,
+         25,
+         30,
+         70,
+         3,
+         14,
+         64000,
+         0,
+         1,
+         true},
+        {"Barrow Freighter",
+         "Barrow-class Freighter",
+         64,
+         {{0, 90}, {40, 70}, {55, 20}, {55, -70}, {30, -90}, {-30, -90}, {-55, -70}, {-55, 20}, {-40, 70}},
+         {190, 160, 110, 255},
+         260,
+         320,
+         240,
+         200,
+         20,
+         600,
+         150,
+         60,
+         300,
+         8,
+         12,
+         150000,
+         0,
+         1,
+         false},
+        {"Needle Fighter",
+         "Needle-class Fighter",
+         36,
+         {{0, 100}, {15, 20}, {70, -50}, {70, -80}, {12, -60}, {-12, -60}, {-70, -80}, {-70, -50}, {-15, 20}},
+         {230, 90, 80, 255},
+         160,
+         90,
+         520,
+         640,
+         50,
+         300,
+         5,
+         12,
+         40,
+         1,
+         30,
+         90000,
+         128,
+         3,
+         false},
+        {"Harrier Gunboat",
+         "Harrier-class Gunboat",
+         56,
+         {{0, 100},
+          {25, 55},
+          {30, 10},
+          {75, -30},
+          {75, -70},
+          {30, -85},
+          {-30, -85},
+          {-75, -70},
+          {-75, -30},
+          {-30, 10},
+          {-25, 55}},
+         {230, 140, 90, 255},
+         420,
+         300,
+         340,
+         380,
+         35,
+         450,
+         30,
+         45,
+         160,
+         6,
+         60,
+         240000,
+         129,
+         3,
+         true},
+        {"Bastion Frigate",
+         "Bastion-class Frigate",
+         72,
+         {{0, 100},
+          {30, 70},
+          {45, 20},
+          {45, -20},
+          {80, -50},
+          {80, -80},
+          {30, -95},
+          {-30, -95},
+          {-80, -80},
+          {-80, -50},
+          {-45, -20},
+          {-45, 20}},
+         {150, 170, 210, 255},
+         900,
+         700,
+         260,
+         220,
+         20,
+         600,
+         60,
+         80,
+         500,
+         40,
+         120,
+         900000,
+         128,
+         4,
+         false},
+        {"Monolith Cruiser",
+         "Monolith-class Cruiser",
+         96,
+         {{0, 100},
+          {25, 80},
+          {45, 30},
+          {60, -10},
+          {60, -60},
+          {40, -95},
+          {-40, -95},
+          {-60, -60},
+          {-60, -10},
+          {-45, 30},
+          {-25, 80}},
+         {170, 175, 185, 255},
+         1800,
+         1500,
+         200,
+         160,
+         12,
+         800,
+         100,
+         140,
+         900,
+         120,
+         260,
+         2400000,
+         128,
+         4,
+         false},
+    };
+    return hulls;
+}
+
+const HullClass& EscapePodHull() {
+    static const HullClass pod = {"Escape Pod",
+                                  "Escape Pod",
+                                  20,
+                                  {{0, 90}, {60, 40}, {70, -40}, {30, -80}, {-30, -80}, {-70, -40}, {-60, 40}},
+                                  {240, 230, 200, 255},
+                                  20,
+                                  20,
+                                  200,
+                                  200,
+                                  20,
+                                  100,
+                                  0,
+                                  0,
+                                  5,
+                                  1,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  false};
+    return pod;
+}
+
+// The plug-in's class, drawn here so that the plug-in and the core data share one drawing.
+const HullClass& PluginHull() {
+    static const HullClass skiff = {"Skiff Racer",
+                                    "Skiff-class Racer",
+                                    40,
+                                    {{0, 100}, {20, 40}, {55, -30}, {45, -90}, {-45, -90}, {-55, -30}, {-20, 40}},
+                                    {120, 230, 150, 255},
+                                    140,
+                                    90,
+                                    560,
+                                    700,
+                                    45,
+                                    400,
+                                    10,
+                                    20,
+                                    50,
+                                    1,
+                                    20,
+                                    120000,
+                                    0,
+                                    1,
+                                    false};
+    return skiff;
+}
+
+constexpr int kFrames = 36;
+constexpr int kDegreesPerFrame = 10;
+
+std::vector<FixedPoint> HullOnCanvas(const HullClass& hull, int degrees, int size, int scale_percent) {
+    std::vector<FixedPoint> points;
+    const std::int64_t half = std::int64_t{size} * kFixedOne / 2 * scale_percent / 100;
+    for (const HullPoint& p : hull.hull) {
+        points.push_back(Art_RotateOntoCanvas(half * p.u / 100, half * p.v / 100, degrees, size, size));
+    }
+    return points;
+}
+
+// One frame: the hull filled, lighter along the spine and darker towards the edges, with the
+// engine nozzles at the tail marked in orange. Layer 1 draws only the engine flames (the engine
+// glow), layer 2 only the wing-tip lights.
+Canvas HullFrame(const HullClass& hull, int frame, int layer) {
+    const int size = hull.size;
+    const int degrees = frame * kDegreesPerFrame;
+    Canvas canvas(size, size);
+    const std::vector<FixedPoint> outline = HullOnCanvas(hull, degrees, size, 100);
+    int tail = 100;
+    int width = 0;
+    for (const HullPoint& p : hull.hull) {
+        tail = std::min(tail, p.v);
+        width = std::max(width, p.u);
+    }
+    const std::int64_t half = std::int64_t{size} * kFixedOne / 2;
+    // Nozzles: two short bars just ahead of the tail, a fifth of the width out from the spine.
+    const int nozzle_u = width / 4;
+    std::vector<FixedPoint> nozzles;
+    for (const int side : {-1, 1}) {
+        nozzles.push_back(
+            Art_RotateOntoCanvas(half * side * nozzle_u / 100, half * (tail + 6) / 100, degrees, size, size));
+    }
+    const std::int64_t flame_length = half * 18 / 100;
+    auto near = [&](const FixedPoint& p, int x, int y, std::int64_t radius) {
+        const std::int64_t dx = std::int64_t{x} * kFixedOne + kFixedOne / 2 - p.x;
+        const std::int64_t dy = std::int64_t{y} * kFixedOne + kFixedOne / 2 - p.y;
+        return (dx / 256) * (dx / 256) + (dy / 256) * (dy / 256) <= (radius / 256) * (radius / 256);
+    };
+    const std::int64_t nozzle_radius = std::max<std::int64_t>(kFixedOne, half * 7 / 100);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (layer == 0) {
+                if (!Art_PixelInPolygon(outline, x, y)) continue;
+                // The distance from the spine: the pixel's offset across the heading.
+                const std::int64_t px =
+                    std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+                const std::int64_t py =
+                    std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+                const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);  // unit across
+                const std::int64_t across = (px * axis.x + py * axis.y) / kFixedOne;
+                const std::int64_t span = std::max<std::int64_t>(kFixedOne, half * width / 100);
+                const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(across) / span));
+                Rgba colour = Rgba_Scale(hull.colour, level);
+                for (const FixedPoint& n : nozzles) {
+                    if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
+                }
+                canvas.Set(x, y, colour);
+            } else if (layer == 1) {
+                for (const int side : {-1, 1}) {
+                    const FixedPoint flame = Art_RotateOntoCanvas(
+                        half * side * nozzle_u / 100, half * tail / 100 - flame_length / 2, degrees, size, size);
+                    if (near(flame, x, y, nozzle_radius + flame_length / 3)) canvas.Set(x, y, {255, 190, 90, 255});
+                }
+            } else {
+                for (const int side : {-1, 1}) {
+                    const FixedPoint light = Art_RotateOntoCanvas(half * side * (width - 8) / 100,
+                                                                  half * (tail + 12) / 100, degrees, size, size);
+                    if (near(light, x, y, nozzle_radius)) {
+                        canvas.Set(x, y, side < 0 ? Rgba{255, 60, 60, 255} : Rgba{80, 255, 110, 255});
+                    }
+                }
+            }
+        }
+    }
+    return canvas;
+}
+
+Bytes HullSheet(const HullClass& hull, int layer) {
+    std::vector<Canvas> frames;
+    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer));
+    return Art_Rled(frames);
+}
+
+// The ship's picture for the shipyard and the pilot panel: the hull seen from the side over a
+// dark field, 192 x 112.
+Bytes SideView(const HullClass& hull) {
+    constexpr int kWidth = 192;
+    constexpr int kHeight = 112;
+    Canvas canvas(kWidth, kHeight, {4, 6, 14, 255});
+    std::vector<FixedPoint> profile;
+    // The outline lying on its side: forward to the right, its width standing in for its height.
+    for (const HullPoint& p : hull.hull) {
+        profile.push_back({(std::int64_t{kWidth} / 2 + std::int64_t{p.v} * 80 / 100) * kFixedOne,
+                           (std::int64_t{kHeight} / 2 - std::int64_t{p.u} * 36 / 100) * kFixedOne});
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (!Art_PixelInPolygon(profile, x, y)) continue;
+            const int level = 320 - 140 * y / kHeight;
+            canvas.Set(x, y, Rgba_Scale(hull.colour, level));
+        }
+    }
+    return Art_Pict(canvas);
+}
+
+struct WeaponDef {
+    const char* name;
+    std::int16_t guidance;
+    std::int16_t reload, lifetime, mass_damage, energy_damage, speed;
+    std::int16_t graphic;    // -1: a beam, drawn without a sprite
+    std::int16_t explosion;  // impact-effect type, -1 none
+    std::int16_t exit_type;
+    std::int16_t beam_length;
+    std::uint32_t colour;
+};
+
+const std::array<WeaponDef, 5>& Weapons() {
+    static const std::array<WeaponDef, 5> weapons = {{
+        {"Pulse Cannon", -1, 12, 40, 8, 10, 900, 0, 0, 0, 0, 0xFF8040},
+        {"Arc Turret", 4, 18, 35, 6, 12, 800, 1, 0, 1, 0, 0x60C0FF},
+        {"Lance Beam", 0, 4, 16, 4, 9, 0, -1, 0, 3, 260, 0xF04060},
+        {"Seeker Missile", 1, 60, 120, 60, 30, 600, 2, 1, 2, 0, 0xFFE0A0},
+        {"Flak Screen", 10, 20, 8, 0, 12, 0, -1, -1, 1, 160, 0xA0FFA0},
+    }};
+    return weapons;
+}
+constexpr std::int16_t kMissileWeaponSlot = 3;
+
+// Shot sprites: 36 frames of a small glowing bolt (or a missile body), 12 x 12.
+Bytes ShotSheet(int graphic, std::uint32_t colour) {
+    constexpr int kSize = 12;
+    std::vector<Canvas> frames;
+    const Rgba tint = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                       static_cast<std::uint8_t>(colour), 255};
+    const std::vector<HullPoint> bolt = {{0, 90}, {25, 0}, {0, -90}, {-25, 0}};
+    const std::vector<HullPoint> missile = {{0, 100},   {20, 60},   {20, -60}, {45, -95},
+                                            {-45, -95}, {-20, -60}, {-20, 60}};
+    HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0,  0,  false};
+    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(shape, i, 0));
+    return Art_Rled(frames);
+}
+
+// Explosion sheets: a fireball that grows and cools over its frames.
+Bytes ExplosionSheet(int size, int frame_count) {
+    std::vector<Canvas> frames;
+    for (int f = 0; f < frame_count; ++f) {
+        Canvas canvas(size, size);
+        const int radius = std::max(2, (size / 2 - 1) * (f + 2) / (frame_count + 1));
+        const int heat = 256 - 200 * f / frame_count;
+        const std::int64_t r2 = std::int64_t{radius} * radius;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::int64_t dx = x - size / 2;
+                const std::int64_t dy = y - size / 2;
+                const std::int64_t d2 = dx * dx + dy * dy;
+                if (d2 > r2) continue;
+                const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
+                const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
+                                  255};
+                canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
+            }
+        }
+        frames.push_back(std::move(canvas));
+    }
+    return Art_Rled(frames);
+}
+
+void AddSpin(DemoArchive& archive, std::int16_t spin_id, std::uint16_t image_id, int size, int across, int down,
+             const std::string& name) {
+    const game::SpinSpec spin{image_id,
+                              0,
+                              static_cast<std::uint16_t>(size),
+                              static_cast<std::uint16_t>(size),
+                              static_cast<std::uint16_t>(across),
+                              static_cast<std::uint16_t>(down)};
+    archive.Add(game::kSpinResourceType, spin_id, kit::SpinWriter::Build(spin), name);
+}
+
+// The rlëD ids of a class's three layers.
+std::int16_t SheetId(int slot, int layer) {
+    return static_cast<std::int16_t>(2000 + 4 * slot + layer);
+}
+
+struct ClassFit {
+    std::array<std::int16_t, 4> weapons{-1, -1, -1, -1};  // weapon ids
+    std::array<std::int16_t, 4> counts{};
+    std::array<std::int16_t, 4> ammo{};
+};
+
+ClassFit FitFor(int slot) {
+    // Civilian hulls carry a cannon; warships add turrets, beams, missiles and point defence.
+    switch (slot) {
+        case 2:
+            return {{128, 132, -1, -1}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+        case 3:
+            return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
+        case 4:
+            return {{128, 131, 129, -1}, {2, 1, 1, 0}, {0, 8, 0, 0}};
+        case 5:
+            return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
+        case 6:
+            return {{129, 130, 131, 132}, {4, 2, 2, 2}, {0, 0, 24, 0}};
+        default:
+            return {{128, -1, -1, -1}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    }
+}
+
+void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const ClassFit& fit, bool pod) {
+    const auto id = static_cast<std::int16_t>(kFirstId + slot);
+    kit::ShipWriter record(kit::kShipRecordLength);
+    record.CargoSpace(hull.cargo)
+        .MaxShield(hull.shield)
+        .MaxArmor(hull.armor)
+        .Motion(hull.accel, hull.speed, hull.turn)
+        .MaxFuel(hull.fuel)
+        .FreeMass(hull.free_mass)
+        .ShieldRecharge(static_cast<std::int16_t>(hull.shield / 2))
+        .ArmorRecharge(static_cast<std::int16_t>(hull.armor / 8))
+        .Guns(4, 2)
+        .TechLevel(static_cast<std::int16_t>(1 + slot % 4))
+        .Price(hull.price)
+        .DisplayOrder(static_cast<std::int16_t>(slot))
+        .Mass(hull.mass)
+        .DefaultAiBehavior(hull.ai)
+        .Crew(hull.crew)
+        .Strength(hull.strength)
+        .GovernmentCode(hull.government_code)
+        .DeathDelay(static_cast<std::int16_t>(pod ? 0 : 20 + hull.size / 2))
+        .Explosions(0, static_cast<std::int16_t>(hull.size >= 64 ? 2 : 1))
+        .EscapePods(static_cast<std::int16_t>(pod ? 0 : 1))
+        .ShipyardChance(100)
+        .HireChance(pod ? 0 : 60)
+        .Text(0, hull.name)
+        .Text(2, hull.type_name)
+        .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
+    if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
+    for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
+        if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+    }
+    archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
+
+    kit::ShanWriter shan(kit::kShanRecordLength);
+    shan.Sprite(SheetId(slot, 0), 1)
+        .Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
+        .FramesPerSet(kFrames);
+    if (hull.glow_and_lights) {
+        shan.Value22(SheetId(slot, 1)).Value30(SheetId(slot, 2)).Blink(0, 0, 0, 0, 0);
+    }
+    // Gun exits at the nose, turrets amidships.
+    const auto nose = static_cast<std::uint16_t>(hull.size * 2 / 5);
+    for (std::size_t point = 0; point < 4; ++point) {
+        const auto side = static_cast<std::uint16_t>(point % 2 == 0 ? hull.size / 8 : 0x10000 - hull.size / 8);
+        shan.Mount(0, point, side, nose, 0)
+            .Mount(1, point, side, 0, 0)
+            .Mount(2, point, side, 0, 0)
+            .Mount(3, point, 0, nose, 0);
+    }
+    archive.Add(kit::ShanWriter::Type(), id, shan.Build());
+    archive.Add(game::kRledResourceType, SheetId(slot, 0), HullSheet(hull, 0), hull.name);
+    if (hull.glow_and_lights) {
+        archive.Add(game::kRledResourceType, SheetId(slot, 1), HullSheet(hull, 1), std::string(hull.name) + " glow");
+        archive.Add(game::kRledResourceType, SheetId(slot, 2), HullSheet(hull, 2), std::string(hull.name) + " lights");
+    }
+    archive.Add(game::kPictResourceType, static_cast<std::int16_t>(3000 + slot), SideView(hull), hull.name);
+    // The shipyard's description (dësc 13000 + slot) and the one it shows when hiring (14000 + slot).
+    const std::string about = std::string("The ") + hull.type_name + ": " + std::to_string(hull.shield) + " shield, " +
+                              std::to_string(hull.armor) + " armour and room for " + std::to_string(hull.cargo) +
+                              " tons of cargo.";
+    archive.Add(game::kDescResourceType, static_cast<std::int16_t>(13000 + slot), kit::DescWriter::Build(about, 0, {}));
+    if (!pod) {
+        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(14000 + slot),
+                    kit::DescWriter::Build(about + " Her crew will fly as your escort for a share of the pay.", 0, {}));
+    }
+}
+
+struct OutfitDef {
+    const char* name;
+    std::int16_t kind;
+    std::int16_t value;  // ids for kinds 1 and 3
+    std::int16_t mass;
+    std::int16_t max_count;
+    std::int32_t price;
+};
+
+const std::array<OutfitDef, 16>& Outfits() {
+    static const std::array<OutfitDef, 16> outfits = {{
+        {"Pulse Cannon", 1, 128, 5, 8, 12000},
+        {"Arc Turret", 1, 129, 10, 4, 30000},
+        {"Lance Beam", 1, 130, 8, 4, 45000},
+        {"Seeker Launcher", 1, 131, 12, 2, 40000},
+        {"Seeker Missile", 3, 131, 0, 40, 600},
+        {"Flak Screen", 1, 132, 6, 2, 25000},
+        {"Cargo Pod", 2, 10, 10, 10, 4000},
+        {"Shield Lattice", 4, 150, 8, 6, 15000},
+        {"Hull Plating", 6, 100, 10, 6, 12000},
+        {"Fuel Bladder", 12, 100, 4, 4, 5000},
+        {"Escape Pod", 11, 1, 2, 1, 8000},
+        {"Traffic Scanner", 13, 1, 1, 1, 9000},
+        {"Afterburner", 15, 90, 6, 1, 30000},
+        {"Star Chart", 16, 3, 0, 1, 6000},
+        {"Shade Veil", 17, 0x0021, 10, 1, 250000},
+        {"Ore Scoop", 31, 1, 3, 1, 7000},
+    }};
+    return outfits;
+}
+constexpr std::int16_t kMapOutfitId = 128 + 13;
+
+}  // namespace
+
+void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
+    (void)random;  // the ships are the same for every seed
+    const auto& hulls = Hulls();
+    for (std::size_t slot = 0; slot < hulls.size(); ++slot) {
+        AddClass(archive, hulls[slot], static_cast<int>(slot), FitFor(static_cast<int>(slot)), false);
+        contents.ship_classes.push_back({static_cast<std::int16_t>(kFirstId + slot), hulls[slot].name});
+    }
+    AddClass(archive, EscapePodHull(), kEscapePodClassId - kFirstId, {}, true);
+    contents.ship_classes.push_back({kEscapePodClassId, EscapePodHull().name});
+    contents.escape_pod_class = kEscapePodClassId;
+
+    const auto& weapons = Weapons();
+    for (std::size_t slot = 0; slot < weapons.size(); ++slot) {
+        const WeaponDef& def = weapons[slot];
+        const auto id = static_cast<std::int16_t>(kFirstId + slot);
+        kit::WeaponWriter record(kit::kWeaponRecordLength);
+        record.Value0(def.reload)
+            .Duration(def.lifetime)
+            .Damage(def.mass_damage, def.energy_damage)
+            .Guidance(def.guidance)
+            .Speed(def.speed)
+            .AmmoType(static_cast<std::int16_t>(slot == kMissileWeaponSlot ? kMissileWeaponSlot : -1))
+            .Graphic(def.graphic)
+            .Sound(static_cast<std::int16_t>(slot))
+            .ExplosionType(def.explosion)
+            .ExitType(def.exit_type)
+            .BeamLength(def.beam_length)
+            .ParticleColour(def.colour)
+            .Colour114(def.colour);
+        if (def.beam_length > 0) record.Value50(3).Value52(16);
+        if (slot == kMissileWeaponSlot) record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
+        contents.weapons.push_back({id, def.name});
+        if (def.graphic >= 0) {
+            const auto sprite = static_cast<std::int16_t>(3000 + def.graphic);
+            archive.Add(game::kRledResourceType, sprite, ShotSheet(def.graphic, def.colour), def.name);
+            AddSpin(archive, sprite, static_cast<std::uint16_t>(sprite), 12, 6, 6, def.name);
+        }
+    }
+
+    // Impact effects: rate in hundredths, the sound (snd 300 + n) and the graphic (spïn 400 + g).
+    struct ImpactDef {
+        const char* name;
+        int size;
+        int frames;
+    };
+    const std::array<ImpactDef, 4> impacts = {
+        {{"spark", 24, 8}, {"blast", 48, 12}, {"fireball", 96, 16}, {"flare", 128, 16}}};
+    for (std::size_t n = 0; n < impacts.size(); ++n) {
+        kit::ImpactWriter record(kit::kImpactRecordLength);
+        record.Factor(100).Values(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n));
+        const auto id = static_cast<std::int16_t>(kFirstId + n);
+        archive.Add(kit::ImpactWriter::Type(), id, record.Build());
+        contents.impact_effects.push_back({id, impacts[n].name});
+        const auto sprite = static_cast<std::int16_t>(400 + n);
+        archive.Add(game::kRledResourceType, sprite, ExplosionSheet(impacts[n].size, impacts[n].frames),
+                    impacts[n].name);
+        AddSpin(archive, sprite, static_cast<std::uint16_t>(sprite), impacts[n].size, 1, impacts[n].frames,
+                impacts[n].name);
+    }
+
+    const auto& outfits = Outfits();
+    for (std::size_t slot = 0; slot < outfits.size(); ++slot) {
+        const OutfitDef& def = outfits[slot];
+        const auto id = static_cast<std::int16_t>(kFirstId + slot);
+        kit::OutfitWriter record(kit::kOutfitRecordLength);
+        record.DisplayOrder(static_cast<std::int16_t>(slot + 1))
+            .Mass(def.mass)
+            .TechLevel(static_cast<std::int16_t>(1 + slot % 3))
+            .Effect(0, def.kind, def.value)
+            .MaxCount(def.max_count)
+            .Price(def.price)
+            .OutfitterChance(100)
+            .StoreLabel(def.name);
+        // The traffic scanner shows both radar effects.
+        if (def.kind == 13) record.Effect(1, 14, 1);
+        archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
+        contents.outfits.push_back({id, def.name});
+        // The outfitter's description: dësc 3000 + slot.
+        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(3000 + slot),
+                    kit::DescWriter::Build(std::string("The ") + def.name + ", as fitted across the reach.", 0, {}));
+    }
+    contents.map_outfit = kMapOutfitId;
+}
+
+// The plug-in's ship class: written into the plug-in's own archive by DemoData_Write.
+void DemoShips_AddPluginClass(DemoArchive& plugin, DemoContents& contents, std::int16_t id) {
+    const int slot = id - kFirstId;
+    AddClass(plugin, PluginHull(), slot, FitFor(0), false);
+    contents.plugin_ship_class = {id, PluginHull().name};
+}
+
+}  // namespace demo

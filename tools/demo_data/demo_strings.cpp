@@ -1,0 +1,308 @@
+// The string lists of the demo data: one table per list, entry -> text. A list holds every entry
+// up to its last; a gap the program may read gets a visible placeholder, never an empty entry, so
+// that a missing text shows up on screen instead of hiding behind the built-in fallback.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/resource_loaders.hpp"
+#include "core/string_lookup.hpp"
+#include "demo_data/demo_areas.hpp"
+#include "kit/text_writers.hpp"
+
+namespace demo {
+
+namespace {
+
+using Table = std::map<int, std::string>;
+
+// Entries 1 .. the last key; gaps hold `gap` with "{n}" replaced by the entry number.
+std::vector<std::uint8_t> BuildList(const Table& table, const std::string& gap) {
+    kit::StrListWriter writer;
+    const int last = table.empty() ? 0 : table.rbegin()->first;
+    for (int n = 1; n <= last; ++n) {
+        const auto it = table.find(n);
+        if (it != table.end()) {
+            writer.Entry(it->second);
+            continue;
+        }
+        std::string text = gap;
+        const auto at = text.find("{n}");
+        if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
+        writer.Entry(text);
+    }
+    return writer.Build();
+}
+
+// Window button labels, at the entries the windows read.
+Table UiLabels() {
+    return {{1, "OK"},
+            {2, "Buy"},
+            {3, "Sell"},
+            {4, "Buy Ship"},
+            {5, "Done"},
+            {13, "Hire Escort"},
+            {17, "-"},
+            {18, "+"},
+            {19, "^"},
+            {20, "&"},
+            {21, "Close Channel"},
+            {22, "Greetings"},
+            {23, "Hail"},
+            {24, "Offer Bribe"},
+            {27, "Okay"},
+            {30, "Accept Price"},
+            {31, "Lower Price"},
+            {32, "Release"},
+            {35, "Abort"},
+            {36, "General"},
+            {37, "Cargo"},
+            {38, "Extras"},
+            {39, "Ranks"},
+            {40, "Cargo"},
+            {41, "Credits"},
+            {42, "Ammo"},
+            {43, "Energy"},
+            {44, "Capture"},
+            {45, "Demand Tribute"},
+            {46, "Escort"},
+            {47, "Take Ship"},
+            {48, "Info"},
+            {49, "Clear Route"},
+            {52, "Hold Position"},
+            {53, "Follow Me"},
+            {54, "Attack"},
+            {55, "Stand Down"},
+            {56, "Show Borders"},
+            {57, "Hide Borders"},
+            {60, "Find"},
+            {61, "Jettison"}};
+}
+
+// The game's messages: the fallbacks the program quotes, at their entries, and our own texts for
+// the entries that have none.
+Table GameMessages() {
+    return {
+        {1, "ton"},
+        {2, "tons"},
+        {3, "Energy transfer complete"},
+        {7, "Energy:"},
+        {22, "Press L to land on the nearest world."},
+        {23, "Press J to jump once a route is set."},
+        {32, "credit"},
+        {33, "credits"},
+        {34, "credits"},
+        {48, "system on"},
+        {49, "No stellar objects present."},
+        {50, "No hypergate destination selected."},
+        {51, "Target out of range."},
+        {53, "Unable to send hail."},
+        {54, "Hail sent."},
+        {60, "of"},
+        {61, "You cannot afford the landing fee."},
+        {63, "Come back when you can pay to dock."},
+        {64, "Come back when you can pay to land."},
+        {67, "Move closer to dock."},
+        {68, "Move closer to land."},
+        {71, "Slow down to dock."},
+        {72, "Slow down to land."},
+        {73, "Disengage cloaking device first."},
+        {81, "You are not authorized to use this hypergate."},
+        {82, "Docking refused."},
+        {83, "Landing refused."},
+        {84, "Your ship is unable to"},
+        {85, "enter this hypergate - it is offline."},
+        {86, "enter this wormhole - the radiation levels are too extreme."},
+        {87, "dock at "},
+        {88, "land on "},
+        {89, "The station's hull integrity is too unstable."},
+        {90, "The planet's environment is too hostile."},
+        {95, "Docking clearance granted."},
+        {98, "you're cleared to land."},
+        {100, "Commence final approach."},
+        {109, "Select what to plunder from this ship:"},
+        {110, "Cargo:"},
+        {111, "Ammo:"},
+        {112, "Capture Odds:"},
+        {118,
+         "Do you want to use this ship as an escort, or would you rather trade places with its captain and use "
+         "it as your own ship?"},
+        {121, "Christen your new"},
+        {166, "Hired Escort"},
+        {167, "Captured Escort"},
+        {168, "Escort"},
+        {174, "Hostile"},
+        {188, "I'll pay you"},
+        {190, "No news is good news"},
+        {195, "Class:"},
+        {196, "Status:"},
+        {251, "Pilot Name:"},
+        {252, "Current Date:"},
+        {254, "Combat Rating:"},
+        {255, "Ship Name:"},
+        {256, "Ship Class:"},
+        {267, "per day"},
+        {276, "No pilot is active. Create one to begin."},
+        {277, "has been killed"},
+        {278, "Legal status in"},
+        {279, "current system:"},
+        {292, "Marked for upgrade"},
+        {293, "Upgrade cost:"},
+        {294, "No upgrades available"},
+        {295, "Marked for sale"},
+        {296, "Sale value:"},
+        {297, "Pay:"},
+        {308, " - Please select a hypergate destination - "},
+        {309, "Ports:"},
+        {310, "<Unknown>"},
+        {311, "Navigation Hazards:"},
+        {312, "gravity shear"},
+        {313, "sparse"},
+        {314, "moderate"},
+        {315, "dense"},
+        {316, "asteroid field"},
+        {317, "light"},
+        {318, "moderate"},
+        {319, "heavy"},
+        {320, "interference"},
+        {321, "reduced"},
+        {322, "severely reduced"},
+        {323, "greatly reduced"},
+        {324, "visibility"},
+        {325, "Government:"},
+        {326, "Legal Status:"},
+        {327, "Goods Traded:"},
+        {328, "Services:"},
+        {329, "Trading"},
+        {330, "Outfitting"},
+        {331, "Shipyard"},
+        {332, "None Available"},
+        {333, "Independent"},
+        {334, "Uninhabited System"},
+        {335, "None"},
+        {341, "captain"},
+        {354, "You have no active missions."},
+        {385, "Self destruct"},
+        {386, "armed."},
+        {387, "aborted."},
+        {389, "seconds"},
+        {390, "Self destruct activated."},
+        {393, "a"},
+        {395, "in"},
+        {396, "N/A"},
+    };
+}
+
+}  // namespace
+
+void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
+    (void)random;
+    auto add = [&](std::int16_t id, const Table& table, const std::string& gap, const std::string& name) {
+        archive.Add(game::kStrListResourceType, id, BuildList(table, gap), name);
+    };
+    add(128,
+        {{1, "Tamsin Orle"},
+         {2, "Bram Kessity"},
+         {3, "Ilse Marrow"},
+         {4, "Tam"},
+         {5, "Kess"},
+         {6, "Marrow"},
+         {7, "Far Lantern"},
+         {8, "Quiet Margin"},
+         {9, "Second Chance"}},
+        "[128/{n}]", "default pilot names");
+    add(134,
+        {{1, "Unknown"},
+         {2, "Clean"},
+         {3, "Minor Offender"},
+         {4, "Offender"},
+         {5, "Criminal"},
+         {6, "Wanted"},
+         {7, "Fugitive"},
+         {8, "Outlaw"},
+         {9, "Enemy of the State"},
+         {10, "Public Menace"},
+         {11, "Good Citizen"},
+         {12, "Respected"},
+         {13, "Trusted"},
+         {14, "Honoured"},
+         {15, "Revered"},
+         {16, "Exalted"},
+         {17, "Held in Part"},
+         {18, "Dominated"}},
+        "[134/{n}]", "legal statuses");
+    add(136,
+        {{1, "Off"},
+         {2, "Faint"},
+         {3, "Quiet"},
+         {4, "Low"},
+         {5, "Medium"},
+         {6, "Raised"},
+         {7, "Loud"},
+         {8, "Louder"},
+         {9, "Full"}},
+        "[136/{n}]", "volume words");
+    {
+        const char* months[] = {"Frostmonth", "Thawmonth", "Seedmonth", "Rainmonth", "Bloommonth", "Highsun",
+                                "Harvest",    "Emberfall", "Leafturn",  "Mistmonth", "Longnight",  "Yearsend"};
+        const char* short_months[] = {"Fro", "Tha", "See", "Rai", "Blo", "Hig",
+                                      "Har", "Emb", "Lea", "Mis", "Lon", "Yea"};
+        Table table;
+        for (int m = 0; m < 12; ++m) {
+            table[1 + m] = months[m];
+            table[13 + m] = short_months[m];
+        }
+        table[25] = "st";
+        table[26] = "nd";
+        table[27] = "rd";
+        table[28] = "th";
+        table[29] = "one";
+        table[30] = "two";
+        table[31] = "three";
+        add(137, table, "[137/{n}]", "calendar words");
+    }
+    add(138,
+        {{1, "Harmless"},
+         {2, "Green"},
+         {3, "Novice"},
+         {4, "Fair"},
+         {5, "Average"},
+         {6, "Competent"},
+         {7, "Skilled"},
+         {8, "Veteran"},
+         {9, "Dangerous"},
+         {10, "Deadly"},
+         {11, "Legendary"}},
+        "[138/{n}]", "combat ranks");
+    add(140,
+        {{8, "A game is already in progress. Start a new one?"},
+         {9, "A pilot with this name already exists. Replace it?"}},
+        "[140/{n}]", "pilot prompts");
+    add(game::kUiLabelListId, UiLabels(), "?", "window labels");
+    add(1000,
+        {{1, "Traffic control: welcome, traveller. Keep your weapons cold."},
+         {2, "Warning: asteroid fields reported near the inner worlds."},
+         {3, "Beacon: this system is under Concord protection."}},
+        "[1000/{n}]", "arrival messages");
+    add(2002, GameMessages(), "[2002/{n}]", "game messages");
+    const Table commodities = {{1, "Food"},         {2, "Industrial"}, {3, "Medical Supplies"},
+                               {4, "Luxury Goods"}, {5, "Metal"},      {6, "Equipment"}};
+    add(4000, commodities, "[4000/{n}]", "commodities");
+    add(4001, commodities, "[4001/{n}]", "cargo names");
+    add(4004, {{1, "75"}, {2, "350"}, {3, "750"}, {4, "900"}, {5, "200"}, {6, "550"}}, "0", "base prices");
+
+    // The About texts; "<APP>" stands for the program's name.
+    archive.Add(game::kDescResourceType, 32767,
+                kit::DescWriter::Build("<APP>\r\rA small reach of stars generated for testing and for play: "
+                                       "every world, ship, picture and sound in it was made by code.\r\r"
+                                       "Fly safe, trade well, and mind the Reavers.",
+                                       0, {}),
+                "about");
+    archive.Add(game::kDescResourceType, 32766,
+                kit::DescWriter::Build("Thanks from the makers of <APP> to everyone who tests the demo reach.", 0, {}),
+                "second about");
+    (void)contents;
+}
+
+}  // namespace demo
