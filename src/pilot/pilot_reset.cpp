@@ -11,6 +11,7 @@
 #include "missions/mission_events.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/player_outfits.hpp"
+#include "scenario/player_ship_stats.hpp"
 
 namespace game {
 
@@ -80,6 +81,11 @@ void Pilot_ResetPlayer(GameState& game) {
     }
     game.mission_last_roll_stellar = -1;
     Player_RecomputeOutfitEffects(game);
+    // The fresh ship starts with full shields, armour and fuel.
+    const PlayerShipStats stats = Player_RefreshShipStats(game);
+    game.player->shield = stats.max_shield;
+    game.player->armor = stats.max_armor;
+    game.player->fuel_points = stats.fuel_capacity;
 }
 
 void Pilot_ResetWorldState(GameState& game, bool reset_combat_rating) {

@@ -23,6 +23,10 @@ std::unique_ptr<GameState> GameWithGalaxy() {
     tables.System(130);                 // no government
     tables.Stellar(140).flags2 = 0x20;  // always dominated
     tables.Stellar(141).dominated = true;
+    game::ShipClass& shuttle = tables.Ship(128, "Shuttle");
+    shuttle.max_shield = 200;
+    shuttle.max_armor = 300;
+    shuttle.max_fuel = 400;
     game->scenario = tables.Take();
     return game;
 }
@@ -94,6 +98,10 @@ TEST(PilotResetPlayerTest, FreshShipKeepsItsNameAndActiveMissionsAreAbortedFirst
         EXPECT_EQ(game->mission_slots[slot].reward, 0) << slot;
     }
     EXPECT_FLOAT_EQ(game->system_reinforcement_timers[0], -1.0f);
+    // Its class's figures, filled.
+    EXPECT_FLOAT_EQ(player.shield, 200.0f);
+    EXPECT_FLOAT_EQ(player.armor, 300.0f);
+    EXPECT_FLOAT_EQ(player.fuel_points, 400.0f);
 }
 
 }  // namespace
