@@ -5,6 +5,7 @@
 
 #include "ai/ai_codes.hpp"
 #include "ai/ai_goals.hpp"
+#include "ai/ship_queries.hpp"
 #include "flight/weapon_banks.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/table_index.hpp"
@@ -17,6 +18,14 @@ constexpr std::int16_t kLastNpcSlot = 63;
 constexpr std::int16_t kEscortReserve = 8;
 constexpr std::int16_t kFreshEngineGlowSteps = 32;
 constexpr std::uint16_t kEscortRenderCadence = 2;
+// Behaviours above this one are the player's carried fighters and escorts.
+constexpr std::int16_t kLastFreeBehavior = 4;
+
+// A ship of the player's own group that a change of system leaves where it is.
+bool IsKeptEscort(const GameState& game, const Ship& ship) {
+    return ship.ai_behavior_code > kLastFreeBehavior && ship.squad_leader_ship_slot == 0 &&
+           ship.origin_stellar_id == -1 && ship.mission_fleet_slot == -1 && !Ship_IsDisabled(game, ship);
+}
 
 }  // namespace
 
@@ -96,6 +105,22 @@ std::int16_t Npc_SpawnPlayerEscort(GameState& game, std::int16_t ship_class, std
     ship.ResetAiState();
     Ship_SetEscortGoal(game, ship);
     return slot;
+}
+
+void Npc_ClearSlots(GameState& game, bool include_escorts) {
+    for (std::size_t slot = 1; slot <= static_cast<std::size_t>(kLastNpcSlot); ++slot) {
+        Ship& ship = game.ships[slot];
+        if (!include_escorts && IsKeptEscort(game, ship)) {
+            continue;
+        }
+        ship.in_use = false;
+        ship.mission_fleet_slot = -1;
+        ship.squad_leader_ship_slot = -1;
+        ship.origin_stellar_id = -1;
+        ship.velocity_match_target_ship_slot = -1;
+        ship.current_system_id = -1;
+        ship.hired_escort = false;
+    }
 }
 
 }  // namespace game

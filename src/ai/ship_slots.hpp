@@ -20,4 +20,10 @@ std::int16_t Npc_AllocateSlot(GameState& game, std::int16_t system, std::int16_t
 // the offset from the player, the hostility roll and the scoop answer come with the spawns.
 std::int16_t Npc_SpawnPlayerEscort(GameState& game, std::int16_t ship_class, std::int16_t stellar_id);
 
+// Frees the non-player slots 1..63, as on every change of the player's system. The player's
+// healthy escorts and fighters (behaviour above 4, led by the player, from no stellar or mission
+// fleet) are kept unless `include_escorts` is set. For now a freed ship is not returned to the
+// stellar or mission it came from.
+void Npc_ClearSlots(GameState& game, bool include_escorts);
+
 }  // namespace game

@@ -45,10 +45,6 @@ bool SettleInstallRoot(TeskRuntime& runtime) {
 
 }  // namespace
 
-void App_RunSession(TeskRuntime& /*runtime*/) {
-    Log_Info("game session: not built yet; ending the run");
-}
-
 int TeskApp_Run(TeskRuntime& runtime) {
     if (!Prefs_Load(runtime.prefs)) {
         Log_Info("preferences: using original defaults");

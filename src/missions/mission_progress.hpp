@@ -10,4 +10,15 @@ struct GameState;
 // missions.
 void Mission_UpdateSlotsOnSystemArrival(GameState& game);
 
+// Clears all mission state for a new game or a pilot load: every slot's status, the control bits
+// (with their bytes), the per-definition offer marks, the last roll's stellar, the offer location,
+// the offering ship, the running script's mission and the targets-from-here switch. The pilot's
+// gender, kept beside the bits, stays.
+void Mission_ResetAllState(GameState& game);
+
+// Gives each of the first min(definition count, 1000) mission definitions a new availability
+// number 1..100 from the game's random generator, in definition order, and marks the definitions'
+// targets for resolving again.
+void Mission_RerollAvailabilityRandoms(GameState& game);
+
 }  // namespace game

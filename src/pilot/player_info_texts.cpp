@@ -1,6 +1,7 @@
 // Number formats of the player-info texts.
 #include "pilot/player_info_texts.hpp"
 
+#include <array>
 #include <cstddef>
 
 namespace game {
@@ -21,6 +22,15 @@ std::string Text_GroupThousands(std::string_view digits) {
         out += digits[i];
     }
     return out;
+}
+
+int Player_CombatRatingLevel(std::int32_t points) {
+    constexpr std::array<std::int32_t, 9> kThresholds = {100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600};
+    int level = points > 0 ? 1 : 0;
+    for (const std::int32_t threshold : kThresholds) {
+        level += points >= threshold ? 1 : 0;
+    }
+    return level;
 }
 
 }  // namespace game

@@ -134,4 +134,80 @@ TEST_F(SpawnPlayerEscortTest, NoEscortWithoutAClassOrASlot) {
     EXPECT_EQ(game::Npc_SpawnPlayerEscort(*game_, 2, -1), -1);
 }
 
+TEST(NpcClearSlotsTest, FreesEveryOtherShipAndKeepsTheHealthyEscortsUnlessAsked) {
+    struct Case {
+        const char* name;
+        void (*setup)(Ship& ship);
+        bool kept_without_escorts;
+    };
+    const std::vector<Case> cases = {
+        {"trader", [](Ship&) {}, false},
+        {"hired escort", [](Ship& s) { s.ai_behavior_code = 6; }, true},
+        {"carried fighter", [](Ship& s) { s.ai_behavior_code = 5; }, true},
+        {"escort of another leader",
+         [](Ship& s) {
+             s.ai_behavior_code = 6;
+             s.squad_leader_ship_slot = 3;
+         },
+         false},
+        {"escort from a stellar",
+         [](Ship& s) {
+             s.ai_behavior_code = 6;
+             s.origin_stellar_id = 140;
+         },
+         false},
+        {"escort in a mission fleet",
+         [](Ship& s) {
+             s.ai_behavior_code = 6;
+             s.mission_fleet_slot = 2;
+         },
+         false},
+        {"disabled escort",
+         [](Ship& s) {
+             s.ai_behavior_code = 6;
+             s.armor = 1.0f;
+         },
+         false},
+    };
+    for (const bool include_escorts : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (include_escorts ? " (escorts too)" : ""));
+            const auto game = std::make_unique<GameState>();
+            testkit::TablesBuilder tables;
+            tables.Ship(128).max_armor = 100;
+            game->scenario = tables.Take();
+            Ship& ship = game->ships[7];
+            ship.in_use = true;
+            ship.ship_instance_id = 7;
+            ship.ship_class_id = 0;
+            ship.armor = 100.0f;
+            ship.squad_leader_ship_slot = 0;
+            ship.current_system_id = 4;
+            ship.velocity_match_target_ship_slot = 2;
+            ship.hired_escort = true;
+            c.setup(ship);
+            const Ship before = ship;
+            game->ships[63].in_use = true;
+            game->player->in_use = true;
+            game->player->current_system_id = 4;
+
+            game::Npc_ClearSlots(*game, include_escorts);
+            EXPECT_FALSE(game->ships[63].in_use) << "the last slot is cleared too";
+            EXPECT_TRUE(game->player->in_use) << "the player's slot is not touched";
+            EXPECT_EQ(game->player->current_system_id, 4);
+            if (c.kept_without_escorts && !include_escorts) {
+                EXPECT_EQ(ship, before);
+                continue;
+            }
+            EXPECT_FALSE(ship.in_use);
+            EXPECT_EQ(ship.squad_leader_ship_slot, -1);
+            EXPECT_EQ(ship.mission_fleet_slot, -1);
+            EXPECT_EQ(ship.origin_stellar_id, -1);
+            EXPECT_EQ(ship.velocity_match_target_ship_slot, -1);
+            EXPECT_EQ(ship.current_system_id, -1);
+            EXPECT_FALSE(ship.hired_escort);
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // folder and the key map are process-wide): what it logs, which files it leaves and its exit status.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL_surface.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,7 +12,9 @@
 #include <vector>
 
 #include "app/preferences.hpp"
+#include "demo_data/demo_data.hpp"
 #include "support/child_process.hpp"
+#include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -98,7 +103,8 @@ std::vector<std::uint8_t> DefaultPrefsFile() {
 
 const std::string kNoRootWarning =
     "[WARN] no Kal Tesk install root found; asking the player to locate the Halden Edition data";
-const std::string kSessionLine = "[INFO] game session: not built yet; ending the run";
+// The session runs over a core archive that holds nothing: it says so first thing.
+const std::string kSessionLine = "[ERROR] game session: scenario resource tables could not be loaded";
 
 TEST_F(AppRunTest, FirstRunSavesDefaultsAndEndsAfterTheSession) {
     MakeGameFolder(Work() / "Kal Tesk");
@@ -265,6 +271,74 @@ TEST_F(AppRunTest, PlatformThatCannotStartEndsWithStatusOneAndNoFile) {
     EXPECT_EQ(result.standard_error.find("preferences: saved"), std::string::npos);
     EXPECT_EQ(result.standard_error.find("presentation scale"), std::string::npos);
     EXPECT_FALSE(fs::exists(PrefsFile()));
+}
+
+// The program over the demo data as a player starts it: the splash, the loading bar, then the menu
+// with every button revealed and the preview faded in, where q ends the run. Nothing is logged at
+// Warn or Error, and no Todo line but those the demo data expects.
+TEST_F(AppRunTest, DemoDataReachesTheMenuAndQEndsTheRun) {
+    const std::optional<demo::DemoContents> contents = demo::DemoData_Write(Work() / "Kal Tesk");
+    ASSERT_TRUE(contents);
+    const fs::path frame_file = dir / "menu.bmp";
+    const auto result = Run({"menu", frame_file.string()});
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(Lines(result.standard_output), (std::vector<std::string>{"menu_reached=1", "frame_saved=1"}));
+    for (const std::string& line : Lines(result.standard_error)) {
+        EXPECT_NE(line.rfind("[WARN]", 0), 0u) << line;
+        EXPECT_NE(line.rfind("[ERROR]", 0), 0u) << line;
+        const std::string todo = "[TODO(decomp)] ";
+        if (line.rfind(todo, 0) == 0) {
+            const auto& expected = contents->expected_todo_lines;
+            EXPECT_NE(std::find(expected.begin(), expected.end(), line.substr(todo.size())), expected.end()) << line;
+        }
+    }
+    EXPECT_EQ(CountLine(result.standard_error, "[INFO] loaded sp\x95" "n 605: image resource 0x025d, mask resource "
+                                               "0x0000, 220x40 tiles (1x2)"),
+              1u);
+
+    // The frame the menu showed: the demo's buttons in their column, the preview in its frame and
+    // the line without a pilot in the label colour, centred near the bottom. SDL is used here without
+    // a platform, so it is shut down again after, for the tests that follow in this process.
+    const testkit::SdlQuitGuard quit_sdl;
+    SDL_Surface* loaded = SDL_LoadBMP(frame_file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    SDL_Surface* frame = SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32);
+    SDL_DestroySurface(loaded);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->w, 1024);
+    ASSERT_EQ(frame->h, 768);
+    const auto pixel = [frame](int x, int y) {
+        SDL_Color c{0, 0, 0, 0};
+        SDL_ReadSurfacePixel(frame, x, y, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    for (int row = 0; row < 6; ++row) {
+        const SDL_Color fill = pixel(750, 305 + 56 * row);  // inside the button, left of its label
+        EXPECT_GT(fill.b, 40) << "button " << row;
+        EXPECT_GT(fill.b, fill.r) << "button " << row;
+    }
+    int preview_ink = 0;
+    for (int y = 260; y < 460; y += 4) {
+        for (int x = 100; x < 360; x += 4) {
+            const SDL_Color c = pixel(x, y);
+            preview_ink += c.r > 60 || c.g > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(preview_ink, 200) << "the preview's picture shows";
+    int left = 1024;
+    int right = -1;
+    for (int y = 680; y < 698; ++y) {
+        for (int x = 300; x < 724; ++x) {
+            const SDL_Color c = pixel(x, y);
+            if (c.r > 40 && c.g < 20 && c.b < 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left) << "the line without a pilot";
+    EXPECT_NEAR((left + right) / 2.0, 512.0, 3.0);
+    SDL_DestroySurface(frame);
 }
 
 }  // namespace

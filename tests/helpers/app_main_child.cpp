@@ -9,7 +9,16 @@
 //   hook                 the session changes the gameplay clock's multiplier as the x2 key and as an
 //                        accelerated run would, and prints what sound and music made of it
 //   throw | throw-other  the session throws a standard exception ("boom") or an int
+// In the modes that run the real game session (run, locate) the session is ended after its first
+// frame. One more mode plays the main menu through:
+//   menu [BMP]           waits for the menu with every button revealed, prints "menu_reached=1", saves
+//                        that frame as a BMP file when a path is given, then presses q; a menu not
+//                        reached within 30 seconds is closed instead
 #include <SDL3/SDL_events.h>
+#include <SDL3/SDL_keycode.h>
+#include <SDL3/SDL_render.h>
+#include <SDL3/SDL_surface.h>
+#include <SDL3/SDL_timer.h>
 #include <SDL3/SDL_video.h>
 
 #include <cstdio>
@@ -19,6 +28,8 @@
 #include <utility>
 
 #include "app/app_main.hpp"
+#include "app/game_session.hpp"
+#include "app/main_menu_layout.hpp"
 #include "app/tesk_app_run.hpp"
 #include "core/decoded_sound.hpp"
 #include "core/mission_trace.hpp"
@@ -42,6 +53,53 @@ void PushClick(float x, float y) {
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
+}
+
+void PushQ() {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = SDL_SCANCODE_Q;
+    event.key.key = SDLK_Q;
+    event.key.down = true;
+    SDL_PushEvent(&event);
+}
+
+// The frame about to be presented, as a BMP file.
+bool SaveFrame(SDL_Renderer* renderer, const std::string& path) {
+    SDL_Surface* surface = SDL_RenderReadPixels(renderer, nullptr);
+    if (surface == nullptr) {
+        return false;
+    }
+    const bool saved = SDL_SaveBMP(surface, path.c_str());
+    SDL_DestroySurface(surface);
+    return saved;
+}
+
+// Every present of the menu mode: once the menu shows all its buttons, the frame is kept and q
+// pressed, as a player would.
+void WatchMenu(game::TeskRuntime& runtime, const std::string& bmp, bool& done) {
+    if (done) {
+        return;
+    }
+    if (SDL_GetTicks() > 30000) {
+        std::printf("menu_reached=0\n");
+        std::fflush(stdout);
+        PushQuit();
+        done = true;
+        return;
+    }
+    const bool preview_faded_in =
+        !runtime.menu_preview_sheet || runtime.menu_preview_alpha >= game::kMenuPreviewAlphaFull;
+    if (runtime.menu_phase != 2 || !game::MainMenu_RowAnimationsDone(runtime) || !preview_faded_in) {
+        return;
+    }
+    std::printf("menu_reached=1\n");
+    if (!bmp.empty()) {
+        std::printf("frame_saved=%d\n", SaveFrame(runtime.platform.Renderer(), bmp) ? 1 : 0);
+    }
+    std::fflush(stdout);
+    PushQ();
+    done = true;
 }
 
 void Report(game::TeskRuntime& runtime) {
@@ -94,6 +152,8 @@ int main(int argc, char** argv) {
     game::Platform_SetPathSourceForTesting(paths);
 
     game::TeskAppTestHooks hooks;
+    static bool in_session = false;
+    static bool menu_done = false;
     // Every frame of a modal screen passes here; a screen still open after a few hundred frames is
     // closed, so that a failing test ends instead of hanging.
     hooks.started = [mode, chosen](game::TeskRuntime& runtime) {
@@ -104,8 +164,12 @@ int main(int argc, char** argv) {
                 callback(userdata, files, -1);
             };
         }
-        runtime.platform.seams.before_present = [mode, frame = 0](game::SdlPlatform&) mutable {
-            if (frame == 0 && mode == "quit-on-locate") {
+        runtime.platform.seams.before_present = [mode, chosen, &runtime, frame = 0](game::SdlPlatform&) mutable {
+            if (mode == "menu") {
+                WatchMenu(runtime, chosen, menu_done);
+            } else if (in_session) {
+                PushQuit();
+            } else if (frame == 0 && mode == "quit-on-locate") {
                 PushQuit();
             } else if (frame == 0 && mode == "locate") {
                 PushClick(512.0f, 494.0f);
@@ -123,7 +187,12 @@ int main(int argc, char** argv) {
         hooks.session = [](game::TeskRuntime&) { throw std::runtime_error("boom"); };
     } else if (mode == "throw-other") {
         hooks.session = [](game::TeskRuntime&) { throw 7; };
-    } else if (mode != "run" && mode != "quit-on-locate" && mode != "locate") {
+    } else if (mode == "run" || mode == "locate") {
+        hooks.session = [](game::TeskRuntime& runtime) {
+            in_session = true;
+            game::App_RunSession(runtime);
+        };
+    } else if (mode != "quit-on-locate" && mode != "menu") {
         return 2;
     }
     game::TeskApp_SetTestHooks(std::move(hooks));

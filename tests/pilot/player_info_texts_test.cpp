@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +29,16 @@ TEST(TextGroupThousandsTest, GroupsDigitsFromTheRightAndKeepsTheSignInFront) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::Text_GroupThousands(c.digits), c.expected) << "digits '" << c.digits << "'";
+    }
+}
+
+TEST(PlayerCombatRatingLevelTest, OneStepAboveZeroAndOneForEachThresholdReached) {
+    const std::vector<std::pair<std::int32_t, int>> cases = {
+        {-500, 0}, {0, 0},    {1, 1},    {99, 1},   {100, 2},   {199, 2},   {200, 3},    {400, 4},         {800, 5},
+        {1600, 6}, {3199, 6}, {3200, 7}, {6400, 8}, {12800, 9}, {25599, 9}, {25600, 10}, {2000000000, 10},
+    };
+    for (const auto& [points, level] : cases) {
+        EXPECT_EQ(game::Player_CombatRatingLevel(points), level) << points;
     }
 }
 
