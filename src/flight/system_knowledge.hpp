@@ -1,6 +1,7 @@
 // What the player knows of the galaxy: twin groups of systems at one map position (one member
-// visible at a time), explored levels, exploring the systems around one, and the known-on-map flags
-// the starmap draws. Index arguments are system indexes (resource id - 128).
+// visible at a time), explored levels, exploring the systems around one, the known-on-map flags
+// the starmap draws, the nebula regions that exploring reaches, and the sensor interference of the
+// player's system. Index arguments are system indexes (resource id - 128).
 #pragma once
 
 #include <cstdint>
