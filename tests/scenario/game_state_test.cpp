@@ -283,6 +283,18 @@ TEST(ShipTest, DefaultShipIsAFreeSlotWithNeutralValues) {
     });
 }
 
+TEST(FlightObjectsTest, DefaultShotHasNoOwnerOrTargetAndFullOpacity) {
+    const game::Shot shot;
+    ExpectDefaults<game::Shot>(shot, {
+        {KT_MEMBER(owner_slot), "-1"},
+        {KT_MEMBER(target_slot), "-1"},
+        {KT_MEMBER(radius), "2"},
+        {KT_MEMBER(opacity), "1"},
+        {KT_MEMBER(dead), "0"},
+        {KT_MEMBER(jam_susceptibility), "4 x 0"},
+    });
+}
+
 TEST(MissionSlotTest, DefaultSlotIsTheEmptySlotOfEveryPopulation) {
     const game::MissionSlot slot;
     ExpectDefaults<game::MissionSlot>(slot, {
