@@ -172,6 +172,19 @@ struct Ship {
     // The AI's goal, steering, escort command and leaders back to their start; targets stay.
     void ResetAiState();
 
+    // Drops the goal (state and steering 0) unless refuelling or assisting; always clears the
+    // secondary target, the jump timer and the thrust and speed commands.
+    void AbortAiGoal();
+
+    // Predicates on the AI fields. Busy: every goal but idle, land, depart, inspect and entering a
+    // stellar. Engaging: boarding the other ship, or attacking it while matching its position.
+    bool IsAttackGoal() const;
+    bool IsInHyperspaceTransit() const;
+    bool IsBusy() const;
+    bool IsAttackingShip(const Ship& other) const;
+    bool IsEngagingShip(const Ship& other) const;
+    bool IsReturningToCarrier() const;
+
     bool operator==(const Ship&) const = default;
 };
 
