@@ -64,8 +64,7 @@ bool ServesMissionWithoutWage(const GameState& game, const Ship& ship) {
         return false;
     }
     const auto index = static_cast<std::size_t>(slot);
-    return game.mission_status[index].active &&
-           game.mission_slots[index].ship_behavior == kMissionShipBehaviorNoWage;
+    return game.mission_status[index].active && game.mission_slots[index].ship_behavior == kMissionShipBehaviorNoWage;
 }
 
 // "Three escorts sold for 45,000 credits."
@@ -172,7 +171,8 @@ void Player_PayEscortWages(GameState& game, std::int16_t days, const EscortMessa
                 MarkPlayerFiguresStale(game);
                 continue;
             }
-            if (ship.mission_fleet_slot == -1 && ship_class != nullptr && ship_class->default_ai_behavior < AiCode(AiBehavior::Warship)) {
+            if (ship.mission_fleet_slot == -1 && ship_class != nullptr &&
+                ship_class->default_ai_behavior < AiCode(AiBehavior::Warship)) {
                 Fleet_DetachCargoShare(game, static_cast<std::int16_t>(slot));
             }
             MarkPlayerFiguresStale(game);
@@ -224,7 +224,8 @@ void Store_SettleEscortsOnDeparture(GameState& game, std::int16_t stellar_id, co
             }
         }
         if (upgrades > 0) {
-            text += SettlementSentence(static_cast<unsigned>(upgrades), kUpgradedForEntry, Credits_Saturate(upgrade_sum));
+            text +=
+                SettlementSentence(static_cast<unsigned>(upgrades), kUpgradedForEntry, Credits_Saturate(upgrade_sum));
         }
         if (sink) {
             sink(text);

@@ -25,8 +25,7 @@ std::int32_t Store_OutfitPrice(const GameState& game, std::int16_t stellar_id, s
 // A price after the store's rules: 3 percent off per tech level the stellar is above the item
 // (both below 6, prices from 100), times the factor, at least 1, then rounded down to a multiple
 // of 10 above 100, of 100 above 10,000 and of 1000 above 100,000. 0 for a price of 0 or less.
-std::int32_t Store_ApplyPriceRules(std::int32_t price, std::int16_t item_tech, std::int16_t stellar_tech,
-                                   float factor);
+std::int32_t Store_ApplyPriceRules(std::int32_t price, std::int16_t item_tech, std::int16_t stellar_tech, float factor);
 
 // The class's price under the rules at the stellar; 0 when either is missing.
 std::int32_t Store_ShipPrice(const GameState& game, std::int16_t stellar_id, std::int16_t class_id);

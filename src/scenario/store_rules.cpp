@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "ai/carried_fighters.hpp"
 #include "flight/weapon_banks.hpp"
 #include "missions/mission_expressions.hpp"
-#include "scenario/credits.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/government_relations.hpp"
 #include "scenario/held_outfits.hpp"
@@ -65,20 +65,18 @@ void DropShadowedAndSort(std::vector<std::int16_t>& ids, KeyOf key_of) {
         if (!key.first_of_order) {
             continue;
         }
-        const auto later = std::remove_if(ids.begin() + static_cast<std::ptrdiff_t>(k) + 1, ids.end(),
-                                          [&](std::int16_t id) { return key_of(id).display_order == key.display_order; });
+        const auto later =
+            std::remove_if(ids.begin() + static_cast<std::ptrdiff_t>(k) + 1, ids.end(),
+                           [&](std::int16_t id) { return key_of(id).display_order == key.display_order; });
         ids.erase(later, ids.end());
     }
-    std::stable_sort(ids.begin(), ids.end(), [&](std::int16_t a, std::int16_t b) {
-        return key_of(a).display_order > key_of(b).display_order;
-    });
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](std::int16_t a, std::int16_t b) { return key_of(a).display_order > key_of(b).display_order; });
 }
 
 // Whether the outfit's government code lets the stellar of government `g` (-1 independent) sell it.
 bool GovernmentCodeAdmits(const GameState& game, std::int16_t code, std::int16_t g) {
-    const auto allied = [&](std::int16_t government) {
-        return Government_AreAllied(game.scenario, g, government);
-    };
+    const auto allied = [&](std::int16_t government) { return Government_AreAllied(game.scenario, g, government); };
     if (code >= 128 && code <= 383) {
         const auto government = static_cast<std::int16_t>(code - 128);
         return g == government || (g != -1 && allied(government));
@@ -176,9 +174,10 @@ std::vector<std::int16_t> Store_ListOutfitsForSale(GameState& game, const Stella
         const auto id = static_cast<std::int16_t>(i + kFirstScenarioId);
         bool offered = TechTestPasses(stellar, outfit.tech_level);
         if (game.outfit_counts[i] >= 1) {
-            offered = offered ||
-                      ((stellar.flags2 & kStellarFlag2BuysBackEverything) != 0 && (outfit.flags & kOutfitFlagNotSold) == 0) ||
-                      (outfit.flags & kOutfitFlagListedWhenHeld) != 0;
+            offered =
+                offered ||
+                ((stellar.flags2 & kStellarFlag2BuysBackEverything) != 0 && (outfit.flags & kOutfitFlagNotSold) == 0) ||
+                (outfit.flags & kOutfitFlagListedWhenHeld) != 0;
             if (offered) {
                 game.outfit_availability_rolls[i] = 0;
                 ids.push_back(id);
@@ -189,8 +188,8 @@ std::vector<std::int16_t> Store_ListOutfitsForSale(GameState& game, const Stella
             offered = offered && ControlExpression_Evaluate(outfit.availability, state);
         }
         if ((outfit.flags & kOutfitFlagListRequiresBits) != 0) {
-            offered = offered &&
-                      Store_MeetsRequiredBits(game, Bits(outfit.require_bits[0]), Bits(outfit.require_bits[1]));
+            offered =
+                offered && Store_MeetsRequiredBits(game, Bits(outfit.require_bits[0]), Bits(outfit.require_bits[1]));
         }
         if (offered && outfit.outfitter_chance >= 1 && outfit.outfitter_chance >= game.outfit_availability_rolls[i]) {
             ids.push_back(id);
@@ -265,8 +264,8 @@ bool Store_CanBuyShip(const GameState& game, std::int16_t stellar_id, std::int16
         class_id - kFirstScenarioId == game.player->ship_class_id) {
         return false;
     }
-    const std::int64_t cost = static_cast<std::int64_t>(Store_ShipPrice(game, stellar_id, class_id)) -
-                              Store_TradeInValue(game, stellar_id);
+    const std::int64_t cost =
+        static_cast<std::int64_t>(Store_ShipPrice(game, stellar_id, class_id)) - Store_TradeInValue(game, stellar_id);
     if (game.player->credits < std::max<std::int64_t>(cost, 0)) {
         return false;
     }
@@ -309,8 +308,7 @@ LandedStoreSession Store_OpenShipyardSession(GameState& game, std::int16_t stell
     session.shipyard_mode = shipyard_mode;
     session.counts_at_open = game.outfit_counts;
     if (const Stellar* stellar = Store_FindStellar(game, stellar_id)) {
-        session.items =
-            Store_ListShipsForSale(game, *stellar, TeskLanded_ControlExpressionState(game), shipyard_mode);
+        session.items = Store_ListShipsForSale(game, *stellar, TeskLanded_ControlExpressionState(game), shipyard_mode);
     }
     return session;
 }

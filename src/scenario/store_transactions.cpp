@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "ai/ai_codes.hpp"
@@ -53,8 +55,9 @@ std::int16_t RollPercent(GameState& game) {
 }
 
 bool IsBayFighterOfPlayer(const GameState& game, const Ship& ship, int fighter_class) {
-    return ship.in_use && ship.squad_leader_ship_slot == 0 && ship.ai_behavior_code == AiCode(AiBehavior::CarriedFighter) &&
-           ship.ship_class_id == fighter_class && !Ship_IsDisabled(game, ship);
+    return ship.in_use && ship.squad_leader_ship_slot == 0 &&
+           ship.ai_behavior_code == AiCode(AiBehavior::CarriedFighter) && ship.ship_class_id == fighter_class &&
+           !Ship_IsDisabled(game, ship);
 }
 
 // The rounds that launcher copies would have to carry after selling one more: the pooled ammunition
@@ -252,7 +255,8 @@ bool Store_BuyShip(GameState& game, std::int16_t stellar_id, std::int16_t class_
     player.ship_name = std::move(name);
     for (std::size_t slot = 1; slot < kShipSlotCount; ++slot) {
         Ship& ship = game.ships[slot];
-        if (ship.in_use && ship.squad_leader_ship_slot == 0 && ship.ai_behavior_code == AiCode(AiBehavior::CarriedFighter)) {
+        if (ship.in_use && ship.squad_leader_ship_slot == 0 &&
+            ship.ai_behavior_code == AiCode(AiBehavior::CarriedFighter)) {
             ship.in_use = false;
         }
     }
@@ -299,7 +303,8 @@ bool Store_BuyShip(GameState& game, std::int16_t stellar_id, std::int16_t class_
 }
 
 std::int16_t Store_HireEscort(GameState& game, std::int16_t stellar_id, std::int16_t class_id) {
-    const ShipClass* ship_class = class_id >= kFirstScenarioId ? Scenario_FindShipClass(game.scenario, class_id) : nullptr;
+    const ShipClass* ship_class =
+        class_id >= kFirstScenarioId ? Scenario_FindShipClass(game.scenario, class_id) : nullptr;
     if (ship_class == nullptr) {
         return -1;
     }

@@ -14,8 +14,8 @@ struct LandedStoreSession;
 // Why a sale stopped before the last requested copy.
 enum class SaleRefusal : std::uint8_t {
     None = 0,
-    FreeMass = 1,          // the free outfit mass would become negative
-    RaisedMaximum = 2,     // an outfit whose maximum this one raises would be over it
+    FreeMass = 1,            // the free outfit mass would become negative
+    RaisedMaximum = 2,       // an outfit whose maximum this one raises would be over it
     LauncherAmmunition = 3,  // the remaining launchers cannot carry the ammunition
 };
 

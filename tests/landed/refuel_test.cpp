@@ -27,12 +27,16 @@ TEST(AutoRefuellerTest, RoundsTheFuelThenBuysUpToTheCapacity) {
     };
     const std::vector<Case> cases = {
         // 99.5 rounds to 100 (ties to even), then 200 units at 1 credit each.
-        {"ample credits", 99.5f, 1000, 1, 300.0f, 800, "[INFO] auto-refueller: bought 200 fuel for 200 credits at stellar 205"},
-        {"short of credits", 99.5f, 50, 1, 150.0f, 0, "[INFO] auto-refueller: bought 200 fuel for 50 credits at stellar 205"},
-        {"ties to even, down", 100.5f, 1000, 1, 300.0f, 800, "[INFO] auto-refueller: bought 200 fuel for 200 credits at stellar 205"},
+        {"ample credits", 99.5f, 1000, 1, 300.0f, 800,
+         "[INFO] auto-refueller: bought 200 fuel for 200 credits at stellar 205"},
+        {"short of credits", 99.5f, 50, 1, 150.0f, 0,
+         "[INFO] auto-refueller: bought 200 fuel for 50 credits at stellar 205"},
+        {"ties to even, down", 100.5f, 1000, 1, 300.0f, 800,
+         "[INFO] auto-refueller: bought 200 fuel for 200 credits at stellar 205"},
         {"rounds up to the capacity", 299.6f, 1000, 1, 299.6f, 1000, ""},
         {"full", 300.0f, 1000, 1, 300.0f, 1000, ""},
-        {"in debt buys nothing", 99.4f, -5, 1, 99.0f, -5, "[INFO] auto-refueller: bought 201 fuel for 0 credits at stellar 205"},
+        {"in debt buys nothing", 99.4f, -5, 1, 99.0f, -5,
+         "[INFO] auto-refueller: bought 201 fuel for 0 credits at stellar 205"},
         {"not held", 10.0f, 1000, 0, 10.0f, 1000, ""},
     };
     for (const Case& c : cases) {

@@ -75,15 +75,18 @@ TEST(HyperjumpDaysTest, MassAndTheOutfitsOfThePlayerDecide) {
     struct Case {
         const char* name;
         std::int16_t mass;
-        std::int16_t instance;  // 0: the player's ship
-        std::int16_t slow_drives;    // extra days -2 each
-        std::int16_t long_jumps;     // extra days +3 each
+        std::int16_t instance;     // 0: the player's ship
+        std::int16_t slow_drives;  // extra days -2 each
+        std::int16_t long_jumps;   // extra days +3 each
         std::int32_t days;
     };
     const std::vector<Case> cases = {
-        {"light", 50, 5, 0, 0, 1},          {"just below 100", 99, 5, 0, 0, 1},
-        {"100", 100, 5, 0, 0, 2},           {"150", 150, 5, 0, 0, 2},
-        {"200", 200, 5, 0, 0, 3},           {"250", 250, 5, 0, 0, 3},
+        {"light", 50, 5, 0, 0, 1},
+        {"just below 100", 99, 5, 0, 0, 1},
+        {"100", 100, 5, 0, 0, 2},
+        {"150", 150, 5, 0, 0, 2},
+        {"200", 200, 5, 0, 0, 3},
+        {"250", 250, 5, 0, 0, 3},
         {"player, two -2 drives", 50, 0, 2, 0, 1},  // 1 - 4 stops at 1
         {"player, long jumps", 150, 0, 0, 2, 8},    // 2 + 2 x 3
         {"player, both", 250, 0, 1, 2, 7},          // 3 - 2 + 6

@@ -164,9 +164,16 @@ TEST_F(EscortTextTest, NumberWordsAndShortAmounts) {
     EXPECT_EQ(game::Text_NumberWord(11, true), "11");
     EXPECT_EQ(game::Text_NumberWord(0, false), "0");
     const std::vector<std::pair<unsigned, std::string>> amounts = {
-        {0, "0"},           {999, "999"},         {1000, "1,000"},       {1005, "1,005"},
-        {25050, "25,050"},  {999999, "999,999"},  {1000000, "1.00M"},    {1050000, "1.05M"},
-        {12345678, "12.34M"}, {4294967295u, "4294.96M"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1005, "1,005"},
+        {25050, "25,050"},
+        {999999, "999,999"},
+        {1000000, "1.00M"},
+        {1050000, "1.05M"},
+        {12345678, "12.34M"},
+        {4294967295u, "4294.96M"},
     };
     for (const auto& [amount, text] : amounts) {
         EXPECT_EQ(game::Text_FormatAmountShort(amount), text) << amount;
@@ -232,10 +239,10 @@ struct Messages {
 
 TEST_F(EscortTextTest, WagesAreAHundredthOfThePriceAndUnpaidEscortsLeave) {
     const auto game = MakeFleetGame();
-    AddEscort(*game, 3, 1);                           // wage 1
-    AddEscort(*game, 4, 3);                           // wage 0
-    AddEscort(*game, 5, 1).hired_escort = false;      // not hired: free
-    AddEscort(*game, 6, 1).mission_fleet_slot = 2;    // the mission's own ship
+    AddEscort(*game, 3, 1);                         // wage 1
+    AddEscort(*game, 4, 3);                         // wage 0
+    AddEscort(*game, 5, 1).hired_escort = false;    // not hired: free
+    AddEscort(*game, 6, 1).mission_fleet_slot = 2;  // the mission's own ship
     game->mission_status[2].active = true;
     game->mission_slots[2].ship_behavior = 1;
     Messages messages;
@@ -323,7 +330,7 @@ TEST_F(EscortTextTest, UpgradesWaitForCreditsAndOnlyShipyardsSettle) {
     game::Store_SettleEscortsOnDeparture(*game, kYard, {});  // no sink: no message, no harm
     EXPECT_EQ(escort.ship_class_id, 2);
     EXPECT_EQ(game->date, (game::GameDate{1900, 1, 1}));  // half a day is no day
-    EXPECT_EQ(game->player->credits, 0);  // the cruiser's wage of 10 cannot be paid: it leaves
+    EXPECT_EQ(game->player->credits, 0);                  // the cruiser's wage of 10 cannot be paid: it leaves
     EXPECT_FALSE(escort.in_use);
 }
 

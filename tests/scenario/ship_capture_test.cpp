@@ -80,7 +80,7 @@ protected:
         captured.heading = 3.1415927f;
         captured.pers_def_slot = 3;
         captured.cargo_share = {0, 0, 9, 0, 0, 0};
-        captured.armed_class_id = 1;                  // armed already: its banks are what it has left
+        captured.armed_class_id = 1;                 // armed already: its banks are what it has left
         captured.weapon_banks[5] = {1, 0, 0.0f, 0};  // a blaster, mounted by nothing of the player's
         game::Ship& follower = game_->ships[kFollower];
         follower.in_use = true;

@@ -14,11 +14,11 @@
 namespace store_test {
 
 // Stellar ids.
-inline constexpr std::int16_t kPort = 200;      // government core, tech 5, specials 7 and 0x7FFF, shipyard
-inline constexpr std::int16_t kFreePort = 201;  // independent, tech 5
-inline constexpr std::int16_t kAllyPort = 202;  // the core's ally, tech 5
+inline constexpr std::int16_t kPort = 200;       // government core, tech 5, specials 7 and 0x7FFF, shipyard
+inline constexpr std::int16_t kFreePort = 201;   // independent, tech 5
+inline constexpr std::int16_t kAllyPort = 202;   // the core's ally, tech 5
 inline constexpr std::int16_t kEnemyPort = 203;  // the core's enemy, tech 5
-inline constexpr std::int16_t kNowhere = 250;   // not defined
+inline constexpr std::int16_t kNowhere = 250;    // not defined
 
 // Ship-class ids.
 inline constexpr std::int16_t kShuttle = 128;    // the player's: mass 100, free mass 100, cargo 20

@@ -40,19 +40,13 @@ TEST(StorePriceTest, PriceRulesDiscountScaleAndRoundDown) {
         {1000, 2, 6, 1.0f, 1000},  // no discount at stellar tech 6
         {1000, 5, 5, 1.0f, 1000},  // nor at the item's own tech
         {99, 1, 5, 1.0f, 99},      // nor below 100
-        {150000, 9, 9, 1.0f, 150000},
-        {150999, 9, 9, 1.0f, 150000},
-        {15049, 9, 9, 1.0f, 15000},
-        {101, 9, 9, 1.0f, 100},
-        {100, 9, 9, 1.0f, 100},
-        {12345, 9, 9, ninety, 11100},
-        {150, 9, 9, ninety, 130},
-        {50, 9, 9, ninety, 45},
-        {1, 9, 9, ninety, 1},
-        {0, 9, 9, 1.0f, 0},
-        {-5, 1, 5, 1.0f, 0},
-        {kMaxCredits, 9, 9, 4.0f, 2147483000},  // saturated before the rounding
-        {1000, -32768, 5, 1.0f, 1},             // a huge discount still costs 1
+        {150000, 9, 9, 1.0f, 150000}, {150999, 9, 9, 1.0f, 150000},
+        {15049, 9, 9, 1.0f, 15000},   {101, 9, 9, 1.0f, 100},
+        {100, 9, 9, 1.0f, 100},       {12345, 9, 9, ninety, 11100},
+        {150, 9, 9, ninety, 130},     {50, 9, 9, ninety, 45},
+        {1, 9, 9, ninety, 1},         {0, 9, 9, 1.0f, 0},
+        {-5, 1, 5, 1.0f, 0},          {kMaxCredits, 9, 9, 4.0f, 2147483000},  // saturated before the rounding
+        {1000, -32768, 5, 1.0f, 1},                                           // a huge discount still costs 1
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::Store_ApplyPriceRules(c.price, c.item_tech, c.stellar_tech, c.factor), c.result)
@@ -219,13 +213,12 @@ TEST(StoreListTest, ShipsForSaleAndForHireUseTheirOwnChancesAndRolls) {
         std::int16_t hire_chance;
     };
     const std::vector<Listed> classes = {
-        {140, 1, 3, 0, 60, 0},        // sold while the roll is at most 60
-        {141, 2, 3, 0, 0, 100},       // hired only
-        {142, 3, 9, 0, 100, 100},     // tech too high
-        {143, 4, 3, 0x4000, 100, 100},  // first of order 4: drops 144
-        {144, 4, 3, 0, 100, 100},
-        {145, 5, 3, 0x0100, 100, 100},  // availability B4
-        {146, 6, 3, 0x0200, 100, 100},  // require bits high 0x1
+        {140, 1, 3, 0, 60, 0},                                         // sold while the roll is at most 60
+        {141, 2, 3, 0, 0, 100},                                        // hired only
+        {142, 3, 9, 0, 100, 100},                                      // tech too high
+        {143, 4, 3, 0x4000, 100, 100},                                 // first of order 4: drops 144
+        {144, 4, 3, 0, 100, 100},      {145, 5, 3, 0x0100, 100, 100},  // availability B4
+        {146, 6, 3, 0x0200, 100, 100},                                 // require bits high 0x1
     };
     for (const Listed& l : classes) {
         game::ShipClass& ship_class = tables.Ship(l.id, "Class");
@@ -279,8 +272,11 @@ TEST(StoreBuyOutfitTest, EachTestCanRefuseThePurchase) {
              g.bins[0] = 1;  // 19 of the shuttle's 20 tons free
          },
          kPort, false},
-        {"negative cargo that fits", [&](GameState& g) { store_test::SetPairs(at(g, kWidget), {{2, -20}}); }, kPort,
-         true},
+        {"negative cargo that fits",
+         [&](GameState& g) {
+             store_test::SetPairs(at(g, kWidget), {{2, -20}});
+         },
+         kPort, true},
         {"negative cargo on a class without cargo value",
          [&](GameState& g) {
              store_test::SetPairs(at(g, kWidget), {{2, -20}});
@@ -288,14 +284,18 @@ TEST(StoreBuyOutfitTest, EachTestCanRefuseThePurchase) {
          },
          kPort, false},
         {"the last cargo pair counts",
-         [&](GameState& g) { store_test::SetPairs(at(g, kWidget), {{2, -30}, {4, 1}, {2, 5}}); }, kPort, true},
+         [&](GameState& g) {
+             store_test::SetPairs(at(g, kWidget), {{2, -30}, {4, 1}, {2, 5}});
+         },
+         kPort, true},
         {"second map of the visit",
          [&](GameState& g) {
              store_test::SetPairs(at(g, kWidget), {{4, 1}, {16, 2}});
              g.outfit_grant_flags[0] = true;
          },
          kPort, false},
-        {"map, then record clearing", [&](GameState& g) {
+        {"map, then record clearing",
+         [&](GameState& g) {
              store_test::SetPairs(at(g, kWidget), {{16, 2}, {21, -1}});
              g.outfit_grant_flags[1] = true;  // the map pair decides
          },
@@ -307,7 +307,11 @@ TEST(StoreBuyOutfitTest, EachTestCanRefuseThePurchase) {
          },
          kPort, false},
         {"government", [&](GameState& g) { at(g, kWidget).government_code = 2128 + law_test::kCore; }, kPort, false},
-        {"require bits", [&](GameState& g) { at(g, kWidget).require_bits = {0, 8}; }, kPort, false},
+        {"require bits",
+         [&](GameState& g) {
+             at(g, kWidget).require_bits = {0, 8};
+         },
+         kPort, false},
         {"availability", [&](GameState& g) { at(g, kWidget).availability = "B12"; }, kPort, false},
         {"credits", [](GameState& g) { g.player->credits = 99; }, kPort, false},
         {"exactly the price", [](GameState& g) { g.player->credits = 100; }, kPort, true},

@@ -41,8 +41,7 @@ CronEvent AlwaysStarting() {
     return event;
 }
 
-CronEvent DateWindow(std::int16_t first_month, std::int16_t first_day, std::int16_t last_month,
-                     std::int16_t last_day) {
+CronEvent DateWindow(std::int16_t first_month, std::int16_t first_day, std::int16_t last_month, std::int16_t last_day) {
     CronEvent event;
     event.first_month = first_month;
     event.first_day = first_day;
@@ -92,16 +91,16 @@ TEST(CronStartTest, AWindowAcrossTheYearsOpensOnlyWithTheOption) {
         bool starts;
     };
     const std::vector<Case> cases = {
-        {true, true, {1999, 12, 20}, true},   {true, true, {2000, 1, 5}, true},
-        {true, true, {1999, 12, 14}, false},  {true, true, {2000, 1, 11}, false},
-        {true, true, {1998, 12, 20}, false},  {true, true, {2001, 1, 5}, false},
-        {false, true, {1999, 12, 20}, false}, {false, true, {2000, 1, 5}, false},
-        {true, false, {1999, 12, 20}, false}, {true, false, {2000, 1, 5}, false},
+        {true, true, {1999, 12, 20}, true},    {true, true, {2000, 1, 5}, true},
+        {true, true, {1999, 12, 14}, false},   {true, true, {2000, 1, 11}, false},
+        {true, true, {1998, 12, 20}, false},   {true, true, {2001, 1, 5}, false},
+        {false, true, {1999, 12, 20}, false},  {false, true, {2000, 1, 5}, false},
+        {true, false, {1999, 12, 20}, false},  {true, false, {2000, 1, 5}, false},
         {false, false, {1999, 12, 20}, false}, {false, false, {2000, 1, 5}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "option " << c.option << ", years " << c.years << ", " << c.date.year
-                                        << "-" << c.date.month << "-" << c.date.day);
+        SCOPED_TRACE(testing::Message() << "option " << c.option << ", years " << c.years << ", " << c.date.year << "-"
+                                        << c.date.month << "-" << c.date.day);
         CronEvent event = AlwaysStarting();
         event.duration = 5;
         event.first_day = 15;
@@ -122,7 +121,8 @@ TEST(CronStartTest, OneChanceDrawComesBeforeAnyTestAndTheOptionSetsItsRange) {
     for (const bool option : {true, false}) {
         SCOPED_TRACE(option ? "option on" : "option off");
         std::mt19937 engine(99);
-        const int roll = option ? game::Random_UniformInRange(engine, 0, 99) : game::Random_UniformInRange(engine, 0, 100);
+        const int roll =
+            option ? game::Random_UniformInRange(engine, 0, 99) : game::Random_UniformInRange(engine, 0, 100);
         // A chance equal to the roll passes only with <= (the option off).
         CronEvent event = AlwaysStarting();
         event.duration = 3;
