@@ -308,6 +308,21 @@ TEST_F(EscortTextTest, AShipyardSellsAndUpgradesAndTakesItsDays) {
     EXPECT_EQ(kept.armed_class_id, 1);
 }
 
+TEST_F(EscortTextTest, ThreeSalesTakeOneDayBeforeTheWages) {
+    const auto game = MakeFleetGame();
+    for (const int slot : {2, 3, 4}) {
+        AddEscort(*game, slot, 1).escort_sell_requested = true;
+    }
+    game::Ship& hauler = AddEscort(*game, 5, 3);  // wage 0: it stays only while credits are not negative
+    game->player->credits = -45000;
+    Messages messages;
+    game::Store_SettleEscortsOnDeparture(*game, kYard, messages.Sink());
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{"Three escorts sold for 45,000 credits."}));
+    EXPECT_EQ(game->date, (game::GameDate{1900, 1, 2}));
+    EXPECT_EQ(game->player->credits, 0);
+    EXPECT_TRUE(hauler.in_use);  // the sale came first, so the wage of 0 is paid
+}
+
 TEST_F(EscortTextTest, UpgradesWaitForCreditsAndOnlyShipyardsSettle) {
     const auto game = MakeFleetGame();
     game::Ship& escort = AddEscort(*game, 2, 1);
