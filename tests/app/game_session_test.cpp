@@ -440,6 +440,14 @@ TEST_F(GameSessionTest, RealFlightEntryLogsItsWayInAndOut) {
     Runtime().game.game_active = true;
     Runtime().game.player->in_use = true;
     log.Clear();
+    // A game whose template set no intro: the intro has no picture and no text, and plays once.
+    game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[INFO] entering spaceflight mode",
+                                        "[INFO] intro cinematic finished (input may have advanced individual frames)",
+                                        "[INFO] leaving spaceflight mode to the main menu"}));
+    EXPECT_TRUE(Runtime().game.intro_shown);
+    log.Clear();
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[INFO] entering spaceflight mode",
                                                      "[INFO] leaving spaceflight mode to the main menu"}));
@@ -535,7 +543,11 @@ TEST_F(GameSessionTest, SetPrefsRunsTheSettingsAndCopiesTheSwitchesBothWays) {
     Runtime().extra_prefs.particle_fog = false;
     log.Clear();
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::SetPrefs);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[INFO] preferences cancelled"});
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "[TODO(decomp)] DLOG 0x0fa3 could not be located",
+                               "[TODO(decomp)] Settings DLOG/DITL 0x0fa3 unavailable; no dialog shown",
+                               "[TODO(decomp)] cancelled: Settings dialog resources 0x0fa3 missing",
+                               "[INFO] preferences cancelled"}));
     EXPECT_FALSE(Runtime().prefs.starmap_borders);
     EXPECT_FALSE(Runtime().game.particle_fog);
     EXPECT_EQ(presents, 1) << "the menu is shown again";
