@@ -93,6 +93,7 @@ struct DemoContents {
     std::array<DemoRect, 6> menu_buttons{};
 
     std::filesystem::path music_file;  // relative to the install folder
+    std::filesystem::path font_file;   // the system font family's file, relative to the install folder
     // Every file written, relative to the install folder, sorted.
     std::vector<std::filesystem::path> files;
     // The Todo lines a run over the folder may log (a part of the data the program reads but the
