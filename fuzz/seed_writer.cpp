@@ -421,6 +421,14 @@ void AddTexts(Corpus& corpus) {
     };
     for (const std::string& text : wrapped)
         corpus.AddText("word_wrap", text);
+
+    const std::string blocks[] = {
+        std::string("\x03") + "Hello {G \"sir\" \"madam\"}, {b1 \"bit set\" \"bit clear\"}.",
+        std::string(1, '\0') + "{!B9999 \"a \\\"quoted\\\" word\" \"b\"}{P12 \"one\"} tail {b3",
+        std::string("\xff") + "{ x y b12\"tight\"\"pair\"} {g \"only one\"}",
+    };
+    for (const std::string& text : blocks)
+        corpus.AddText("conditional_blocks", text);
 }
 
 // Every resource of the demo data, to the target that reads its type.

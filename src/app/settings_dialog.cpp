@@ -228,6 +228,15 @@ std::optional<std::size_t> SettingsDialog_ItemAt(const SettingsDialogLayout& lay
     return std::nullopt;
 }
 
+std::function<void()> SettingsDialog_RedrawLambda(SdlPlatform& platform, TeskFontCache& fonts,
+                                                  const SettingsDialogLayout& layout, const TeskPreferences& prefs,
+                                                  const SettingsArrowTextures& arrows,
+                                                  const std::function<void()>& redraw_behind) {
+    return [&platform, &fonts, &layout, &prefs, &arrows, &redraw_behind] {
+        SettingsDialog_Draw(platform, fonts, layout, prefs, arrows, std::nullopt, redraw_behind);
+    };
+}
+
 void SettingsDialog_DrawBehind(SdlPlatform& platform, const std::function<void()>& redraw_behind) {
     if (redraw_behind) {
         redraw_behind();
@@ -391,10 +400,8 @@ SettingsDialogResult SettingsDialog_Run(SdlPlatform& platform, SdlAudio& audio, 
     }
     Log_Info("opening Settings dialog (DLOG 0x{:04x})", static_cast<std::uint16_t>(kSettingsDialogId));
     const SettingsArrowTextures arrows = SettingsDialog_LoadArrowTextures(platform);
-    // What the Key Settings and Extra Prefs dialogs draw behind themselves: this dialog, unhovered.
-    const std::function<void()> redraw_settings = [&] {
-        SettingsDialog_Draw(platform, fonts, layout, prefs, arrows, std::nullopt, redraw_behind);
-    };
+    const std::function<void()> redraw_settings =
+        SettingsDialog_RedrawLambda(platform, fonts, layout, prefs, arrows, redraw_behind);
 
     while (!platform.QuitRequested()) {
         SettingsDialog_Place(platform, layout.rect.w, layout.rect.h);

@@ -91,6 +91,13 @@ void SettingsDialog_Draw(SdlPlatform& platform, TeskFontCache& fonts, const Sett
                          const TeskPreferences& prefs, const SettingsArrowTextures& arrows,
                          std::optional<std::size_t> hover, const std::function<void()>& redraw_behind);
 
+// What the Key Settings and Extra Prefs dialogs draw behind themselves: the Settings dialog as it
+// stands (without a hover) over its own background. Everything it names must outlive it.
+std::function<void()> SettingsDialog_RedrawLambda(SdlPlatform& platform, TeskFontCache& fonts,
+                                                  const SettingsDialogLayout& layout, const TeskPreferences& prefs,
+                                                  const SettingsArrowTextures& arrows,
+                                                  const std::function<void()>& redraw_behind);
+
 // Calls `redraw_behind`, or without one clears the whole window to black.
 void SettingsDialog_DrawBehind(SdlPlatform& platform, const std::function<void()>& redraw_behind);
 
