@@ -431,6 +431,27 @@ void AddTexts(Corpus& corpus) {
         corpus.AddText("conditional_blocks", text);
 }
 
+// Expressions and scripts as the data writes them, behind the flag byte of the target: trace level
+// 1, 2 or off, and a run for mission slot 3.
+void AddControlTexts(Corpus& corpus) {
+    const std::string texts[] = {
+        "B123 & O200",
+        "!(B5 | B6) & [B1 B2 b3] >1",
+        "((E128 | P) & G) | [(B1 & O129) !B2 E130] =2",
+        "B12 !B13 ^b14 G128 D129 S129",
+        "A128 F129 C129 E130 H131 K128 L129",
+        "M129 N129 N5000 P152 Q128 T129 T130 U128 X129 Y128 Y129",
+        "R B1 B2 R G128 G129",
+        "B5G200 G200B5 B65541 !10000",
+        "T130 T130 T130 T130",
+    };
+    const std::uint8_t flags[] = {0x01, 0x02, 0x03, 0x35};
+    std::size_t n = 0;
+    for (const std::string& text : texts) {
+        corpus.AddSelected("control_script", flags[n++ % std::size(flags)], Bytes(text.begin(), text.end()));
+    }
+}
+
 // Every resource of the demo data, to the target that reads its type.
 void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
     if (!demo::DemoData_Write(scratch)) {
@@ -500,6 +521,7 @@ int main(int argc, char** argv) {
         AddFonts(corpus);
         AddPreferences(corpus);
         AddTexts(corpus);
+        AddControlTexts(corpus);
         const fs::path scratch = root / ".demo";
         AddDemoResources(corpus, scratch);
         std::error_code ec;

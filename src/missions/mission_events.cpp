@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "ai/ai_goals.hpp"
+#include "scenario/control_script.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/table_index.hpp"
 
@@ -34,7 +35,19 @@ void Mission_ReleaseShips(GameState& game, std::int16_t slot) {
     }
 }
 
+void RunSlotScript(GameState& game, std::int16_t slot, MissionEvent event, std::string_view label,
+                   const MissionAcceptanceSink& sink) {
+    const MissionSlot& mission = game.mission_slots[static_cast<std::size_t>(slot)];
+    ControlScript_RunForMission(game, ScriptText_View(mission.event_scripts[static_cast<std::size_t>(event)]), slot,
+                                ScriptTraceLabel{label, slot}, sink);
+}
+
 }  // namespace
+
+std::string_view ScriptText_View(const std::array<char, kMissionScriptSize>& field) {
+    const std::string_view whole(field.data(), field.size());
+    return whole.substr(0, whole.find('\0'));
+}
 
 bool Mission_Accept(GameState& game, std::int16_t definition, const MissionAcceptanceSink& sink) {
     const MissionDef* record = Table_AtIndex(game.scenario.missions, definition);
@@ -59,20 +72,32 @@ bool Mission_Accept(GameState& game, std::int16_t definition, const MissionAccep
     return false;
 }
 
-void Mission_Abort(GameState& game, std::int16_t slot, bool /*run_script*/, const MissionAcceptanceSink& /*sink*/) {
+void Mission_Abort(GameState& game, std::int16_t slot, bool run_script, const MissionAcceptanceSink& sink) {
     if (!IsMissionSlot(slot)) {
         return;
     }
+    const auto index = static_cast<std::size_t>(slot);
+    // The OnAbort script may abort missions of its own definition, this one among them: the mark
+    // makes that inner abort return at once instead of running the script again without end.
+    if (game.mission_abort_running[index]) {
+        return;
+    }
+    game.mission_abort_running[index] = true;
     Mission_ReleaseShips(game, slot);
-    game.mission_slots[static_cast<std::size_t>(slot)].carrying_resources = false;
-    game.mission_status[static_cast<std::size_t>(slot)].active = false;
+    if (run_script) {
+        RunSlotScript(game, slot, MissionEvent::Abort, "OnAbort", sink);
+    }
+    game.mission_slots[index].carrying_resources = false;
+    game.mission_status[index].active = false;
     game.mission_last_roll_stellar = -1;
+    game.mission_abort_running[index] = false;
 }
 
 void Mission_FailQuick(GameState& game, std::int16_t slot) {
     if (!IsMissionSlot(slot)) {
         return;
     }
+    RunSlotScript(game, slot, MissionEvent::Failure, "OnFailure (quick)", {});
     game.mission_status[static_cast<std::size_t>(slot)].failed = true;
     if (game.mission_slots[static_cast<std::size_t>(slot)].can_abort) {
         Mission_Abort(game, slot, false, {});

@@ -200,6 +200,11 @@ struct GameState {
     bool ship_class_changed = false;
     std::string staged_message;
     std::int16_t current_script_mission = -1;
+    // Per mission slot: its abort is under way (its OnAbort script runs). A working value, not saved.
+    std::array<bool, kMissionSlotCount> mission_abort_running{};
+    // Scripts running inside one another, and the operations the outermost run may still apply.
+    std::int16_t script_run_depth = 0;
+    std::int32_t script_operations_left = 0;
     std::vector<std::int16_t> legal_status;  // per system index; sized by a new game or a load
     std::array<std::int16_t, kSystemSlots> system_reinforcement_counts{};
     std::array<float, kSystemSlots> system_reinforcement_timers{};

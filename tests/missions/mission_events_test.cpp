@@ -1,13 +1,20 @@
-// Accepting, aborting and quickly failing missions: the slot bookkeeping and the release of the
-// mission's ships.
+// Accepting, aborting and quickly failing missions: the slot bookkeeping, the release of the
+// mission's ships and the scripts the ends run.
 #include "missions/mission_events.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/mission_trace.hpp"
+#include "scenario/control_script.hpp"
 #include "scenario/game_state.hpp"
+#include "support/log_capture.hpp"
 #include "support/scenario/tables_builder.hpp"
 
 namespace {
@@ -147,6 +154,107 @@ TEST(MissionFailQuickTest, AMissionThatMayBeAbortedDisappears) {
         EXPECT_EQ(game->ships[3].mission_fleet_slot, c.can_abort ? -1 : 4);
         EXPECT_EQ(game->mission_last_roll_stellar, -1);
     }
+}
+
+// Puts `text` into the slot's script of `event`.
+void SetScript(GameState& game, std::size_t slot, game::MissionEvent event, std::string_view text) {
+    auto& field = game.mission_slots[slot].event_scripts[static_cast<std::size_t>(event)];
+    field.fill('\0');
+    std::copy(text.begin(), text.end(), field.begin());
+}
+
+class MissionScriptTest : public testing::Test {
+protected:
+    void SetUp() override { game::MissionTrace_SetLevelForTesting(game::kMissionTraceOperations); }
+    void TearDown() override { game::MissionTrace_SetLevelForTesting(game::kMissionTraceOff); }
+};
+
+TEST_F(MissionScriptTest, ScriptFieldsEndAtTheirNulOrTheirLastByte) {
+    std::array<char, game::kMissionScriptSize> field{};
+    EXPECT_EQ(game::ScriptText_View(field), "");
+    field[0] = 'B';
+    field[1] = '7';
+    EXPECT_EQ(game::ScriptText_View(field), "B7");
+    field.fill('B');
+    EXPECT_EQ(game::ScriptText_View(field).size(), game::kMissionScriptSize);
+}
+
+TEST_F(MissionScriptTest, AbortRunsTheOnAbortScriptOnlyWhenAsked) {
+    for (const bool run_script : {true, false}) {
+        SCOPED_TRACE(run_script);
+        const auto game = MakeGame();
+        game->mission_status[4].active = true;
+        game->mission_slots[4].template_id = 2;
+        SetScript(*game, 4, game::MissionEvent::Abort, "B40 S130");
+        SetScript(*game, 4, game::MissionEvent::Failure, "B41");
+        std::vector<short> accepted;
+        testkit::LogCapture log;
+        game::Mission_Abort(*game, 4, run_script, [&](short index) { accepted.push_back(index); });
+        EXPECT_EQ(game::ControlBit_Test(*game, 40), run_script);
+        EXPECT_FALSE(game::ControlBit_Test(*game, 41));
+        // The script's acceptance went to the sink, into the first free slot: the aborted one
+        // was still active while its script ran.
+        EXPECT_EQ(accepted, run_script ? std::vector<short>{2} : std::vector<short>{});
+        EXPECT_EQ(game->mission_status[0].active, run_script);
+        EXPECT_FALSE(game->mission_status[4].active);
+        EXPECT_EQ(game->current_script_mission, -1);
+        if (run_script) {
+            EXPECT_EQ(log.Lines(),
+                      (std::vector<std::string>{"[INFO] mission-trace OnAbort slot 4 +0: b40 false -> true",
+                                                "[INFO] mission-trace OnAbort slot 4 +4: S130 -> activate mission"}));
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+    }
+}
+
+// An abort script that aborts its own mission would call the abort again and again; it runs once
+// and the slot ends free. Likewise for two missions whose abort scripts abort each other.
+TEST_F(MissionScriptTest, AbortScriptsThatAbortThemselvesRunOnce) {
+    const auto game = MakeGame();
+    game->mission_status[4].active = true;
+    game->mission_slots[4].template_id = 2;
+    SetScript(*game, 4, game::MissionEvent::Abort, "^B50 A130");
+    game->mission_status[9].active = true;
+    game->mission_slots[9].template_id = 3;
+    SetScript(*game, 9, game::MissionEvent::Abort, "^B51 A130");
+    game->mission_status[11].active = true;
+    game->mission_slots[11].template_id = 2;
+    SetScript(*game, 11, game::MissionEvent::Abort, "^B52 A131");
+
+    game::Mission_Abort(*game, 4, true, {});
+
+    // Slot 4 aborts slot 11 (same definition), whose script aborts slot 9, whose script asks for
+    // the definition of slots 4 and 11 again: both are under way and are left alone.
+    EXPECT_TRUE(game::ControlBit_Test(*game, 50));
+    EXPECT_TRUE(game::ControlBit_Test(*game, 51));
+    EXPECT_TRUE(game::ControlBit_Test(*game, 52));
+    for (const std::size_t slot : {4u, 9u, 11u}) {
+        EXPECT_FALSE(game->mission_status[slot].active) << slot;
+    }
+    for (const bool running : game->mission_abort_running) {
+        EXPECT_FALSE(running);
+    }
+    // A later abort of a free slot's definition runs nothing more.
+    game::ControlScript_Run(*game, "A130", {"cron OnStart", -1}, {});
+    EXPECT_TRUE(game::ControlBit_Test(*game, 50));
+}
+
+TEST_F(MissionScriptTest, QuickFailureRunsTheOnFailureScript) {
+    const auto game = MakeGame();
+    game->mission_status[4].active = true;
+    game->mission_slots[4].template_id = 2;
+    game->mission_slots[4].can_abort = true;
+    SetScript(*game, 4, game::MissionEvent::Failure, "B60");
+    SetScript(*game, 4, game::MissionEvent::Abort, "B61");
+    testkit::LogCapture log;
+    game::Mission_FailQuick(*game, 4);
+    EXPECT_TRUE(game::ControlBit_Test(*game, 60));
+    EXPECT_FALSE(game::ControlBit_Test(*game, 61));  // the abort that follows runs no script
+    EXPECT_FALSE(game->mission_status[4].active);
+    EXPECT_TRUE(game->mission_status[4].failed);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"[INFO] mission-trace OnFailure (quick) slot 4 +0: b60 false -> true"});
 }
 
 }  // namespace
