@@ -126,7 +126,7 @@ void DrawStaticText(SdlPlatform& platform, TeskFontCache& fonts, const DitlItem&
     Text_Draw(platform, fonts, kItemFamily, kItemSize, 0, colour, r.x + 4.0f, r.y + r.h * 0.5f + 4.0f, text);
 }
 
-// Performs one click on the item at `position` in the layout's items.
+// Carries out a click on the item with this index.
 void ClickItem(SdlPlatform& platform, SdlAudio& audio, SdlMusic& music, TeskFontCache& fonts,
                TeskPreferences& prefs, TeskExtraPrefs& extra_prefs, const std::function<void()>& redraw_settings,
                std::uint64_t index) {

@@ -105,7 +105,7 @@ void SettingsDialog_DrawBehind(SdlPlatform& platform, const std::function<void()
 void SettingsDialog_Place(SdlPlatform& platform, float width, float height);
 
 // A decoded picture as a texture. Nothing, silently, for a missing picture; nothing after a Todo
-// line naming `what` for one that does not decode.
+// line naming its id for one that does not decode.
 std::unique_ptr<SdlTexture> SettingsDialog_LoadPictTexture(SdlPlatform& platform, std::int16_t id);
 SettingsArrowTextures SettingsDialog_LoadArrowTextures(SdlPlatform& platform);
 
