@@ -1,13 +1,23 @@
-// Twin groups, explored levels and map knowledge.
+// Twin groups, explored levels, map knowledge, nebula regions and sensor interference.
 #include "flight/system_knowledge.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "core/log.hpp"
+#include "core/mission_trace.hpp"
 #include "flight/targeting_queries.hpp"
+#include "missions/mission_events.hpp"
+#include "missions/mission_expressions.hpp"
+#include "scenario/control_expression.hpp"
+#include "scenario/control_script.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/held_outfits.hpp"
+#include "scenario/outfit_effects.hpp"
+#include "scenario/record_roles.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -15,6 +25,9 @@ namespace game {
 namespace {
 
 constexpr std::size_t kInhabitedEntries = 4;  // only the first four stellar entries count
+// A system must lie this far inside a nebula's rectangle, on every side, to reach it.
+constexpr int kNebulaMargin = 8;
+constexpr std::int64_t kMaxSensorInterference = 100;
 
 bool InSystemTable(const GameState& game, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < game.scenario.systems.size();
@@ -148,6 +161,68 @@ void System_RefreshMapKnowledge(GameState& game) {
     }
 }
 
-void TeskSystem_TriggerNebulaRegionEvents(GameState& /*game*/, std::int16_t /*index*/) {}
+bool System_IsVisible(const GameState& game, std::int16_t index) {
+    return InSystemTable(game, index) && game.scenario.systems[static_cast<std::size_t>(index)].visible;
+}
+
+void System_MarkVisited(GameState& game, std::int16_t index, std::int16_t level) {
+    if (InSystemTable(game, index)) {
+        System_RaiseExploredLevel(game, index, level);
+        const std::int16_t head = SystemAt(game, index).twin_leader;
+        if (InSystemTable(game, head)) {
+            System_RaiseExploredLevel(game, head, level);
+        }
+    }
+    // The walk of depth 0 runs the system's own nebula events and raises it and its head again; it
+    // ends with the refresh of the map knowledge.
+    System_ExploreWithinJumps(game, index, 0, level);
+}
+
+void TeskSystem_TriggerNebulaRegionEvents(GameState& game, std::int16_t index) {
+    if (game.scenario.nebulae.empty() || !InSystemTable(game, index)) {
+        return;
+    }
+    const ControlExpressionState answers = MissionControlExpressionState(game);
+    // By index: a script may explore again and come back here while this walk is under way.
+    for (std::size_t n = 0; n < game.scenario.nebulae.size(); ++n) {
+        Nebula& nebula = game.scenario.nebulae[n];
+        if (nebula.width == 0 || nebula.height == 0) {
+            continue;
+        }
+        nebula.active = ControlExpression_Evaluate(nebula.active_test, answers);
+        if (!nebula.active || nebula.explored) {
+            continue;
+        }
+        const StarSystem& system = SystemAt(game, index);
+        const int left = nebula.x + kNebulaMargin;
+        const int top = nebula.y + kNebulaMargin;
+        const int right = nebula.x + nebula.width - kNebulaMargin;
+        const int bottom = nebula.y + nebula.height - kNebulaMargin;
+        if (system.x < left || system.x > right || system.y < top || system.y > bottom) {
+            continue;
+        }
+        // Marked before the script runs, so that a script which explores again finds it done.
+        nebula.explored = true;
+        Log_Info("nebula region reached at system {} (resource {}); running OnExplore expression", index,
+                 index + kFirstScenarioId);
+        ControlScript_Run(game, nebula.on_explore, ScriptTraceLabel{"nebula OnExplore", -1}, MissionAcceptanceSink{});
+    }
+}
+
+int Player_SensorInterference(const GameState& game) {
+    std::int64_t total = 0;
+    const int current = game.player->current_system_id;
+    if (InSystemTable(game, current)) {
+        total = std::max<std::int16_t>(System_Murk(game.scenario.systems[static_cast<std::size_t>(current)]), 0);
+    }
+    Player_ForEachHeldOutfit(game, [&](std::size_t, const Outfit& outfit, int count) {
+        for (const OutfitEffectPair pair : Outfit_EffectPairs(outfit)) {
+            if (pair.kind == EffectCode(OutfitEffectKind::MurkModifier)) {
+                total += std::int64_t{count} * pair.value;
+            }
+        }
+    });
+    return static_cast<int>(std::clamp<std::int64_t>(total, 0, kMaxSensorInterference));
+}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // What the player knows of the galaxy: twin groups of systems at one map position (one member
-// visible at a time), explored levels, exploring the systems around one, and the known-on-map flags
-// the starmap draws. Index arguments are system indexes (resource id - 128).
+// visible at a time), explored levels, exploring the systems around one, the known-on-map flags
+// the starmap draws, the nebula regions that exploring reaches, and the sensor interference of the
+// player's system. Index arguments are system indexes (resource id - 128).
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,20 @@ void System_ExploreWithinJumps(GameState& game, std::int16_t index, int max_jump
 // visible and present system and the visible twins of its hyperlinks.
 void System_RefreshMapKnowledge(GameState& game);
 
-// Runs the OnExplore scripts of the nebula regions that contain the system. For now it does
-// nothing: the control scripts come with their own issue.
+// The system's visible flag; false for an index outside the table.
+bool System_IsVisible(const GameState& game, std::int16_t index);
+
+// A jump or gate transit into the system: raises its explored level and its twin head's to at least
+// `level`, runs the nebula-region events of the system alone and refreshes the map knowledge.
+void System_MarkVisited(GameState& game, std::int16_t index, std::int16_t level);
+
+// Evaluates every nebula's activation expression into its active flag; an active nebula that the
+// system's map position lies well inside (8 units from each edge) is marked reached and runs its
+// OnExplore script, once per game.
 void TeskSystem_TriggerNebulaRegionEvents(GameState& game, std::int16_t index);
+
+// How much the player's sensors are disturbed, 0..100: the current system's murk plus the murk
+// modifiers of the held outfits.
+int Player_SensorInterference(const GameState& game);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flight/transient_objects.hpp"
+#include "flight/travel_routes.hpp"
 #include "missions/mission_events.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/player_outfits.hpp"
@@ -47,7 +48,7 @@ void ClearMissionSlots(GameState& game) {
 }
 
 void ClearTravelState(GameState& game) {
-    game.travel_slot = -1;
+    Travel_SetLinkSlot(game, -1);
     game.starmap_destination_system_id = -1;
     game.route.fill(-1);
     game.selected_stellar_id = -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scenario/galaxy_records.hpp"
 #include "scenario/minor_records.hpp"
 #include "scenario/outfit.hpp"
 
@@ -26,6 +27,16 @@ inline const std::string& Outfit_LowerCasePlural(const Outfit& outfit) {
 // The mask of the goods kinds a police scan looks for in a special commodity.
 inline std::int16_t Junk_ScanMask(const JunkDef& junk) {
     return junk.value_36;
+}
+
+// A system's murk: above 0 it dims the scene and adds space dust, below 0 it removes the dust.
+inline std::int16_t System_Murk(const StarSystem& system) {
+    return system.value_148;
+}
+
+// A system's interference with the player's sensors.
+inline std::int16_t System_Interference(const StarSystem& system) {
+    return system.value_146;
 }
 
 }  // namespace game

@@ -59,6 +59,9 @@ struct ShipClass {
     std::int16_t fuel_regen = 0;
     std::int16_t ion_capacity = 0;
     std::int16_t linked_weapon = -1;  // weapon slot
+    // The class slot of the fighters that launch-linked weapons need aboard: derived by the loader
+    // from the linked weapon when that is a fighter bay; -1 none.
+    std::int16_t fighter_class = -1;
     std::int16_t animation_delay = 0;
     float shan_50_scaled = 0.0f;
     std::int16_t blink_mode = 0;

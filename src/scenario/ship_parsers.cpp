@@ -588,4 +588,21 @@ void ShipClass_AddDefaultEquipmentMass(ScenarioTables& tables) {
     }
 }
 
+void ShipClass_DeriveFighterClasses(ScenarioTables& tables) {
+    for (ShipClass& ship_class : tables.ship_classes) {
+        ship_class.fighter_class = -1;
+        const int weapon_slot = ship_class.linked_weapon;
+        if (weapon_slot < 0 || static_cast<std::size_t>(weapon_slot) >= tables.weapons.size()) {
+            continue;
+        }
+        const Weapon& weapon = tables.weapons[static_cast<std::size_t>(weapon_slot)];
+        // A bay's ammunition type is the resource id of the class it carries.
+        const int carried = weapon.ammo_type - kFirstScenarioId;
+        if (weapon.guidance == kGuidanceOwnAmmunition && carried >= 0 &&
+            static_cast<std::size_t>(carried) < tables.ship_classes.size()) {
+            ship_class.fighter_class = static_cast<std::int16_t>(carried);
+        }
+    }
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenario/game_state.hpp"
+#include "support/log_capture.hpp"
 #include "support/scenario/tables_builder.hpp"
 
 namespace {
@@ -123,6 +124,189 @@ TEST_F(SystemKnowledgeTest, TheRefreshCopiesTheHeadsLevelToItsTwins) {
     EXPECT_FALSE(System(2).known_on_map);  // hidden
     EXPECT_TRUE(System(1).known_on_map);   // linked from C'
     EXPECT_TRUE(System(4).known_on_map);
+}
+
+// A nebula around C' (index 3, map position (20, 0)) whose OnExplore script sets control bit 42.
+class NebulaRegionTest : public SystemKnowledgeTest {
+protected:
+    void SetUp() override {
+        SystemKnowledgeTest::SetUp();
+        game::Nebula& nebula = Nebula(0);
+        nebula.x = 12;  // inside from x = 20 to x = 20
+        nebula.y = -8;
+        nebula.width = 16;
+        nebula.height = 16;
+        nebula.on_explore = "B42";
+    }
+
+    game::Nebula& Nebula(int index) { return game_->scenario.nebulae[static_cast<std::size_t>(index)]; }
+    bool Bit42() const { return game::ControlBit_Test(*game_, 42); }
+    std::size_t Reached(const testkit::LogCapture& log) const {
+        return log.Count("[INFO] nebula region reached at system 3 (resource 131); running OnExplore expression");
+    }
+};
+
+TEST_F(NebulaRegionTest, TheScriptRunsOnceAtTheFirstExplorationThatFindsTheNebulaActive) {
+    testkit::LogCapture log;
+    Nebula(0).active_test = "B7";
+    game::TeskSystem_TriggerNebulaRegionEvents(*game_, 3);
+    EXPECT_FALSE(Nebula(0).active);
+    EXPECT_FALSE(Nebula(0).explored);
+    EXPECT_FALSE(Bit42());
+
+    ASSERT_TRUE(game::ControlBit_Write(*game_, 7, true));
+    game::TeskSystem_TriggerNebulaRegionEvents(*game_, 3);
+    EXPECT_TRUE(Nebula(0).active);
+    EXPECT_TRUE(Nebula(0).explored);
+    EXPECT_TRUE(Bit42());
+    EXPECT_EQ(Reached(log), 1u);
+
+    // Never again in this game, though it stays active.
+    ASSERT_TRUE(game::ControlBit_Write(*game_, 42, false));
+    game::TeskSystem_TriggerNebulaRegionEvents(*game_, 3);
+    EXPECT_FALSE(Bit42());
+    EXPECT_EQ(Reached(log), 1u);
+
+    // Turned off again, it says so in its active flag.
+    ASSERT_TRUE(game::ControlBit_Write(*game_, 7, false));
+    game::TeskSystem_TriggerNebulaRegionEvents(*game_, 0);
+    EXPECT_FALSE(Nebula(0).active);
+}
+
+TEST_F(NebulaRegionTest, TheSystemMustLieEightUnitsInsideEveryEdge) {
+    struct Case {
+        std::string name;
+        std::int16_t x, y, width, height;
+        bool reached;
+    };
+    const std::vector<Case> cases = {
+        {"left edge + 8", 12, -8, 16, 16, true},    {"left edge + 7", 13, -8, 16, 16, false},
+        {"right edge - 8", 4, -8, 24, 16, true},    {"right edge - 7", 4, -8, 23, 16, false},
+        {"top edge + 8", 12, -8, 16, 16, true},     {"top edge + 7", 12, -7, 16, 16, false},
+        {"bottom edge - 7", 12, -8, 16, 15, false}, {"wide around", -1000, -1000, 2000, 2000, true},
+        {"zero width", 0, -100, 0, 200, false},     {"zero height", 0, -100, 200, 0, false},
+        {"negative width", 40, -8, -16, 16, false}, {"near the 16-bit ends", 32767, 32767, 32767, 32767, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Nebula& nebula = Nebula(5);
+        nebula = game::Nebula{};
+        nebula.x = c.x;
+        nebula.y = c.y;
+        nebula.width = c.width;
+        nebula.height = c.height;
+        game::TeskSystem_TriggerNebulaRegionEvents(*game_, 3);
+        EXPECT_EQ(nebula.explored, c.reached);
+        // Every nebula that is not empty has its activation expression evaluated (empty: true).
+        EXPECT_EQ(nebula.active, c.width != 0 && c.height != 0);
+    }
+}
+
+TEST_F(NebulaRegionTest, AScriptThatExploresAgainFindsTheNebulaDone) {
+    game::Outfit& map = game_->scenario.outfits[0];
+    map.name = "Local map";
+    map.effect_kind_1 = 16;  // a map of the systems within one jump of the player's
+    map.effect_value_1 = 1;
+    game_->player->current_system_id = 3;
+    Nebula(0).on_explore = "B42 G128";
+    testkit::LogCapture log;
+
+    game::TeskSystem_TriggerNebulaRegionEvents(*game_, 3);
+
+    EXPECT_EQ(Reached(log), 1u);
+    EXPECT_TRUE(Bit42());
+    EXPECT_GT(System(4).explored_level, 0);  // the map ran
+}
+
+TEST_F(NebulaRegionTest, MarkingVisitedRaisesTheTwinHeadAndRunsOnlyItsOwnEvents) {
+    // A nebula around D (index 4, at x = 30), one jump from C'.
+    game::Nebula& around_d = Nebula(1);
+    around_d.x = 22;
+    around_d.y = -8;
+    around_d.width = 16;
+    around_d.height = 16;
+    around_d.on_explore = "B43";
+    // Visiting raises the level before the events run, so the nebula sees C' explored.
+    Nebula(0).active_test = "E131";
+    testkit::LogCapture log;
+
+    game::System_MarkVisited(*game_, 3, 1);
+
+    EXPECT_EQ(Levels(), (std::vector<std::int16_t>{0, 0, 1, 1, 0, 0}));  // C' and its head C
+    EXPECT_TRUE(Bit42());
+    EXPECT_FALSE(game::ControlBit_Test(*game_, 43));
+    EXPECT_FALSE(around_d.explored);
+    EXPECT_TRUE(around_d.active);  // evaluated all the same
+    EXPECT_EQ(Reached(log), 1u);
+    EXPECT_EQ(Known(), (std::vector<bool>{false, true, false, true, true, false}));
+
+    // The explore walk, unlike a visit, runs the events before it raises the level.
+    game_->scenario.nebulae[0] = game::Nebula{};
+    game::Nebula& around_b = Nebula(2);
+    around_b.x = 2;
+    around_b.y = -8;
+    around_b.width = 16;
+    around_b.height = 16;
+    around_b.active_test = "E129";
+    game::System_ExploreWithinJumps(*game_, 1, 0, 1);
+    EXPECT_FALSE(around_b.explored);
+    EXPECT_EQ(System(1).explored_level, 1);
+    game::System_MarkVisited(*game_, 1, 1);
+    EXPECT_TRUE(around_b.explored);
+
+    game::System_MarkVisited(*game_, -1, 1);  // nothing to raise; the map is refreshed all the same
+    game::System_MarkVisited(*game_, 2048, 1);
+    EXPECT_EQ(Levels(), (std::vector<std::int16_t>{0, 1, 1, 1, 0, 0}));
+    EXPECT_TRUE(game::System_IsVisible(*game_, 3));
+    EXPECT_FALSE(game::System_IsVisible(*game_, 2));
+    EXPECT_FALSE(game::System_IsVisible(*game_, -1));
+    EXPECT_FALSE(game::System_IsVisible(*game_, 2048));
+}
+
+TEST_F(SystemKnowledgeTest, SensorInterferenceAddsMurkAndOutfitModifiers) {
+    game::Outfit& dampers = game_->scenario.outfits[0];
+    dampers.effect_kind_1 = 28;
+    dampers.effect_value_1 = 10;
+    dampers.effect_kind_3 = 28;  // every pair of the kind counts
+    dampers.effect_value_3 = 5;
+    game::Outfit& clearer = game_->scenario.outfits[1];
+    clearer.effect_kind_2 = 28;
+    clearer.effect_value_2 = -100;
+    struct Case {
+        std::string name;
+        std::int16_t system;
+        std::int16_t murk;
+        std::int16_t dampers;
+        std::int16_t clearers;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"murk alone", 3, 30, 0, 0, 30},
+        {"murk and two dampers", 3, 30, 2, 0, 60},
+        {"negative murk counts 0", 3, -20, 2, 0, 30},
+        {"below 0", 3, 30, 2, 1, 0},
+        {"above 100", 3, 90, 2, 0, 100},
+        {"no current system", -1, 30, 1, 0, 15},
+        {"a current system past the table", 2048, 30, 1, 0, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        System(3).value_148 = c.murk;
+        game_->player->current_system_id = c.system;
+        game_->outfit_counts[0] = c.dampers;
+        game_->outfit_counts[1] = c.clearers;
+        EXPECT_EQ(game::Player_SensorInterference(*game_), c.expected);
+    }
+    // Every outfit held in the largest numbers with the largest values: summed wide, then clamped.
+    for (std::size_t i = 0; i < game_->scenario.outfits.size(); ++i) {
+        game::Outfit& outfit = game_->scenario.outfits[i];
+        outfit.effect_kind_1 = outfit.effect_kind_2 = outfit.effect_kind_3 = outfit.effect_kind_4 = 28;
+        outfit.effect_value_1 = outfit.effect_value_2 = outfit.effect_value_3 = outfit.effect_value_4 = 32767;
+        game_->outfit_counts[i] = 32767;
+    }
+    EXPECT_EQ(game::Player_SensorInterference(*game_), 100);
+    game_->scenario.outfits[7].effect_value_1 = -32768;
+    EXPECT_EQ(game::Player_SensorInterference(*game_), 100);
 }
 
 TEST(SystemIsInhabitedTest, OnlyTheFirstFourEntriesCount) {

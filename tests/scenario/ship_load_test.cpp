@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/pict_decoder.hpp"
@@ -292,6 +293,36 @@ TEST_F(ShipLoadTest, ShadesComeFromTheCallersEngineOrTheLocalOne) {
     const game::ScenarioTables again = tables;
     ASSERT_TRUE(game::Scenario_LoadTables(tables, nullptr, true));
     EXPECT_TRUE(tables == again);
+}
+
+TEST_F(ShipLoadTest, FighterClassComesFromALinkedBay) {
+    using kit::ShipWriter;
+    using kit::WeaponWriter;
+    kit::QarnWriter writer;
+    writer.Add(WeaponWriter::Type(), 128, WeaponWriter(70).Guidance(99).AmmoType(130).Build(), "Bay");
+    writer.Add(WeaponWriter::Type(), 129, WeaponWriter(70).Guidance(1).AmmoType(130).Build(), "Launcher");
+    writer.Add(WeaponWriter::Type(), 130, WeaponWriter(70).Guidance(99).AmmoType(896).Build(), "Bay past the classes");
+    writer.Add(WeaponWriter::Type(), 131, WeaponWriter(70).Guidance(99).AmmoType(127).Build(), "Bay below the classes");
+    const std::vector<std::pair<std::int16_t, std::int16_t>> classes = {
+        {128, 128},  // a bay of class 130: fighter class 2
+        {129, 129},  // a launcher, not a bay
+        {130, 130},  // a bay whose class lies past the table
+        {131, 131},  // a bay whose class lies below it
+        {132, -1},   // no linked weapon
+        {133, 200},  // a linked weapon with no record: its default guidance is no bay
+    };
+    for (const auto& [id, linked] : classes) {
+        writer.Add(ShipWriter::Type(), id, ShipWriter(kit::kShipRecordLength).LinkedWeapon(linked).Build(), "Class");
+    }
+    Install(writer);
+
+    game::ScenarioTables tables;
+    ASSERT_TRUE(game::Scenario_LoadTables(tables, nullptr, true));
+    const std::vector<std::int16_t> expected = {2, -1, -1, -1, -1, -1};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tables.ship_classes[k].fighter_class, expected[k]);
+    }
 }
 
 }  // namespace
