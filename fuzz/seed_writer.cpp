@@ -421,6 +421,14 @@ void AddTexts(Corpus& corpus) {
     };
     for (const std::string& text : wrapped)
         corpus.AddText("word_wrap", text);
+
+    const std::string blocks[] = {
+        std::string("\x03") + "Hello {G \"sir\" \"madam\"}, {b1 \"bit set\" \"bit clear\"}.",
+        std::string(1, '\0') + "{!B9999 \"a \\\"quoted\\\" word\" \"b\"}{P12 \"one\"} tail {b3",
+        std::string("\xff") + "{ x y b12\"tight\"\"pair\"} {g \"only one\"}",
+    };
+    for (const std::string& text : blocks)
+        corpus.AddText("conditional_blocks", text);
 }
 
 // Expressions and scripts as the data writes them, behind the flag byte of the target: trace level

@@ -9,6 +9,7 @@
 #include "ai/fleet_spawns.hpp"
 #include "ai/ship_slots.hpp"
 #include "app/about_texts.hpp"
+#include "app/intro_cinematic.hpp"
 #include "app/main_menu_art.hpp"
 #include "app/main_menu_draw.hpp"
 #include "app/main_menu_layout.hpp"
@@ -313,6 +314,7 @@ void App_PrepareSession(TeskRuntime& runtime) {
     Mission_ResetAllState(game);
     Mission_RerollAvailabilityRandoms(game);
     Services::ResetWorldState(game, true);
+    Spaceflight_SetIntro(TeskIntroCinematic_Run);
 
     runtime.menu_phase = 0;
     runtime.menu_phase_start_ms = runtime.platform.RealTicks();
@@ -428,9 +430,10 @@ void TeskGameMode_DispatchAction(TeskRuntime& runtime, GameModeAction action) {
         case GameModeAction::SetPrefs: {
             TeskFontCache fonts;
             runtime.prefs.starmap_borders = game.starmap_show_borders;
-            const bool saved = TeskMenu_RunSettingsDialog(platform, runtime.audio, runtime.music, fonts, runtime.prefs,
-                                                          runtime.extra_prefs, redraw);
-            Log_Info("preferences {}", saved ? "saved" : "cancelled");
+            const SettingsDialogResult result = SettingsDialog_Run(platform, runtime.audio, runtime.music, fonts,
+                                                                   runtime.prefs, runtime.extra_prefs, redraw);
+            // OK with a failed save is not reported as saved: the files' own Error lines came first.
+            Log_Info("preferences {}", result.files_saved ? "saved" : result.confirmed ? "not saved" : "cancelled");
             CopyOptionSwitches(runtime);
             MainMenu_Draw(runtime, true);
             break;

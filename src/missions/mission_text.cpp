@@ -1,11 +1,14 @@
 // Dates in the data's wording, and token expansion.
 #include "missions/mission_text.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/string_lookup.hpp"
+#include "scenario/game_state.hpp"
 
 namespace game {
 
@@ -41,7 +44,108 @@ void AppendDateEntry(std::string& out, int entry) {
     }
 }
 
+// Copies (into `out`, when given) or skips the quoted text that starts at `i`, just after its opening
+// quote, and leaves `i` past its closing quote. A backslash escapes the byte after it and is dropped.
+void TakeQuoted(const std::string& text, std::size_t& i, std::string* out) {
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\\') {
+            if (i + 1 < text.size() && out != nullptr) {
+                out->push_back(text[i + 1]);
+            }
+            i += 2;
+            continue;
+        }
+        ++i;
+        if (c == '"') {
+            return;
+        }
+        if (out != nullptr) {
+            out->push_back(c);
+        }
+    }
+}
+
+// Moves `i` past the next byte `stop`, or to the end.
+void SkipPast(const std::string& text, std::size_t& i, char stop) {
+    while (i < text.size() && text[i] != stop) {
+        ++i;
+    }
+    if (i < text.size()) {
+        ++i;
+    }
+}
+
+// The block's head after '{': its letter, number and inversion, giving the block's truth. Empty when
+// the text ends first.
+std::optional<bool> ReadBlockHead(const GameState& game, const std::string& text, std::size_t& i) {
+    bool invert = false;
+    while (i < text.size()) {
+        const char letter = text[i++];
+        if (letter == '!') {
+            invert = !invert;
+            continue;
+        }
+        if (letter == 'G' || letter == 'g') {
+            return (game.gender_operand != 0) != invert;
+        }
+        if (letter == 'B' || letter == 'b' || letter == 'P' || letter == 'p') {
+            // Digits past any valid bit number only keep the value out of range.
+            std::uint32_t number = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                number = std::min<std::uint32_t>(number * 10 + static_cast<std::uint32_t>(text[i] - '0'), 100000);
+                ++i;
+            }
+            const bool truth = (letter == 'P' || letter == 'p') ||
+                               (number < kControlBitCount && ControlBit_Test(game, static_cast<int>(number)));
+            return truth != invert;
+        }
+        // Anything else is passed over while the letter is awaited.
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void Text_ApplyConditionalBlocks(const GameState& game, std::string& text) {
+    if (text.find('{') == std::string::npos) {
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i++];
+        if (c != '{') {
+            out.push_back(c);
+            continue;
+        }
+        const std::optional<bool> truth = ReadBlockHead(game, text, i);
+        if (!truth) {
+            break;
+        }
+        while (i < text.size() && text[i] != '"') {
+            ++i;
+        }
+        if (i >= text.size()) {
+            break;
+        }
+        ++i;
+        TakeQuoted(text, i, *truth ? &out : nullptr);
+        if (!*truth) {
+            // Without a second text the block ends at its brace with nothing.
+            while (i < text.size() && text[i] != '"' && text[i] != '}') {
+                ++i;
+            }
+            if (i < text.size() && text[i] == '"') {
+                ++i;
+                TakeQuoted(text, i, &out);
+            }
+        }
+        SkipPast(text, i, '}');
+    }
+    text = std::move(out);
+}
 
 std::string GameDate_FormatWithMonthIndex(const GameDate& date, int month_entry, std::string_view prefix,
                                           std::string_view suffix) {

@@ -25,6 +25,12 @@ std::string GameDate_FormatWithMonthIndex(const GameDate& date, int month_entry,
 std::string GameDate_Format(const GameDate& date, bool alternate_month_names, std::string_view prefix,
                             std::string_view suffix);
 
+// Replaces each conditional block of `text` by the quoted text it chooses: {Bnnn "a" "b"} by control
+// bit nnn (clear for nnn of 10000 or more), {G "a" "b"} by the pilot's gender, {P "a" "b"} always
+// the first; a '!' before the letter inverts the choice, a backslash escapes the byte after it.
+// A text without blocks is unchanged.
+void Text_ApplyConditionalBlocks(const GameState& game, std::string& text);
+
 // `text` with its tokens replaced by the pilot's values and those of the mission that `index`
 // names: a mission definition in definition mode, an active slot 0..15 otherwise, none when
 // negative. For now the text comes back unchanged; the token table arrives with the missions.

@@ -279,6 +279,9 @@ std::uint64_t SdlPlatform::RealTicks() const {
 }
 
 std::uint64_t SdlPlatform::GameTicks() const {
+    if (seams.game_ticks) {
+        return seams.game_ticks();
+    }
     return (SDL_GetTicks() - clock_base_ms) * clock_multiplier + clock_offset_ms;
 }
 

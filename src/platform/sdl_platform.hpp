@@ -144,6 +144,7 @@ class SdlPlatform;
 //     window pixels), which this build otherwise drops.
 //   - real_ticks: replaces SDL_GetTicks in RealTicks, so blinking and held-button timing can be
 //     stepped by hand.
+//   - game_ticks: replaces the whole gameplay clock in GameTicks, so timed screens can be stepped.
 // Modifier keys need no seam: SDL_SetModState changes what SDL_GetModState reports.
 struct PlatformTestSeams {
     std::function<bool(SDL_Scancode scancode)> key_down;
@@ -153,6 +154,7 @@ struct PlatformTestSeams {
     std::function<void(const std::string& screen_id, const std::vector<ProbeScreenElement>& elements)>
         screen_published;
     std::function<std::uint64_t()> real_ticks;
+    std::function<std::uint64_t()> game_ticks;
 };
 
 struct FloatSize {

@@ -296,7 +296,7 @@ TEST_F(AppRunTest, DemoDataReachesTheMenuAndQEndsTheRun) {
                                                "0x0000, 220x40 tiles (1x2)"),
               1u);
 
-    // The frame the menu showed: the demo's buttons in their column, the preview in its frame and
+    // The frame the menu showed: the demo's buttons in their two columns, the preview in its frame and
     // the line without a pilot in the label colour, centred near the bottom. SDL is used here without
     // a platform, so it is shut down again after, for the tests that follow in this process.
     const testkit::SdlQuitGuard quit_sdl;
@@ -312,11 +312,14 @@ TEST_F(AppRunTest, DemoDataReachesTheMenuAndQEndsTheRun) {
         SDL_ReadSurfacePixel(frame, x, y, &c.r, &c.g, &c.b, &c.a);
         return c;
     };
-    for (int row = 0; row < 6; ++row) {
-        const SDL_Color fill = pixel(750, 305 + 56 * row);  // inside the button, left of its label
-        EXPECT_GT(fill.b, 40) << "button " << row;
-        EXPECT_GT(fill.b, fill.r) << "button " << row;
+    for (std::size_t i = 0; i < contents->menu_buttons.size(); ++i) {
+        const demo::DemoRect& button = contents->menu_buttons[i];
+        const SDL_Color fill = pixel(button.x + 6, button.y + 5);  // inside the button, left of its label
+        EXPECT_GT(fill.b, 40) << "button " << i;
+        EXPECT_GT(fill.b, fill.r) << "button " << i;
     }
+    EXPECT_LT(contents->menu_buttons[2].x, contents->menu_buttons[3].x) << "QUIT TESK left of ENTER SHIP";
+    EXPECT_EQ(contents->menu_buttons[0].y, contents->menu_buttons[3].y) << "NEW PILOT beside ENTER SHIP";
     int preview_ink = 0;
     for (int y = 260; y < 460; y += 4) {
         for (int x = 100; x < 360; x += 4) {

@@ -10,6 +10,8 @@
 
 #include "app/game_session.hpp"
 #include "app/main_menu_layout.hpp"
+#include "app/settings_dialog.hpp"
+#include "core/file_replace.hpp"
 #include "core/log.hpp"
 #include "kit/interface_writers.hpp"
 #include "kit/mp3_writer.hpp"
@@ -440,6 +442,14 @@ TEST_F(GameSessionTest, RealFlightEntryLogsItsWayInAndOut) {
     Runtime().game.game_active = true;
     Runtime().game.player->in_use = true;
     log.Clear();
+    // A game whose template set no intro: the intro has no picture and no text, and plays once.
+    game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[INFO] entering spaceflight mode",
+                                        "[INFO] intro cinematic finished (input may have advanced individual frames)",
+                                        "[INFO] leaving spaceflight mode to the main menu"}));
+    EXPECT_TRUE(Runtime().game.intro_shown);
+    log.Clear();
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[INFO] entering spaceflight mode",
                                                      "[INFO] leaving spaceflight mode to the main menu"}));
@@ -535,7 +545,11 @@ TEST_F(GameSessionTest, SetPrefsRunsTheSettingsAndCopiesTheSwitchesBothWays) {
     Runtime().extra_prefs.particle_fog = false;
     log.Clear();
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::SetPrefs);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[INFO] preferences cancelled"});
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "[TODO(decomp)] DLOG 0x0fa3 could not be located",
+                               "[TODO(decomp)] Settings DLOG/DITL 0x0fa3 unavailable; no dialog shown",
+                               "[TODO(decomp)] cancelled: Settings dialog resources 0x0fa3 missing",
+                               "[INFO] preferences cancelled"}));
     EXPECT_FALSE(Runtime().prefs.starmap_borders);
     EXPECT_FALSE(Runtime().game.particle_fog);
     EXPECT_EQ(presents, 1) << "the menu is shown again";
@@ -547,6 +561,45 @@ TEST_F(GameSessionTest, SetPrefsRunsTheSettingsAndCopiesTheSwitchesBothWays) {
     EXPECT_EQ(presents, 0) << "the texts draw the menu behind them without a frame of its own";
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::Quit);
     EXPECT_TRUE(Runtime().quit_requested);
+}
+
+// What the menu logs after the Settings dialog: saved only when both files were written, "not
+// saved" when OK met a failed save, "cancelled" otherwise.
+TEST_F(GameSessionTest, SetPrefsReportsWhetherThePreferencesWereSaved) {
+    kit::QarnWriter core;
+    core.Add(game::kStrListResourceType, 2002, kit::StrListWriter().Entry("").Build());
+    kit::DitlWriter items;
+    items.TextItem(game::kDitlButton, kit::DitlRect{270, 300, 294, 390}, "OK");
+    core.Add(game::kDlogResourceType, game::kSettingsDialogId,
+             kit::DlogWriter::Build(game::DlogResource{0, 0, 320, 420, game::kSettingsDialogId}));
+    core.Add(game::kDitlResourceType, game::kSettingsDialogId, items.Build());
+    Install(core);
+    game::App_PrepareSession(Runtime());
+    Runtime().menu_phase = 2;
+    struct Case {
+        bool press_return;
+        bool fail_save;
+        std::string line;
+    };
+    for (const Case& c : {Case{true, false, "[INFO] preferences saved"}, Case{true, true, "[INFO] preferences not saved"},
+                          Case{false, false, "[INFO] preferences cancelled"}}) {
+        bool pushed = false;
+        Runtime().platform.seams.before_present = [&](game::SdlPlatform&) {
+            if (!pushed) {
+                pushed = true;
+                ASSERT_TRUE(testkit::PushKeyDown(c.press_return ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE,
+                                                 c.press_return ? SDLK_RETURN : SDLK_ESCAPE));
+            }
+        };
+        game::File_SetReplaceFaultForTesting([&](game::FileReplaceStep) { return c.fail_save; });
+        log.Clear();
+        game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::SetPrefs);
+        game::File_SetReplaceFaultForTesting({});
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_EQ(log.Count(c.line), 1u);
+    }
 }
 
 }  // namespace

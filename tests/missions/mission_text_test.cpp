@@ -1,4 +1,5 @@
-// Dates in the data's wording: month names, the alternate names and the ordinal endings of STR# 137.
+// Dates in the data's wording (month names, the alternate names and the ordinal endings of STR# 137)
+// and the conditional blocks of mission texts.
 #include "missions/mission_text.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/game_state.hpp"
 #include "support/scenario/string_archive.hpp"
 
 namespace {
@@ -67,6 +69,51 @@ TEST(GameDateFormatTest, MissingEntriesAddNothing) {
     archive.List(game::kDateTextListId, months).Open();
     EXPECT_EQ(game::GameDate_Format({1900, 1, 2}, false, "", ""), "January 2, 1900");
     EXPECT_EQ(game::GameDate_Format({1900, 1, 2}, true, "", ""), " 2, 1900");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConditionalBlocksTest, EachBlockBecomesTheTextItChooses) {
+    game::GameState game;
+    game::ControlBit_Write(game, 12, true);
+    game::ControlBit_Write(game, 9999, true);
+    game.gender_operand = 1;
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"No blocks at all.", "No blocks at all."},
+        {"A {b12 \"set\" \"clear\"} bit.", "A set bit."},
+        {"A {b13 \"set\" \"clear\"} bit.", "A clear bit."},
+        {"A {!b12 \"set\" \"clear\"} bit.", "A clear bit."},
+        {"A {!B13 \"set\" \"clear\"} bit.", "A set bit."},
+        {"{b9999 \"last\" \"none\"}", "last"},
+        {"{b10000 \"past\" \"none\"}", "none"},
+        {"{b99999999999 \"huge\" \"none\"}", "none"},
+        {"{G \"he\" \"she\"} flies", "he flies"},
+        {"{p7 \"first\" \"second\"}", "first"},
+        {"{!P7 \"first\" \"second\"}", "second"},
+        {"{b13 \"only\"} left", " left"},                         // no second text
+        {"{b12\"tight\"\"spaced\"}", "tight"},                     // the quote ends the number
+        {"{b12 \"say \\\"hi\\\"\" \"no\"}", "say \"hi\""},         // escaped quotes
+        {"{b13 \"no\" \"back\\\\slash\"}", "back\\slash"},
+        {"{ x b12 \"skipped head\" \"b\"}!", "skipped head!"},    // bytes before the letter are passed over
+        {"{b12 \"a\" \"b\"}{b13 \"c\" \"d\"}", "ad"},
+        {"Open {b12 \"never closed", "Open never closed"},
+        {"Cut {b12", "Cut "},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        game::Text_ApplyConditionalBlocks(game, text);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+    game.gender_operand = 0;
+    std::string text = "{g \"he\" \"she\"} flies";
+    game::Text_ApplyConditionalBlocks(game, text);
+    EXPECT_EQ(text, "she flies");
 }
 
 }  // namespace

@@ -25,10 +25,12 @@
 #include "core/string_lookup.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "platform/font_cache.hpp"
 #include "platform/sdl_music.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "support/child_process.hpp"
 #include "support/log_capture.hpp"
+#include "support/platform/font_sandbox.hpp"
 #include "support/platform/headless_platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/temp_install_root.hpp"
@@ -823,6 +825,38 @@ TEST(DemoDataTest, TheMusicTrackIsFoundAndPlaysMoreThanASecondOfTones) {
               static_cast<std::size_t>(music.Spec().freq));
     const auto loud = std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 1000; });
     EXPECT_GT(loud, static_cast<std::ptrdiff_t>(samples.size() / 4));
+}
+
+// The system family's file: the demo's pixel letters, lower case set as upper case, so the titles
+// and button labels of the data show on the demo.
+TEST(DemoDataTest, TheSystemFontIsFoundAndSetsText) {
+    testkit::HeadlessEnvironment environment;
+    testkit::TempInstallRoot sandbox;
+    testkit::FontSandbox fonts_sandbox;
+    const auto written = demo::DemoData_Write(sandbox.Root());
+    ASSERT_TRUE(written.has_value());
+    sandbox.ConfigureRoot();
+    EXPECT_EQ(game::Font_ResolveFamilyPath(game::kFontFamilySystem), (sandbox.Root() / written->font_file).string());
+    game::TeskFontCache fonts;
+    ASSERT_NE(fonts.GetFont(game::kFontFamilySystem, 18.0f, 0), nullptr);
+    // Eleven letters of 0.6 em each at 18 points, less the last letter's blank column.
+    const int width = fonts.TextWidth(game::kFontFamilySystem, 18.0f, 0, "Preferences");
+    EXPECT_GE(width, 110);
+    EXPECT_LE(width, 122);
+    EXPECT_EQ(fonts.TextWidth(game::kFontFamilySystem, 18.0f, 0, "PREFERENCES"), width);
+    TTF_Font* font = fonts.GetFont(game::kFontFamilySystem, 18.0f, 0);
+    SDL_Surface* text = TTF_RenderText_Blended(font, "OKAY", 0, SDL_Color{255, 255, 255, 255});
+    ASSERT_NE(text, nullptr) << SDL_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurface(text, SDL_PIXELFORMAT_RGBA32);
+    SDL_DestroySurface(text);
+    ASSERT_NE(rgba, nullptr);
+    int lit = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) lit += row[x * 4 + 3] > 128 ? 1 : 0;
+    }
+    SDL_DestroySurface(rgba);
+    EXPECT_GT(lit, 100) << "the letters are drawn";
 }
 
 TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {

@@ -17,7 +17,7 @@
 #include "kit/interface_writers.hpp"
 #include "kit/qarn_writer.hpp"
 #include "support/log_capture.hpp"
-#include "ui_screen_fixture.hpp"
+#include "support/platform/ui_screen_fixture.hpp"
 
 namespace {
 

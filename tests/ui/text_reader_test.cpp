@@ -20,7 +20,7 @@
 #include "platform/key_map.hpp"
 #include "scenario/game_state.hpp"
 #include "support/log_capture.hpp"
-#include "ui_screen_fixture.hpp"
+#include "support/platform/ui_screen_fixture.hpp"
 
 namespace {
 

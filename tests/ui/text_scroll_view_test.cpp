@@ -13,7 +13,7 @@
 
 #include "core/string_lookup.hpp"
 #include "kit/qarn_writer.hpp"
-#include "ui_screen_fixture.hpp"
+#include "support/platform/ui_screen_fixture.hpp"
 
 namespace {
 

@@ -53,6 +53,8 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
 void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+// The system font, "Charcoal.ttf": the demo art's pixel letters as a TrueType font.
+std::vector<std::uint8_t> DemoFont_SystemFont();
 // The music track, "Tesk Music.mp3": a slow arpeggio that loops.
 std::vector<std::uint8_t> DemoSounds_MusicTrack();
 // The plug-in's added ship class, drawn like the core classes, into the plug-in's archive.

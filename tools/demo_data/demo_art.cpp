@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 
 #include "kit/cicn_writer.hpp"
 #include "kit/pict_writer.hpp"
@@ -226,6 +227,14 @@ constexpr std::array<Glyph, 41> kGlyphs = {{
 }};
 
 }  // namespace
+
+std::optional<std::array<std::uint8_t, 7>> Art_GlyphRows(char c) {
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    for (const Glyph& glyph : kGlyphs) {
+        if (glyph.c == upper) return glyph.rows;
+    }
+    return std::nullopt;
+}
 
 int Art_TextWidth(const char* text, int scale) {
     int width = 0;

@@ -2,7 +2,9 @@
 // discs, and the conversions of canvases into PICT, rlëD, cicn and ppat resources.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace demo {
@@ -71,5 +73,8 @@ namespace demo {
 // scale x scale block; other characters advance without drawing. Returns the width drawn.
 int Art_Text(Canvas& canvas, int x, int y, const char* text, Rgba colour, int scale = 1);
 int Art_TextWidth(const char* text, int scale = 1);
+// The seven rows of a character of that font (lower case as upper case), the leftmost pixel in
+// bit 4; nothing for a character it lacks.
+std::optional<std::array<std::uint8_t, 7>> Art_GlyphRows(char c);
 
 }  // namespace demo

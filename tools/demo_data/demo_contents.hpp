@@ -2,6 +2,7 @@
 // tests and later work read it instead of repeating constants.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,14 @@ struct DemoStellar {
     std::vector<std::int16_t> destinations;  // stellar ids of a gate or wormhole
 };
 
+// A rectangle on the 1024 x 768 canvas.
+struct DemoRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct DemoContents {
     std::uint64_t seed = kDemoDefaultSeed;
 
@@ -79,7 +88,12 @@ struct DemoContents {
     std::string plugin_string_text;
     DemoRecord plugin_ship_class;
 
+    // The main menu's six buttons, in the order of their actions (NEW PILOT, OPEN PILOT, QUIT TESK,
+    // ENTER SHIP, SET PREFS, ABOUT TESK): two columns of three.
+    std::array<DemoRect, 6> menu_buttons{};
+
     std::filesystem::path music_file;  // relative to the install folder
+    std::filesystem::path font_file;   // the system font family's file, relative to the install folder
     // Every file written, relative to the install folder, sorted.
     std::vector<std::filesystem::path> files;
     // The Todo lines a run over the folder may log (a part of the data the program reads but the

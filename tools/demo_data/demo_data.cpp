@@ -70,7 +70,8 @@ Generated Generate(std::uint64_t seed) {
         "radar static: ppat lookup uses first-match archive order, not the original newest-first order (ppat 128 only)",
         "text-reader Esc/Enter closes; the original exits only via Done (0x004982a0)",
     };
-    out.contents.files = {"Tesk.rez", out.contents.plugin_file, out.contents.music_file};
+    out.contents.font_file = "Charcoal.ttf";
+    out.contents.files = {"Tesk.rez", out.contents.plugin_file, out.contents.music_file, out.contents.font_file};
     std::sort(out.contents.files.begin(), out.contents.files.end());
     return out;
 }
@@ -93,6 +94,7 @@ std::optional<DemoContents> DemoData_Write(const std::filesystem::path& root, st
         kit::WriteFileBytes(root / generated.contents.plugin_file,
                             kit::MacBinaryWrap(generated.plugin.BuildFork(), options));
         kit::WriteFileBytes(root / generated.contents.music_file, DemoSounds_MusicTrack());
+        kit::WriteFileBytes(root / generated.contents.font_file, DemoFont_SystemFont());
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -72,13 +72,23 @@ Bytes Strip(const std::vector<Canvas>& frames) {
     return Art_Pict(strip);
 }
 
+// The six buttons stand in two columns of three rows: NEW PILOT, OPEN PILOT, QUIT TESK on the
+// left, ENTER SHIP, SET PREFS, ABOUT TESK on the right. Button i is in row i % 3, the row that
+// reveal i % 3 uncovers.
 constexpr int kButtonWidth = 220;
 constexpr int kButtonHeight = 40;
-constexpr int kButtonX = 744;
-constexpr int kButtonTop = 300;
-constexpr int kButtonStep = 56;
+constexpr int kButtonLeftColumn = 440;
+constexpr int kButtonColumnStep = 260;
+constexpr int kButtonTop = 280;
+constexpr int kButtonRowStep = 60;
+constexpr int kRowRevealWidth = kButtonColumnStep + kButtonWidth;
 
-void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
+DemoRect MenuButtonRect(std::size_t i) {
+    return DemoRect{kButtonLeftColumn + kButtonColumnStep * static_cast<int>(i / 3),
+                    kButtonTop + kButtonRowStep * static_cast<int>(i % 3), kButtonWidth, kButtonHeight};
+}
+
+void AddMainMenu(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
     Canvas backdrop = Starfield(1024, 768, random, 900);
     // The pilot panel's area at the bottom and a frame around the preview.
     backdrop.FillRect(300, 610, 424, 150, {6, 10, 22, 255});
@@ -95,8 +105,10 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
     archive.Add(game::kPictResourceType, 131, Art_Pict(loading), "loading");
 
     // Buttons: frame 0 plain, frame 1 lit, both with the label.
-    const std::array<const char*, 6> labels = {"NEW PILOT", "OPEN PILOT", "QUIT", "ENTER SHIP", "PREFERENCES", "ABOUT"};
+    const std::array<const char*, 6> labels = {"NEW PILOT",  "OPEN PILOT", "QUIT TESK",
+                                               "ENTER SHIP", "SET PREFS",  "ABOUT TESK"};
     for (std::size_t i = 0; i < labels.size(); ++i) {
+        contents.menu_buttons[i] = MenuButtonRect(i);
         std::vector<Canvas> frames;
         for (int lit = 0; lit < 2; ++lit) {
             Canvas button(kButtonWidth, kButtonHeight);
@@ -140,19 +152,19 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
         archive.Add(game::kRledResourceType, 607, Art_Rled(frames), "menu preview");
         AddSpin(archive, 607, 607, 300, 225, 7, 1, "menu preview");
     }
-    // Row reveals (spïn 608..610): a bright wipe across two button rows, twelve frames each.
+    // Row reveals (spïn 608..610): a bright wipe across one row of both columns, twelve frames each.
     for (int k = 0; k < 3; ++k) {
         std::vector<Canvas> frames;
         for (int f = 0; f < 12; ++f) {
-            Canvas wipe(kButtonWidth, kButtonHeight, {0, 0, 0, 255});
-            wipe.FillRect(0, 0, kButtonWidth * (f + 1) / 12, kButtonHeight,
+            Canvas wipe(kRowRevealWidth, kButtonHeight, {0, 0, 0, 255});
+            wipe.FillRect(0, 0, kRowRevealWidth * (f + 1) / 12, kButtonHeight,
                           {static_cast<std::uint8_t>(30 + 10 * k), 60, 120, 255});
-            wipe.FillRect(kButtonWidth * (f + 1) / 12 - 4, 0, 4, kButtonHeight, {220, 240, 255, 255});
+            wipe.FillRect(kRowRevealWidth * (f + 1) / 12 - 4, 0, 4, kButtonHeight, {220, 240, 255, 255});
             frames.push_back(std::move(wipe));
         }
         const auto pict = static_cast<std::int16_t>(8608 + k);
         archive.Add(game::kPictResourceType, pict, Strip(frames), "row reveal " + std::to_string(k));
-        AddSpin(archive, static_cast<std::int16_t>(608 + k), static_cast<std::uint16_t>(pict), kButtonWidth,
+        AddSpin(archive, static_cast<std::int16_t>(608 + k), static_cast<std::uint16_t>(pict), kRowRevealWidth,
                 kButtonHeight, 1, 12, "row reveal " + std::to_string(k));
     }
 
@@ -163,12 +175,14 @@ void AddMainMenu(DemoRandom& random, DemoArchive& archive) {
     style.grid_dim = {40, 70, 110};
     style.menu_font_size = 12;
     for (std::size_t i = 0; i < style.menu_button_pos.size(); ++i) {
-        style.menu_button_pos[i] = {kButtonX, static_cast<std::int16_t>(kButtonTop + kButtonStep * i)};
+        const DemoRect button = MenuButtonRect(i);
+        style.menu_button_pos[i] = {static_cast<std::int16_t>(button.x), static_cast<std::int16_t>(button.y)};
     }
     style.menu_top_anim_pos = {312, 40};
     style.menu_preview_pos = {80, 240};
     for (std::size_t k = 0; k < style.menu_row_anim_pos.size(); ++k) {
-        style.menu_row_anim_pos[k] = {kButtonX, static_cast<std::int16_t>(kButtonTop + kButtonStep * k)};
+        const DemoRect row_start = MenuButtonRect(k);
+        style.menu_row_anim_pos[k] = {static_cast<std::int16_t>(row_start.x), static_cast<std::int16_t>(row_start.y)};
     }
     style.map_colour = {60, 120, 170};
     style.list_text = {220, 225, 235};
@@ -321,9 +335,24 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
         archive.Add(game::kPictResourceType, static_cast<std::int16_t>(up ? 134 : 135), Art_Pict(arrow),
                     up ? "volume up" : "volume down");
     }
+    // The key settings' backdrop names the action of each key box (the boxes of DITL 4002 stand
+    // in two columns of 17 from x 180 and 440, one every 24 pixels from y 14), in the order the
+    // preferences store the bindable keys.
+    constexpr std::array<const char*, 34> kKeyActions = {
+        "THRUST",         "REVERSE",         "TURN RIGHT",   "TURN LEFT",     "AFTERBURNER",  "FACE TARGET",
+        "ROUTE TARGET",   "NEXT SYSTEM",     "HYPERJUMP",    "CLEAR NAV",     "HAIL",         "LAND",
+        "FIRE PRIMARY",   "FIRE SECONDARY",  "NEXT WEAPON",  "CLEAR WEAPON",  "NEXT TARGET",  "NEAREST HOSTILE",
+        "ESCORT ORDER 1", "ESCORT ORDER 2",  "ESCORT ORDER 3", "ESCORT ORDER 4", "ESCORT ORDER 5", "LEAVE FLIGHT",
+        "CLEAR MESSAGE",  "BOARD",           "JETTISON",     "EJECT",         "SELF-DESTRUCT", "CLOAK",
+        "STAR MAP",       "PILOT INFO",      "MISSION INFO", "SPARE KEY"};
     Canvas keys(530, 424, kPanel);
     keys.FrameRect(0, 0, 530, 424, kEdge);
-    Art_Text(keys, 16, 8, "FLIGHT KEYS", kLabel, 2);
+    for (std::size_t n = 0; n < kKeyActions.size(); ++n) {
+        const int column = static_cast<int>(n / 17);
+        const int row = static_cast<int>(n % 17);
+        const int right = 172 + 260 * column;
+        Art_Text(keys, right - Art_TextWidth(kKeyActions[n]), 21 + 24 * row, kKeyActions[n], kLabel);
+    }
     archive.Add(game::kPictResourceType, 139, Art_Pict(keys), "key settings");
 
     // Intro pictures.
@@ -345,8 +374,7 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
 }  // namespace
 
 void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
-    (void)contents;
-    AddMainMenu(random, archive);
+    AddMainMenu(random, contents, archive);
     AddHud(random, archive);
     AddWindowsArt(random, archive);
 }

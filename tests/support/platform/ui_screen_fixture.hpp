@@ -1,4 +1,4 @@
-// The fixture of the dialog, prompt and reader tests: a started headless platform over a sandboxed
+// The fixture of the dialog, prompt, reader and settings tests: a started headless platform over a sandboxed
 // install root whose core archive each test writes, DejaVu Sans as the install folder's
 // "Charcoal.ttf" and "Geneva.ttf", and helpers that queue input and read the finished frame.
 #pragma once

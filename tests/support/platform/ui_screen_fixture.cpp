@@ -1,5 +1,5 @@
 // The dialog and reader tests' fixture.
-#include "ui_screen_fixture.hpp"
+#include "support/platform/ui_screen_fixture.hpp"
 
 #include <utility>
 
