@@ -4,8 +4,10 @@
 #include <cstddef>
 
 #include "ai/ai_codes.hpp"
+#include "flight/targeting_queries.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/ship_abilities.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -17,6 +19,10 @@ constexpr std::uint16_t kClassFlagAlwaysHostile = 0x0040;
 constexpr std::uint16_t kClassFlagNeverHostile = 0x0400;
 constexpr int kHostileRollSpan = 1344;
 constexpr int kHostileRollBase = 256;
+constexpr float kLaunchManeuverTicks = 60.0f;
+constexpr float kLaunchThrust = -3.0f;
+constexpr float kEscortLaunchSpeed = -15.0f;
+constexpr float kLaunchSpeed = -30.0f;
 
 }  // namespace
 
@@ -28,6 +34,93 @@ void Ship::ResetAiState() {
     escort_command_code = -1;
     trail_target_slot = -1;
     resolved_squad_leader_ship_slot = -1;
+}
+
+void Ship::AbortAiGoal() {
+    if (ai_state_code != AiCode(AiState::Refuel) && ai_state_code != AiCode(AiState::Assist)) {
+        ai_state_code = AiCode(AiState::Idle);
+        ai_control_mode = AiCode(AiControlMode::None);
+    }
+    ai_secondary_target_slot = -1;
+    hyperspace_jump_timer = 0.0f;
+    ai_forward_thrust_cmd = 0.0f;
+    ai_desired_speed = 0.0f;
+}
+
+bool Ship_BeginCloak(GameState& game, Ship& ship) {
+    if (Ship_IsCloaked(ship)) {
+        return true;
+    }
+    if (ship.ship_instance_id == 0 && ship.cloak_transition <= 0) {
+        game.snd381_requested = true;
+    }
+    if (ship.cloak_level <= 0.0f) {
+        ship.cloak_transition = 1;
+    } else if (ship.cloak_transition < 0) {
+        ship.cloak_transition = 0;
+    }
+    if (ship.shield > 0.0f && Ship_CloakZeroesShields(game, ship)) {
+        ship.shield = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+void Ship_BeginDecloak(GameState& game, Ship& ship) {
+    if (!Ship_IsCloaked(ship)) {
+        return;
+    }
+    if (ship.ship_instance_id == 0 && ship.cloak_transition >= 0) {
+        game.snd380_requested = true;
+    }
+    if (ship.cloak_level > 0.0f) {
+        ship.cloak_transition = -1;
+    } else if (ship.cloak_transition > 0) {
+        ship.cloak_transition = 0;
+    }
+}
+
+void Ship_OrderSquadToFollowJump(GameState& game, const Ship& leader, std::uint32_t tick) {
+    for (std::size_t i = 1; i < kShipSlotCount; ++i) {
+        Ship& ship = game.ships[i];
+        if (!ship.in_use || static_cast<std::int16_t>(i) == leader.ship_instance_id ||
+            ship.squad_leader_ship_slot != leader.ship_instance_id || ship.origin_stellar_id != -1) {
+            continue;
+        }
+        ship.hyperspace_jump_timer = leader.hyperspace_jump_timer;
+        ship.jump_run_start_tick = leader.jump_run_start_tick;
+        ship.ai_state_code = AiCode(AiState::FollowLeaderJump);
+        ship.grudge = 0;
+        ship.primary_target_ship_slot = -1;
+        if (ship.hyperspace_jump_timer <= 0.0f) {
+            ship.hyperspace_jump_timer = 1.0f;
+            ship.jump_run_start_tick = static_cast<std::int32_t>(tick);
+        }
+    }
+}
+
+void Ship_BeginAttackOnPlayer(GameState& /*game*/, Ship& ship) {
+    const bool leaving = ship.ai_state_code == AiCode(AiState::Depart) || ship.ai_state_code == AiCode(AiState::Flee) ||
+                         ship.ai_state_code == AiCode(AiState::FollowLeaderJump);
+    const bool jump_steering = ship.ai_control_mode == AiCode(AiControlMode::Jump) ||
+                               ship.ai_control_mode == AiCode(AiControlMode::FollowIntoJump);
+    if (leaving && jump_steering) {
+        ship.ai_control_mode = AiCode(AiControlMode::None);
+    }
+    ship.ai_state_code = AiCode(AiState::Attack);
+    ship.primary_target_ship_slot = 0;
+    ship.ai_secondary_target_slot = -1;
+}
+
+void Ship_BeginLaunchFromStellar(GameState& /*game*/, Ship& ship, std::int16_t stellar_id) {
+    ship.ai_state_code = AiCode(AiState::Launch);
+    ship.ai_control_mode = AiCode(AiControlMode::None);
+    ship.primary_target_ship_slot = -1;
+    ship.ai_secondary_target_slot = stellar_id;
+    ship.ai_maneuver_timer = kLaunchManeuverTicks;
+    ship.hyperspace_jump_timer = -1.0f;
+    ship.ai_forward_thrust_cmd = kLaunchThrust;
+    ship.ai_desired_speed = ship.squad_leader_ship_slot == 0 ? kEscortLaunchSpeed : kLaunchSpeed;
 }
 
 void Ship_SetEscortGoal(GameState& game, Ship& ship) {

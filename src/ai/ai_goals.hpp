@@ -2,6 +2,8 @@
 // roaming, the government variant and whether a new ship starts hostile to the player.
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 struct GameState;
@@ -15,6 +17,30 @@ void Ship_SetEscortGoal(GameState& game, Ship& ship);
 // Leaves the system: goal Depart (steering unchanged), a negative jump timer raised to 0, no
 // primary target, and the transition stamped with the current 60 Hz tick.
 void Ship_SetRoamGoal(GameState& game, Ship& ship);
+
+// Starts the cloak when the ship is not cloaked: fades in from an uncloaked ship, else stops a fade
+// out; the player's ship requests the cloak sound; a device that zeroes shields drops them. True
+// when the ship was already cloaked, else whether the shields were dropped.
+bool Ship_BeginCloak(GameState& game, Ship& ship);
+
+// Starts the decloak when the ship is cloaked: fades out from a partly cloaked ship, else stops a
+// fade in; the player's ship requests the decloak sound.
+void Ship_BeginDecloak(GameState& game, Ship& ship);
+
+// Every ship in use that follows `leader` and came from no stellar follows its jump: the leader's
+// jump timer and transition tick, goal FollowLeaderJump (steering unchanged), no grudge, no primary
+// target. A copied timer that had run out becomes 1 with the transition stamped at `tick`.
+void Ship_OrderSquadToFollowJump(GameState& game, const Ship& leader, std::uint32_t tick);
+
+// Turns the ship against the player: a ship jumping out stops its jump steering, then attacks the
+// player with no secondary target. For now the personality's hail quote on turning is left out.
+void Ship_BeginAttackOnPlayer(GameState& game, Ship& ship);
+
+// Takes the ship off from stellar `stellar_id`: goal Launch with no steering, no primary target,
+// the stellar as secondary target, manoeuvre timer 60, jump timer -1, thrust -3 and desired speed
+// -15 for the player's escorts, -30 for others. For now the landing memory and the departure
+// heading are left to the caller.
+void Ship_BeginLaunchFromStellar(GameState& game, Ship& ship, std::int16_t stellar_id);
 
 // The ship's government variant (0 or 1): the top bit of one draw of the game's generator,
 // replaced by the fixed variant of its class's government when that government has one.

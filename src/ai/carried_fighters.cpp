@@ -79,4 +79,8 @@ bool Player_FighterBayHasRoom(const GameState& game, std::int16_t fighter_class,
     return aboard + in_space < record->max_count;
 }
 
+std::int16_t Npc_SpawnCarriedFighter(GameState& /*game*/, Ship& /*carrier*/, int /*bay_weapon*/) {
+    return -1;
+}
+
 }  // namespace game

@@ -6,6 +6,7 @@
 namespace game {
 
 struct GameState;
+struct Ship;
 
 // Whether the player's bay for fighters of class index `fighter_class` has room for one more: the
 // fighters aboard plus the player's fighters of that class in space are fewer than the capacity.
@@ -15,5 +16,9 @@ struct GameState;
 // capacity is the outfit's maximum count: the bay weapon's own capacity comes with the fighters.
 bool Player_FighterBayHasRoom(const GameState& game, std::int16_t fighter_class, std::int16_t outfit,
                               std::int16_t bay_weapon);
+
+// Launches a fighter from the carrier's bay of weapon index `bay_weapon` (0..255): the new slot, or
+// -1. For now no fighter is launched: -1.
+std::int16_t Npc_SpawnCarriedFighter(GameState& game, Ship& carrier, int bay_weapon);
 
 }  // namespace game

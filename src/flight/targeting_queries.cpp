@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "ai/ship_queries.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/government_relations.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -13,6 +15,14 @@ namespace {
 
 constexpr float kCloakedLevel = 16.0f;
 constexpr float kFadingCloakedLevel = 8.0f;
+
+// Rank privilege selector 0: the government's ships do not attack the player on their own.
+constexpr int kRankPrivilegeNoAttack = 0;
+
+// Every goal but the passive ones (bombarding counted among them) attacks the primary target.
+bool IsAttackingState(std::int16_t state) {
+    return !AiState_IsPassive(state, true);
+}
 
 bool ListsNoStellars(const StarSystem& system) {
     return std::all_of(system.stellars.begin(), system.stellars.end(), [](std::int16_t id) { return id == -1; });
@@ -26,6 +36,42 @@ bool ListsStellarId(const StarSystem& system, int id) {
 
 bool Ship_IsCloaked(const Ship& ship) {
     return ship.cloak_level > kCloakedLevel || (ship.cloak_level > kFadingCloakedLevel && ship.cloak_transition < 0);
+}
+
+bool Ship_IsThreatToPlayer(const GameState& game, const Ship& ship) {
+    if (!ship.in_use || ship.ai_maneuver_timer > 0.0f || !IsAttackingState(ship.ai_state_code)) {
+        return false;
+    }
+    const int target = ship.primary_target_ship_slot;
+    if (target < 0 || target >= static_cast<int>(kShipSlotCount)) {
+        return false;
+    }
+    if (target != 0 && game.ships[static_cast<std::size_t>(target)].squad_leader_ship_slot != 0) {
+        return false;
+    }
+    return !Ship_IsDisabled(game, ship);
+}
+
+bool Ship_IsThreatToShip(const GameState& game, const Ship& a, const Ship& b) {
+    if (!b.in_use || b.squad_leader_ship_slot == a.ship_instance_id || Ship_IsDisabled(game, b)) {
+        return false;
+    }
+    if (b.ship_instance_id == 0) {
+        return !Government_RankPrivilege(game.scenario, a.government_id, kRankPrivilegeNoAttack) &&
+               Ship_IsThreatToPlayer(game, a);
+    }
+    if (!IsAttackingState(b.ai_state_code)) {
+        return false;
+    }
+    const int target = b.primary_target_ship_slot;
+    if (target == a.ship_instance_id) {
+        return true;
+    }
+    if (target < 1 || target >= static_cast<int>(kShipSlotCount) || target == b.ship_instance_id) {
+        return false;
+    }
+    const Ship& led = game.ships[static_cast<std::size_t>(target)];
+    return led.in_use && led.squad_leader_ship_slot == a.ship_instance_id;
 }
 
 bool Stellar_IsDestroyed(const Stellar& stellar) {

@@ -20,8 +20,17 @@ inline constexpr std::uint16_t kStellarFlag2SecondPresent = 0x0020;
 inline constexpr std::uint16_t kStellarFlag2Hypergate = 0x1000;
 inline constexpr std::uint16_t kStellarFlag2Wormhole = 0x2000;
 
-// The cloak level is above 16, or above 8 while the cloak fades out.
+// The cloak level is above 16, or above 8 while the cloak fades out (a forced fast decloak too).
 bool Ship_IsCloaked(const Ship& ship);
+
+// In use, not waiting out a manoeuvre, not disabled, and attacking the player or one of the
+// player's escorts. Goals 5, 7, 9, 10, 11, 12, 15 and 18 attack nobody.
+bool Ship_IsThreatToPlayer(const GameState& game, const Ship& ship);
+
+// Whether `b` threatens `a`: `b` in use, not disabled, not following `a`, and attacking `a` or a
+// ship that `a` leads. With `b` the player: whether `a` threatens the player, unless `a`'s
+// government grants the player's rank the no-attack privilege.
+bool Ship_IsThreatToShip(const GameState& game, const Ship& a, const Ship& b);
 
 // The stellar can be destroyed (maximum strength above 0) and is: its strength is below 0 or its
 // regeneration countdown runs.

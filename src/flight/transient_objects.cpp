@@ -6,8 +6,12 @@
 namespace game {
 
 void Spaceflight_ClearTransientObjects(GameState& game) {
+    // The selections name objects of the system being left; the route and the jump destination
+    // survive a landing, and a jump resets them anyway.
     game.player->primary_target_ship_slot = -1;
     game.selected_stellar_id = -1;
+    game.landing_clearance = -1;
+    game.last_selected_stellar = -1;
     game.shots.clear();
     // A default object is a free slot.
     game.beams.fill(Beam{});
@@ -17,6 +21,7 @@ void Spaceflight_ClearTransientObjects(GameState& game) {
     game.debris.fill(Debris{});
     game.particles.clear();
     game.particle_tick_accumulator = 0.0f;
+    game.trail_tick_carry = 0.0f;
     game.weapon_sound_requests.clear();
     game.explosion_sound_requests.clear();
 }

@@ -1,11 +1,13 @@
 // Mission acceptance, abort and quick failure.
 #include "missions/mission_events.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "ai/ai_goals.hpp"
 #include "scenario/control_script.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/player_cargo.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -103,6 +105,14 @@ void Mission_FailQuick(GameState& game, std::int16_t slot) {
         Mission_Abort(game, slot, false, {});
     }
     game.mission_last_roll_stellar = -1;
+}
+
+bool Player_HasCargoOrActiveMission(const GameState& game) {
+    if (Player_HasAnyCargo(game)) {
+        return true;
+    }
+    return std::any_of(game.mission_status.begin(), game.mission_status.end(),
+                       [](const MissionSlotStatus& status) { return status.active; });
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "scenario/mission_def.hpp"
@@ -15,6 +16,24 @@ struct GameState;
 
 // Receives the definition index of every mission that gets accepted.
 using MissionAcceptanceSink = std::function<void(short)>;
+
+// A text for the player from the mission logic, which never draws: the caller's sink shows it.
+struct MissionDialogText {
+    std::string text;               // Mac OS Roman, blocks applied and tokens expanded
+    std::int16_t graphicId = 0;     // the picture shown with it; 0 none
+
+    bool operator==(const MissionDialogText&) const = default;
+};
+
+// Shows mission texts; an empty sink means no screen shows them.
+using MissionDialogSink = std::function<void(const MissionDialogText&)>;
+
+// How the mission offer window closed.
+enum class MissionOfferResult : std::int16_t {
+    Accepted = 0,
+    Declined = 1,
+    NotAccepted = 2,
+};
 
 // The six scripts of a mission, in the order a definition and a slot store them.
 enum class MissionEvent { Accept, Refuse, Success, Failure, Abort, ShipDone };
@@ -40,5 +59,9 @@ void Mission_Abort(GameState& game, std::int16_t slot, bool run_script, const Mi
 // and a mission that may be aborted disappears at once (without its OnAbort script). Nothing for a
 // slot outside 0..15.
 void Mission_FailQuick(GameState& game, std::int16_t slot);
+
+// The player carries cargo (a commodity or special hold above 0, or an active mission's cargo
+// aboard) or has an active mission.
+bool Player_HasCargoOrActiveMission(const GameState& game);
 
 }  // namespace game

@@ -43,4 +43,8 @@ void Mission_RerollAvailabilityRandoms(GameState& game) {
     game.mission_rolls_stale = true;
 }
 
+void Mission_CheckAllShipDone(GameState& /*game*/, std::uint32_t /*tick*/, const MissionDialogSink& /*sink*/) {}
+
+void Mission_PrepareSlotShipsOnJumpArrival(GameState& /*game*/, bool /*through_gate*/) {}
+
 }  // namespace game

@@ -1,9 +1,21 @@
 // The checks that move active missions on during play.
 #pragma once
 
+#include <cstdint>
+
+#include "missions/mission_events.hpp"
+
 namespace game {
 
 struct GameState;
+
+// Runs the ship-done checks of the 16 mission slots, every 60 Hz sub-tick of the flight world;
+// texts go to `sink`. For now nothing is checked.
+void Mission_CheckAllShipDone(GameState& game, std::uint32_t tick, const MissionDialogSink& sink);
+
+// Re-arms the special ships of the slots whose ships follow the player, after a hyperspace jump
+// (`through_gate` for a hypergate transit). For now nothing is re-armed.
+void Mission_PrepareSlotShipsOnJumpArrival(GameState& game, bool through_gate);
 
 // Arrival bookkeeping of the active mission slots for the player's (new) system, after every
 // arrival and every scripted move. For now it does nothing: the progress checks come with the

@@ -53,7 +53,7 @@ void ClearTravelState(GameState& game) {
     game.route.fill(-1);
     game.selected_stellar_id = -1;
     game.selected_stellar_is_manual = false;
-    game.landing_clearance_stellar = -1;
+    game.landing_clearance = -1;
     game.engaged_stellar_id = -1;
     game.destination_system_id = -1;
     game.hyperspace_mode = false;

@@ -16,11 +16,12 @@ inline constexpr std::size_t kEscapePodSlotCount = 32;
 inline constexpr std::size_t kDebrisSlotCount = 64;
 inline constexpr std::size_t kAsteroidSlotCount = 16;
 
-// One projectile; the game state keeps them in an ordered list and removes dead ones in place.
+// One projectile; the game state keeps them in an ordered list and removes dead ones in place. The
+// default is a shot as a spawn starts it: no owner, no target, full opacity, the circle radius 2.
 struct Shot {
     std::int16_t weapon_index = 0;  // weapon id - 128
-    std::int16_t owner_slot = 0;
-    std::int16_t target_slot = 0;
+    std::int16_t owner_slot = -1;
+    std::int16_t target_slot = -1;
     std::int16_t system_id = 0;
     float pos_x = 0.0f;
     float pos_y = 0.0f;
@@ -28,7 +29,7 @@ struct Shot {
     float vel_y = 0.0f;
     std::int32_t life_ticks = 0;
     float life = 0.0f;
-    float radius = 0.0f;
+    float radius = 2.0f;
     float mask_frame = 0.0f;
     float half_width = 0.0f;
     float half_height = 0.0f;
@@ -43,7 +44,7 @@ struct Shot {
     float heading = 0.0f;  // degrees
     float fade_level = 0.0f;
     float fade_offset = 0.0f;
-    float opacity = 0.0f;
+    float opacity = 1.0f;
     bool additive = false;
     std::int32_t shown_frame = 0;
     std::int16_t mode = 0;

@@ -61,13 +61,24 @@ struct JumpWorkB {
     bool operator==(const JumpWorkB&) const = default;
 };
 
-// Working values of the hyperspace fade.
-struct FadeWork {
-    std::uint32_t value_0 = 0;
-    std::uint8_t value_1 = 0;
-
-    bool operator==(const FadeWork&) const = default;
-};
+// The edge latches of the flight keys, in the order of `GameState::flight_latches`. A latch is set
+// while its key is held, so a key acts once per press.
+inline constexpr std::size_t kFlightLatchStellarTab = 0;     // Tab, Shift+Tab
+inline constexpr std::size_t kFlightLatchNextDestination = 1;
+inline constexpr std::size_t kFlightLatchClearNavigation = 2;  // also the route hop
+inline constexpr std::size_t kFlightLatchNextTarget = 3;
+inline constexpr std::size_t kFlightLatchNearestTarget = 4;
+inline constexpr std::size_t kFlightLatchNextSecondary = 5;
+inline constexpr std::size_t kFlightLatchClearSecondary = 6;
+inline constexpr std::size_t kFlightLatchMap = 7;
+inline constexpr std::size_t kFlightLatchMissionInfo = 8;
+inline constexpr std::size_t kFlightLatchLand = 9;
+inline constexpr std::size_t kFlightLatchClearMessage = 10;
+inline constexpr std::size_t kFlightLatchHail = 11;
+inline constexpr std::size_t kFlightLatchBoard = 12;
+inline constexpr std::size_t kFlightLatchQuit = 13;
+inline constexpr std::size_t kFlightLatchCount = 14;
+inline constexpr std::size_t kEscortKeyLatchCount = 10;
 
 // The member names are the keys under which the probe reports them. Every member has its default
 // here, so nothing of a fresh state is left unset. Unnamed working values of the flight, AI and mission
@@ -107,13 +118,17 @@ struct GameState {
     std::array<bool, 2> outfit_grant_flags{};  // map outfit applied, record-clearing outfit applied
 
     // Travel state
+    std::int16_t arrival_roll = 0;  // 0..2047, drawn on each arrival and respawn
+    std::int16_t hail_roll = -1;    // 0..99, drawn at the first hail in a system; -1 until then
     std::array<std::int16_t, 2> travel_work = {0, -1};
     std::int16_t travel_slot = -1;
     std::int16_t starmap_destination_system_id = -1;
     std::array<std::int16_t, kRouteLength> route{};  // system indices; -1 ends the route
     std::int16_t selected_stellar_id = -1;
     bool selected_stellar_is_manual = false;
-    std::int16_t landing_clearance_stellar = -1;
+    // The selected stellar's clearance: -1 none, 0 requested, 750 granted, then one more per step up
+    // to 2047, after which it lapses.
+    std::int16_t landing_clearance = -1;
     std::uint8_t landing_clearance_pending = 0;
     std::int16_t engaged_stellar_id = -1;
     std::int16_t destination_system_id = -1;
@@ -126,11 +141,12 @@ struct GameState {
     bool jump_x2_mode = false;
 
     // Flight-screen state
-    std::array<std::int16_t, 2> escort_key_work = {0, -1};
-    std::array<std::uint8_t, 10> flight_key_latches{};
-    std::uint8_t flight_loop_flag = 0;
+    std::int16_t escort_menu_fade = 0;    // 32 while shown, then fading; drawn while above 0
+    std::int16_t escort_menu_group = -1;  // -1 all escorts, 0..3 a group
+    std::array<bool, kEscortKeyLatchCount> escort_key_latches{};
+    bool player_info_latch = false;
     bool minimap_shown = false;
-    std::uint32_t minimap_mode = 0;
+    std::uint32_t minimap_last_use_tick = 0;  // tick_60hz of the last show or zoom
     float minimap_zoom = 1.0f;
     std::uint8_t minimap_key_latch = 0;
     float starmap_zoom = 0.5625f;
@@ -159,10 +175,14 @@ struct GameState {
 
     // Flight presentation state
     bool radar_static = false;
-    std::array<std::int32_t, 2> flight_view_values{};
-    std::uint32_t fade_level = 0;
+    // Extra radius (px) of the travel and target reticles after a new selection, decaying to 0.
+    float nav_highlight_timer = 0.0f;
+    float target_highlight_timer = 0.0f;
+    float fade_level = 0.0f;  // the full-screen fade over the flight scene, 0..1
     bool fade_to_black = false;
-    FadeWork fade_work;
+    // 0 off, 1 hold, 2 fade in over 1500 ms, 3 fade out over 1500 ms, 4 fade out over 60 ms.
+    std::int32_t screen_fade_mode = 0;
+    bool jump_fade_in_started = false;
 
     // Scenario tables
     ScenarioTables scenario;
@@ -189,6 +209,7 @@ struct GameState {
     std::array<std::int16_t, kShipClassSlots> class_hire_rolls{};
     std::int16_t mission_offer_location = 0;
     std::int16_t offering_ship_slot = -1;
+    bool hail_offer_active = false;  // a mission offer opened from a ship hail is in progress
     bool mission_dialog_open = false;
     bool mission_offer_in_space = false;
     bool mission_landing_pass = false;
@@ -230,26 +251,36 @@ struct GameState {
     std::int32_t turret_slots = 0;
     float ion_capacity_cache = -1.0f;  // -1 stale
     float ion_dissipation_cache = -1.0f;
-    std::array<std::uint8_t, 14> flight_key_latches_b{};
+    std::array<bool, kFlightLatchCount> flight_latches{};
+    std::int16_t last_selected_stellar = -1;  // the selection the previous flight step saw
 
     // Flight world
     std::vector<Shot> shots;
     float step_scale = 1.0f;
-    std::array<std::int16_t, 2> step_values{};
+    std::int16_t step_counter = 0;  // flight steps run
+    std::int16_t tick_counter = 0;  // 60 Hz ticks run
+    float guide_tick_carry = 0.0f;  // fraction of a guidance tick not yet run
     float self_destruct_timer = -1.0f;  // -1 not armed
-    std::uint8_t flight_key_latch_c = 0;
-    std::int16_t jump_work_c = 0;
-    std::array<std::uint8_t, 8> player_damage_values{};
-    std::array<bool, 2> player_hit_flags{};
+    bool cloak_key_latch = false;
+    std::int16_t mission_info_block_frames = 0;  // frames the mission-info key is still ignored
+    std::array<float, 2> afterburner_speed_caps{};
+    bool afterburner_active = false;
+    bool gravity_present = false;  // the system holds a stellar with gravity
     std::uint32_t tick_60hz = 0;
     std::uint64_t sim_time_ms = 0;
     std::array<std::int16_t, 4> escort_group_commands = {-1, -1, -1, -1};
     std::int16_t bomb_timer = 0;
     std::array<float, 2> player_timed_values{};
-    std::array<bool, 8> player_flags{};
-    bool escape_pod_pending = false;
+    bool player_hit_this_step = false;
+    bool threat_now = false;
+    bool threat_before = false;
+    bool threat_warning_requested = false;  // one-shot: the warning sound
+    bool player_death_complete = false;
+    bool leave_flight_requested = false;
+    bool skip_respawn_once = false;  // the step that ejected does not advance the pod
+    float subtick_accumulator = 0.0f;  // s / 0.63 not yet spent on 60 Hz sub-ticks
     std::uint32_t world_step_counter = 0;
-    bool world_step_flag = false;
+    bool ai_tick_flag = false;
     std::array<Beam, kBeamSlotCount> beams{};
     std::array<WeaponEffect, kWeaponEffectSlotCount> weapon_effects{};
     std::array<Explosion, kExplosionSlotCount> explosions{};
@@ -257,14 +288,21 @@ struct GameState {
     std::array<Debris, kDebrisSlotCount> debris{};
     std::vector<Particle> particles;
     float particle_tick_accumulator = 0.0f;
-    float shot_tick_accumulator = 0.0f;
+    float trail_tick_carry = 0.0f;  // fraction of a trail tick not yet run
     std::array<std::int16_t, 3> chatter_request = {-1, -1, -1};  // kind, government voice, variant
     std::optional<DecodedSound> chatter_sound;
     std::int16_t chatter_sound_id = -1;
     std::array<Asteroid, kAsteroidSlotCount> asteroids{};
     std::int32_t half_view_width = 320;
     std::int32_t half_view_height = 200;
-    std::array<bool, 6> flight_sequence_flags{};
+    bool asteroid_field_cleared = false;  // while set the field draws nothing and frees its rocks
+    // One-shot sound triggers that the flight loop plays: the hyperspace sound, snd 130, the cloak
+    // sound (snd 381) and the decloak sound (snd 380); and the stop of the hyperspace sound.
+    bool hyperspace_sound_requested = false;
+    bool jump_out_sound_requested = false;
+    bool snd381_requested = false;
+    bool snd380_requested = false;
+    bool hyperspace_sound_stop_requested = false;
 
     // Sound tables and requests
     std::array<std::optional<DecodedSound>, kWeaponSoundSlots> weapon_sound_cache{};  // snd 200 + slot
@@ -275,7 +313,7 @@ struct GameState {
     std::vector<UiSoundEvent> ui_sound_requests;
     std::array<std::optional<DecodedSound>, kUiSoundSlots> ui_sounds{};  // snd 150 + index
     std::array<std::optional<DecodedSound>, 3> flight_sounds{};
-    std::array<std::int16_t, 2> flight_sound_values = {350, 350};
+    std::array<std::int16_t, 2> hyperspace_sound_ticks = {350, 350};  // lengths of snd 128 and 129
     std::uint32_t gameplay_speed_multiplier = 1;
     bool x2_mode_active = false;
 };

@@ -31,9 +31,12 @@ Weapon Weapon_Parse(ByteSpan bytes, std::mt19937& random);
 void Weapon_ComputeRanges(std::vector<Weapon>& weapons);
 // Adds the mass of each class's default weapons, ammunition and outfits to its free mass.
 void ShipClass_AddDefaultEquipmentMass(ScenarioTables& tables);
-// Sets each class's fighter class: the class slot that its linked weapon's bay carries (the bay's
-// ammunition type - 128) when the linked weapon is a fighter bay naming a class of the table; else -1.
-void ShipClass_DeriveFighterClasses(ScenarioTables& tables);
+// The class values that flight and the AI use under their own names, read from the fields the data
+// keeps them in: death delay (value_52), small and final explosion types (value_56, value_58) and
+// combat value (strength); and the fighter class, the class slot that the linked weapon's bay
+// carries (the bay's ammunition type - 128) when the linked weapon is a fighter bay naming a class
+// of the table, else -1. Runs once the weapons are loaded.
+void ShipClass_MapFlightValues(ScenarioTables& tables);
 
 // The galaxy.
 Stellar Stellar_Parse(ByteSpan bytes);

@@ -181,7 +181,7 @@ bool Scenario_LoadTables(ScenarioTables& tables, std::mt19937* random, bool ship
     // The free-mass pass weighs launchers and ammunition, so it needs the weapons complete.
     Weapon_ComputeRanges(tables.weapons);
     ShipClass_AddDefaultEquipmentMass(tables);
-    ShipClass_DeriveFighterClasses(tables);
+    ShipClass_MapFlightValues(tables);
 
     const std::vector<FoundResource> stellars = finder.Each(kResTypeStellar, kStellarSlots, NameUse::kKeep);
     for (const FoundResource& found : stellars) {

@@ -43,7 +43,8 @@ struct Ship {
     float speed = 0.0f;
     float variation_factor = 1.0f;
     float combat_odds = 0.0f;
-    std::array<float, 2> motion_values = {16.0f, 0.0f};
+    float radius = 16.0f;  // half the sprite size in px
+    float motion_value_b = 0.0f;  // set by the spawns
     std::array<std::uint8_t, 8> motion_work_b{};
     std::array<std::int16_t, 2> motion_ids = {-1, -1};
     std::array<std::uint8_t, 8> motion_work_c{};
@@ -69,8 +70,9 @@ struct Ship {
     // -1 after construction and the player's reset; a newly allocated slot sets 0 itself.
     float death_countdown = -1.0f;
     bool kill_handled = false;
-    std::array<std::uint8_t, 2> condition_flags{};
-    std::array<std::uint8_t, 4> condition_work{};
+    bool final_blast_done = false;        // the death sequence's final explosion was spawned
+    bool death_sequence_started = false;  // the death countdown was armed
+    float death_tick_accumulator = 0.0f;  // 21 ms ticks of the death sequence not yet run
     float hit_level = 0.0f;
     bool boarded_target_latch = false;
     std::uint32_t ionization_color = 0;
@@ -160,7 +162,7 @@ struct Ship {
     float engine_glow_time = 0.0f;
     float engine_glow = 0.0f;
     ShipTintRecord tint_alternate;
-    std::array<std::uint8_t, 4> state_work_b{};
+    std::array<std::int8_t, 4> exit_cycle{};  // the next exit point 0..3 of each exit type
     ShipTintRecord tint_primary;
     ShipTintRecord tint_overlay;
     bool tint_overlay_on = false;
@@ -169,6 +171,19 @@ struct Ship {
 
     // The AI's goal, steering, escort command and leaders back to their start; targets stay.
     void ResetAiState();
+
+    // Drops the goal (state and steering 0) unless refuelling or assisting; always clears the
+    // secondary target, the jump timer and the thrust and speed commands.
+    void AbortAiGoal();
+
+    // Predicates on the AI fields. Busy: every goal but idle, land, depart, inspect and entering a
+    // stellar. Engaging: boarding the other ship, or attacking it while matching its position.
+    bool IsAttackGoal() const;
+    bool IsInHyperspaceTransit() const;
+    bool IsBusy() const;
+    bool IsAttackingShip(const Ship& other) const;
+    bool IsEngagingShip(const Ship& other) const;
+    bool IsReturningToCarrier() const;
 
     bool operator==(const Ship&) const = default;
 };

@@ -59,8 +59,13 @@ struct ShipClass {
     std::int16_t fuel_regen = 0;
     std::int16_t ion_capacity = 0;
     std::int16_t linked_weapon = -1;  // weapon slot
-    // The class slot of the fighters that launch-linked weapons need aboard: derived by the loader
-    // from the linked weapon when that is a fighter bay; -1 none.
+    // The values flight and the AI read under their own names, set by the loader's one mapping
+    // (ShipClass_MapFlightValues) from the fields above. The fighter class is the class slot of the
+    // fighters that launch-linked weapons need aboard, derived from a linked fighter bay; -1 none.
+    std::int16_t death_delay = 0;            // ticks; 0 or less: no delay
+    std::int16_t small_explosion_type = -1;  // impact-effect type; 1000 and up a cluster; -1 none
+    std::int16_t final_explosion_type = -1;
+    std::int16_t combat_value = 0;
     std::int16_t fighter_class = -1;
     std::int16_t animation_delay = 0;
     float shan_50_scaled = 0.0f;

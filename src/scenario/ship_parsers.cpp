@@ -588,8 +588,12 @@ void ShipClass_AddDefaultEquipmentMass(ScenarioTables& tables) {
     }
 }
 
-void ShipClass_DeriveFighterClasses(ScenarioTables& tables) {
+void ShipClass_MapFlightValues(ScenarioTables& tables) {
     for (ShipClass& ship_class : tables.ship_classes) {
+        ship_class.death_delay = ship_class.value_52;
+        ship_class.small_explosion_type = ship_class.value_56;
+        ship_class.final_explosion_type = ship_class.value_58;
+        ship_class.combat_value = ship_class.strength;
         ship_class.fighter_class = -1;
         const int weapon_slot = ship_class.linked_weapon;
         if (weapon_slot < 0 || static_cast<std::size_t>(weapon_slot) >= tables.weapons.size()) {

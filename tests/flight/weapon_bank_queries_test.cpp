@@ -100,7 +100,7 @@ protected:
         tables.Ship(128 + kPlainClass, "Plain").default_weapons[0] = {128 + kBeam, 1, 0};
         tables.Ship(128 + kFighterClass, "Fighter");
         tables.Ship(128 + kPodClass, "Pod").flags = 0x8000;
-        game::ShipClass_DeriveFighterClasses(tables.Tables());
+        game::ShipClass_MapFlightValues(tables.Tables());
         game_->scenario = tables.Take();
 
         player().ship_class_id = kCarrierClass;

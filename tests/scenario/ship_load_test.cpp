@@ -295,6 +295,30 @@ TEST_F(ShipLoadTest, ShadesComeFromTheCallersEngineOrTheLocalOne) {
     EXPECT_TRUE(tables == again);
 }
 
+TEST_F(ShipLoadTest, FlightValuesAreMappedFromTheirDataFields) {
+    using kit::ShipWriter;
+    kit::QarnWriter writer;
+    // A load without weapons counts as failed.
+    writer.Add(kit::WeaponWriter::Type(), 128, kit::WeaponWriter(70).Build(), "Gun");
+    writer.Add(ShipWriter::Type(), 128,
+               ShipWriter(kit::kShipRecordLength).DeathDelay(45).Explosions(3, 1002).Strength(250).Build(), "Hull");
+    writer.Add(ShipWriter::Type(), 129, ShipWriter(kit::kShipRecordLength).Build(), "Plain");
+    Install(writer);
+
+    game::ScenarioTables tables;
+    ASSERT_TRUE(game::Scenario_LoadTables(tables, nullptr, true));
+    const game::ShipClass& hull = tables.ship_classes[0];
+    EXPECT_EQ(hull.death_delay, 45);
+    EXPECT_EQ(hull.small_explosion_type, 3);
+    EXPECT_EQ(hull.final_explosion_type, 1002);
+    EXPECT_EQ(hull.combat_value, 250);
+    const game::ShipClass& plain = tables.ship_classes[1];
+    EXPECT_EQ(plain.death_delay, plain.value_52);
+    EXPECT_EQ(plain.small_explosion_type, plain.value_56);
+    EXPECT_EQ(plain.final_explosion_type, plain.value_58);
+    EXPECT_EQ(plain.combat_value, plain.strength);
+}
+
 TEST_F(ShipLoadTest, FighterClassComesFromALinkedBay) {
     using kit::ShipWriter;
     using kit::WeaponWriter;

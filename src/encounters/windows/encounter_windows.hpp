@@ -1,0 +1,33 @@
+// The encounter windows that flight opens: boarding, ship communication and hailing a stellar.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+class SdlPlatform;
+class SdlAudio;
+class SpaceflightView;
+class HudRenderer;
+struct GameState;
+
+// How the stellar hail window ends.
+enum class NegotiationExit : std::uint8_t {
+    Closed = 0,
+    Quit = 1,  // the platform's quit request was seen
+};
+
+// The board key: boards the player's target when the rules allow it. For now nothing is boarded.
+void Player_HandleBoardTargetCommand(SdlPlatform& platform, SdlAudio& audio, GameState& game, SpaceflightView& view,
+                                     HudRenderer& hud);
+
+// The communication window with the ship in `slot` (1..63): 1 when a window ran, 0 when the slot was
+// refused. For now no window opens: 0.
+std::uint8_t TeskShipComm_RunDialog(SdlPlatform& platform, GameState& game, short slot, SpaceflightView& view,
+                                    HudRenderer& hud);
+
+// Hailing stellar `stellar_id`. For now no window opens: Closed.
+NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, GameState& game, short stellar_id,
+                                                     SpaceflightView& view, HudRenderer& hud);
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// Setting down on the selected stellar, and the landing radius that flight and gates share.
+#pragma once
+
+#include <cstdint>
+
+#include "landed/landed_context.hpp"
+
+namespace game {
+
+struct GameState;
+
+// Tries to land on the stellar in `selected_stellar_id`; `landing_span` is the stellar's on-screen
+// half size (0 or less without a sprite). True when the player is now landed, with the context
+// naming the stellar; otherwise false with the context's refusal set. For now a landable selection
+// is landed on at once and anything else is refused as not landable: clearance, range, speed,
+// the fee and the landing's side effects come with the landed services.
+bool Player_TryLandAtStellar(GameState& game, LandedContext& context, short landing_span);
+
+// 75 for a span of 0 or less, else span x 1.75 rounded to the nearest whole number, ties to even.
+float Stellar_GetLandingRadius(short landing_span);
+
+// For a landing target that exists and is uninhabited: clearance granted (750), the player's
+// manoeuvre timer 0, and STR# 2002 entry 53 on the status line for 250 steps when it exists.
+// Nothing otherwise.
+void Stellar_ShowUninhabitedMessage(GameState& game);
+
+}  // namespace game
