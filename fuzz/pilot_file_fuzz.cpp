@@ -36,8 +36,7 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
                  record->date_suffix.size() <= 15 && record->ship_name.size() <= size);
 
     const std::vector<std::uint8_t> written = game::PilotFile_Serialize(*record, record->start_stellar);
-    fuzz::Expect(written.size() ==
-                 8 + game::kPilotBlock1Size + game::kPilotBlock2Size + record->ship_name.size() + 1);
+    fuzz::Expect(written.size() == 8 + game::kPilotBlock1Size + game::kPilotBlock2Size + record->ship_name.size() + 1);
     auto again = std::make_unique<game::PilotRecord>();
     fuzz::Expect(game::PilotFile_Parse(written, *again) == game::kPilotFileRead);
 

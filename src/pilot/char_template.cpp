@@ -153,9 +153,8 @@ std::string CharTemplate_ApplyToGame(GameState& game) {
     game.date = {tmpl->start_year, tmpl->start_month, tmpl->start_day};
     game.date_prefix = tmpl->date_prefix;
     game.date_suffix = tmpl->date_suffix;
-    Log_Info("character template '{}': {} credits, combat rating {}, start date {}-{:02}-{:02}, date suffix '{}'",
-             name, player.credits, game.combat_rating, game.date.year, game.date.month, game.date.day,
-             game.date_suffix);
+    Log_Info("character template '{}': {} credits, combat rating {}, start date {}-{:02}-{:02}, date suffix '{}'", name,
+             player.credits, game.combat_rating, game.date.year, game.date.month, game.date.day, game.date_suffix);
     return tmpl->on_start;
 }
 

@@ -189,8 +189,7 @@ public:
     }
     std::int16_t I16(std::uint64_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
     std::int32_t I32(std::uint64_t offset) const {
-        return static_cast<std::int32_t>(big_endian_ ? Bytes_ReadBe32(bytes_, offset)
-                                                     : Bytes_ReadLe32(bytes_, offset));
+        return static_cast<std::int32_t>(big_endian_ ? Bytes_ReadBe32(bytes_, offset) : Bytes_ReadLe32(bytes_, offset));
     }
     template <std::size_t N>
     void Shorts(std::uint64_t offset, std::array<std::int16_t, N>& out) const {
@@ -374,8 +373,8 @@ std::string ReadNickname(const BlockReader& reader) {
     const std::uint8_t length = reader.U8(kB2Nickname);
     const std::uint64_t end = kB2Nickname + 1 + length;
     // The byte that ends a length-prefixed nickname; one past the block counts as not a NUL.
-    const bool prefixed = length >= 1 && length <= kNicknameWritten && Bytes_Fits(reader.Span(), end, 1) &&
-                          reader.U8(end) == 0;
+    const bool prefixed =
+        length >= 1 && length <= kNicknameWritten && Bytes_Fits(reader.Span(), end, 1) && reader.U8(end) == 0;
     if (prefixed) {
         return reader.Text(kB2Nickname + 1, length);
     }

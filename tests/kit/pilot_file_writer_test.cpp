@@ -13,7 +13,8 @@ using kit::PilotByteOrder;
 using kit::PilotFileWriter;
 
 Bytes Slice(const Bytes& bytes, std::size_t at, std::size_t count) {
-    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 
 TEST(PilotFileWriterTest, FieldsLandInTheFilesByteOrder) {

@@ -102,8 +102,8 @@ TEST(CharTemplateParseTest, ClassIdsBelow128GiveClassZeroAndTextsFillTheirFields
         EXPECT_EQ(game::CharTemplate_Parse(CharWriter().ShipClass(c.id).Build()).ship_class, c.index) << c.id;
     }
     // Texts that fill their fields have no NUL: the prefix stops at its 16 bytes, the suffix at 32.
-    const CharTemplate full =
-        game::CharTemplate_Parse(CharWriter().DatePrefix(std::string(16, 'p')).DateSuffix(std::string(32, 's')).Build());
+    const CharTemplate full = game::CharTemplate_Parse(
+        CharWriter().DatePrefix(std::string(16, 'p')).DateSuffix(std::string(32, 's')).Build());
     EXPECT_EQ(full.date_prefix, std::string(16, 'p'));
     EXPECT_EQ(full.date_suffix, std::string(32, 's'));
     EXPECT_EQ(game::CharTemplate_Parse(CharWriter().OnStart(std::string(255, 'x')).Build()).on_start,

@@ -53,8 +53,8 @@ TEST(PilotRecordTest, NewGameDefaultsStartAtTheYear2250WithNothingPending) {
     EXPECT_EQ(r.missions[0], game::MissionSlot{});
 }
 
-constexpr std::size_t kDominated = 3;    // a dominated stellar in play
-constexpr std::size_t kDestroyed = 4;    // counting down its regeneration
+constexpr std::size_t kDominated = 3;  // a dominated stellar in play
+constexpr std::size_t kDestroyed = 4;  // counting down its regeneration
 constexpr std::size_t kUndefinedRank = 9;
 
 // A game in mid-career whose every counterpart holds a value of its own, in states the apply keeps
@@ -224,10 +224,10 @@ TEST(PilotRecordTest, FleetIsRecordedInSlotOrderEscortsApartFromFighters) {
     fleet(2, 6, 12).hired_escort = true;
     fleet(5, 6, 15).escort_upgrade_requested = true;
     fleet(4, 5, 14).government_variant = 1;
-    fleet(7, 6, 17).mission_fleet_slot = 3;    // a mission's ship
+    fleet(7, 6, 17).mission_fleet_slot = 3;      // a mission's ship
     fleet(8, 6, 18).squad_leader_ship_slot = 2;  // led by another escort
     fleet(10, 6, 20).in_use = false;
-    fleet(11, 3, 21);                           // led by the player, yet not an escort
+    fleet(11, 3, 21);  // led by the player, yet not an escort
 
     const auto record = std::make_unique<PilotRecord>(game::PilotRecord_CaptureFromGame(*game));
     EXPECT_EQ(std::vector<std::int16_t>(record->escort_classes.begin(), record->escort_classes.begin() + 4),
@@ -249,7 +249,7 @@ TEST(PilotRecordTest, ApplyGatesOnTheInstalledScenario) {
     auto game = std::make_unique<GameState>();
     testkit::TablesBuilder tables;
     tables.Ship(128).escort_group = 1;
-    tables.Ship(129).escort_group = 7;  // no group
+    tables.Ship(129).escort_group = 7;    // no group
     tables.Personality(128).value_4 = 0;  // its first flag is always cleared
     tables.Personality(129).value_4 = 3;
     tables.Personality(130).value_4 = 3;
@@ -324,7 +324,8 @@ TEST(PilotRecordTest, ApplyGatesOnTheInstalledScenario) {
     const auto flags = [&](std::size_t i) {
         return std::pair(t.personalities[i].value_fixed_1, t.personalities[i].grudge_mark);
     };
-    EXPECT_EQ(flags(0), (std::pair<std::int16_t, std::int16_t>(0, 1))) << "value 0 at offset 4 clears the first flag only";
+    EXPECT_EQ(flags(0), (std::pair<std::int16_t, std::int16_t>(0, 1)))
+        << "value 0 at offset 4 clears the first flag only";
     EXPECT_EQ(flags(1), (std::pair<std::int16_t, std::int16_t>(1, 1)));
     EXPECT_EQ(flags(2), (std::pair<std::int16_t, std::int16_t>(0, 0)));
     EXPECT_EQ(flags(3), (std::pair<std::int16_t, std::int16_t>(0, 0))) << "not defined";

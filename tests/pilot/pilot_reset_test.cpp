@@ -212,12 +212,9 @@ TEST(StellarResetTest, NewGameStellarsAreIntactOrDestroyedAsTheirFlagsSay) {
         std::int32_t live_flags;
         std::int16_t countdown;
     } cases[] = {
-        {0x0000, 9, false, 0x0111, 0},
-        {0x0020, 9, true, 0x0111, 0},
-        {0x0040, 12, false, -1, 12},
-        {0x0040, -5, false, -1, 1},  // negative days: still a countdown of 1
-        {0x0040, 0, false, -1, 0},
-        {0x0060, 3, true, -1, 3},
+        {0x0000, 9, false, 0x0111, 0}, {0x0020, 9, true, 0x0111, 0},
+        {0x0040, 12, false, -1, 12},   {0x0040, -5, false, -1, 1},  // negative days: still a countdown of 1
+        {0x0040, 0, false, -1, 0},     {0x0060, 3, true, -1, 3},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         game::Stellar& stellar = tables.Stellar(static_cast<std::int16_t>(128 + i));

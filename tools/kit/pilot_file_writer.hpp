@@ -71,7 +71,7 @@ inline constexpr std::size_t kPilotDateSuffixAt = 24302;
 // Offsets inside a mission entry: its 16-bit fields (in their slot member order), the 32-bit
 // reward, the two flag bytes, the two flag words and the six 255-byte scripts.
 inline constexpr std::array<std::size_t, 44> kPilotMissionShortsAt = {
-    0,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 38, 40, 42, 44, 46, 48,
+    0,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 38, 40, 42,  44,  46,  48,
     53, 55, 57, 59, 61, 63, 65, 67, 69, 71, 73, 75, 77, 79, 81, 83, 97, 99, 101, 103, 105, 107};
 inline constexpr std::size_t kPilotMissionRewardAt = 34;
 inline constexpr std::size_t kPilotMissionCanAbortAt = 50;
