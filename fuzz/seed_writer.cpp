@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/extra_prefs.hpp"
 #include "app/preferences.hpp"
 #include "core/install_root.hpp"
 #include "core/resource_archive.hpp"
+#include "core/resource_db.hpp"
 #include "core/resource_fork.hpp"
 #include "core/resource_loaders.hpp"
 #include "core/rled_decoder.hpp"
@@ -20,6 +23,7 @@
 #include "core/cicn_decoder.hpp"
 #include "demo_data/demo_data.hpp"
 #include "kit/byte_writer.hpp"
+#include "kit/char_writer.hpp"
 #include "kit/cicn_writer.hpp"
 #include "kit/faction_writers.hpp"
 #include "kit/fork_writer.hpp"
@@ -30,12 +34,15 @@
 #include "kit/minor_writers.hpp"
 #include "kit/mission_writers.hpp"
 #include "kit/pict_writer.hpp"
+#include "kit/pilot_file_writer.hpp"
 #include "kit/qarn_writer.hpp"
 #include "kit/rled_writer.hpp"
 #include "kit/sfnt_writer.hpp"
 #include "kit/ship_writers.hpp"
 #include "kit/snd_writer.hpp"
 #include "kit/text_writers.hpp"
+#include "pilot/pilot_file_format.hpp"
+#include "pilot/pilot_record.hpp"
 #include "scenario/scenario_tables.hpp"
 
 namespace {
@@ -453,6 +460,56 @@ void AddControlTexts(Corpus& corpus) {
 }
 
 // Every resource of the demo data, to the target that reads its type.
+// Pilot files of both forms and of short blocks, and character templates of every length class.
+void AddPilots(Corpus& corpus) {
+    const kit::PilotKeyConstants key = {game::kPilotKeyStream.start, game::kPilotKeyStream.step,
+                                        game::kPilotKeyStream.mix};
+    const auto fill = [](kit::PilotFileWriter& writer) {
+        writer.StartStellar(12).ShipClass(3).Fuel(400).Date(2251, 4, 2).Credits(52000).CombatRating(130);
+        writer.Option(1).Gender(1).Nickname("Seed").Tint(100, 0, 0).DatePrefix("GC").DateSuffix("NE");
+        writer.Block1().I16(kit::kPilotEscortsAt, 1002).I16(kit::kPilotFightersAt, 4).U8(kit::kPilotControlBitsAt, 1);
+        writer.Block1().U8(kit::kPilotStatusHeadersAt, 1).I16(kit::kPilotMissionsAt, 20);
+        writer.Block2().I16(kit::kPilotRanksAt, 1).I16(kit::kPilotEscortCommandsAt, 2);
+        writer.ShipName("Seed Hull");
+    };
+    kit::PilotFileWriter little;
+    fill(little);
+    corpus.Add("pilot_file", little.Build());
+    kit::PilotFileWriter big(kit::PilotByteOrder::Big);
+    fill(big);
+    corpus.Add("pilot_file", big.Scramble(1, key).Scramble(2, key).Build());
+    kit::PilotFileWriter prefixed;
+    fill(prefixed);
+    corpus.Add("pilot_file", prefixed.NicknamePrefixed(3, "007").Build());
+    for (const auto& [block1, block2] : {std::pair<std::size_t, std::size_t>{100, 24030}, {59730, 40}, {8, 2}}) {
+        kit::PilotFileWriter short_blocks(kit::PilotByteOrder::Little, block1, block2);
+        fill(short_blocks);
+        corpus.Add("pilot_file", short_blocks.Build());
+    }
+    auto record = std::make_unique<game::PilotRecord>(game::PilotRecord_NewGameDefaults());
+    record->nickname = "Fresh";
+    record->ship_name = "First Light";
+    corpus.Add("pilot_file", game::PilotFile_Serialize(*record, 5));
+
+    corpus.Add("char_template", kit::CharWriter()
+                                    .Credits(10000)
+                                    .ShipClass(128)
+                                    .StartSystem(0, 130)
+                                    .StartSystem(2, 131)
+                                    .Government(0, 128, 50)
+                                    .Government(1, 130, -20)
+                                    .CombatRating(5)
+                                    .OnStart("b5 !b6")
+                                    .Default(true)
+                                    .StartDate(14, 6, 2251)
+                                    .DatePrefix("GC")
+                                    .DateSuffix("New Era")
+                                    .Build());
+    for (const std::size_t length : {32, 60, 309, 313, 330}) {
+        corpus.Add("char_template", kit::CharWriter(length).Credits(-5).StartSystem(3, 140).OnStart("b1").Build());
+    }
+}
+
 void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
     if (!demo::DemoData_Write(scratch)) {
         std::fprintf(stderr, "kt-fuzz-seeds: the demo data could not be written; its resources are left out\n");
@@ -495,6 +552,8 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
         if (const auto it = interface.find(entry.type); it != interface.end()) {
             corpus.AddSelected("resource_loaders", it->second, bytes);
         }
+        if (entry.type == game::kResTypeChar)
+            corpus.Add("char_template", bytes);
     }
     if (!scenario.empty())
         corpus.Add("scenario", scenario);
@@ -522,6 +581,7 @@ int main(int argc, char** argv) {
         AddPreferences(corpus);
         AddTexts(corpus);
         AddControlTexts(corpus);
+        AddPilots(corpus);
         const fs::path scratch = root / ".demo";
         AddDemoResources(corpus, scratch);
         std::error_code ec;

@@ -3,12 +3,13 @@
 
 #include <filesystem>
 
+#include "pilot/pilot_file_format.hpp"
+
 namespace game {
 
 struct GameState;
 
-// What the loaders answer besides 0 (loaded cleanly).
-inline constexpr int kPilotLoadRepaired = -46;  // loaded; ids the scenario lacks were repaired
+// What the loaders answer besides 0 (loaded cleanly) and the parser's codes.
 inline constexpr int kPilotNoLastPilot = -43;   // no "Last Pilot" marker, or an empty one
 inline constexpr int kPilotLoadFailed = -1;
 

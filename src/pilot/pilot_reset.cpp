@@ -22,6 +22,10 @@ constexpr float kResetPosition = 50.0f;
 constexpr float kNoDeathCountdown = -999.0f;
 constexpr std::int16_t kEconomyIndexNeutral = 100;
 constexpr std::uint16_t kStellarAlwaysDominated = 0x20;  // second flag word
+constexpr std::uint16_t kStellarStartsDestroyed = 0x40;  // second flag word
+constexpr int kArrivalRollShift = 21;
+// The flight-hint stage that shows no hints.
+constexpr std::int16_t kNoFlightHints = 32767;
 
 void ResetPlayerShip(GameState& game) {
     std::string name = std::move(game.player->ship_name);
@@ -32,8 +36,10 @@ void ResetPlayerShip(GameState& game) {
     ship.pos_y = kResetPosition;
     ship.in_use = true;
     ship.ai_behavior_code = -1;
+    ship.nav_mode = -1;
     ship.active_weapon_bank_slot = -1;
     ship.death_countdown = kNoDeathCountdown;
+    ship.set_step_direction = 1;
 }
 
 // Active missions are aborted first, so their ships are released, before the slots are wiped.
@@ -48,6 +54,7 @@ void ClearMissionSlots(GameState& game) {
 }
 
 void ClearTravelState(GameState& game) {
+    game.hail_roll = -1;
     Travel_SetLinkSlot(game, -1);
     game.starmap_destination_system_id = -1;
     game.route.fill(-1);
@@ -58,8 +65,28 @@ void ClearTravelState(GameState& game) {
     game.destination_system_id = -1;
     game.hyperspace_mode = false;
     game.engaging = false;
+    game.arrival_pending = false;
+    game.last_jump_days = 0;
+    game.jump_phase = 0;
+    game.jump_sound_started = false;
+    game.jump_ready = false;
+    game.jump_clear_notified = false;
+    game.jump_elapsed_ticks = 0.0f;
+    game.jump_heading = 0.0f;
     game.jump_x2_mode = false;
     game.jump_speed_multiplier = 1;
+    // The top 11 bits of one draw: 0..2047.
+    game.arrival_roll = static_cast<std::int16_t>(game.random() >> kArrivalRollShift);
+    game.launch_greeting_counter = kNoFlightHints;
+}
+
+void ClearFlightFlags(GameState& game) {
+    game.player_death_complete = false;
+    game.leave_flight_requested = false;
+    game.threat_now = false;
+    game.threat_before = false;
+    game.threat_warning_requested = false;
+    game.player_timed_values.fill(0.0f);  // the timed outfit's timer and the repair hold-off
 }
 
 }  // namespace
@@ -74,6 +101,7 @@ void Pilot_ResetPlayer(GameState& game) {
     game.economy_indexes.fill(kEconomyIndexNeutral);
     game.escort_group_commands.fill(-1);
     ClearTravelState(game);
+    ClearFlightFlags(game);
     game.system_reinforcement_counts.fill(0);
     game.system_reinforcement_timers.fill(0.0f);
     const auto current = static_cast<std::size_t>(game.player->current_system_id);
@@ -107,6 +135,19 @@ void Pilot_ResetWorldState(GameState& game, bool reset_combat_rating) {
         stellar.dominated = (stellar.flags2 & kStellarAlwaysDominated) != 0;
     }
     game.rank_index = -1;
+}
+
+void Stellar_ResetAllForNewGame(GameState& game) {
+    for (Stellar& stellar : game.scenario.stellars) {
+        stellar.dominated = (stellar.flags2 & kStellarAlwaysDominated) != 0;
+        if ((stellar.flags2 & kStellarStartsDestroyed) != 0) {
+            stellar.live_flags = -1;
+            stellar.regen_countdown = stellar.regen_days < 0 ? std::int16_t{1} : stellar.regen_days;
+        } else {
+            stellar.live_flags = stellar.flags;
+            stellar.regen_countdown = 0;
+        }
+    }
 }
 
 }  // namespace game

@@ -16,8 +16,9 @@ struct Stellar {
     std::int16_t y = 0;
     std::int16_t graphic = 0;
     std::int16_t destroyed_graphic = -1;
-    std::int32_t flags = 0;
+    std::int32_t flags = 0;  // the defined flags word
     std::uint16_t flags2 = 0;
+    std::int32_t live_flags = 0;  // the flags word in play: the defined one, or -1 while destroyed
     std::int16_t tribute = 0;  // credits a dominated stellar pays each day
     std::int16_t tech_level = 0;
     std::array<std::int16_t, 8> special_techs{};

@@ -43,24 +43,6 @@ struct CronState {
     bool operator==(const CronState&) const = default;
 };
 
-// Working values of the hyperspace sequence.
-struct JumpWork {
-    std::uint8_t value_0 = 0;
-    std::int16_t value_1 = 0;
-    std::int32_t value_2 = 0;
-    std::int32_t value_3 = 0;
-    std::uint8_t value_4 = 0;
-
-    bool operator==(const JumpWork&) const = default;
-};
-
-struct JumpWorkB {
-    std::int16_t value_0 = 0;
-    std::uint64_t value_1 = 0;
-
-    bool operator==(const JumpWorkB&) const = default;
-};
-
 // The edge latches of the flight keys, in the order of `GameState::flight_latches`. A latch is set
 // while its key is held, so a key acts once per press.
 inline constexpr std::size_t kFlightLatchStellarTab = 0;     // Tab, Shift+Tab
@@ -134,9 +116,17 @@ struct GameState {
     std::int16_t destination_system_id = -1;
     bool hyperspace_mode = false;
     bool engaging = false;
-    JumpWork jump_work;
+    // The hyperspace sequence.
+    bool arrival_pending = false;  // a jump or gate transit happened; the arrival block still has to run
+    std::int16_t last_jump_days = 0;  // days the last jump took; escorts are paid for them on arrival
+    std::int32_t jump_phase = 0;      // 0 idle, 1 stopping, 2 departing
+    bool jump_sound_started = false;
+    // Also the stage of the new pilot's flight hints: -3 and -1 pending, 32767 none.
     std::int16_t launch_greeting_counter = -3;  // the launch greeting shows while above 2
-    JumpWorkB jump_work_b;
+    bool jump_ready = false;           // the jump may fire
+    bool jump_clear_notified = false;  // the jump-clear chime sounded since the player was last inside
+    float jump_elapsed_ticks = 0.0f;   // ticks since the departing phase began
+    float jump_heading = 0.0f;         // map direction to the destination, radians
     std::int32_t jump_speed_multiplier = 1;
     bool jump_x2_mode = false;
 

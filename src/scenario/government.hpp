@@ -75,7 +75,8 @@ struct DudeDef {
 
 struct Personality {
     bool loaded = false;
-    std::int16_t value_fixed_1 = 0;
+    std::int16_t value_fixed_1 = 0;  // the first state flag: 1 after loading; the pilot file keeps it
+    std::int16_t grudge_mark = 0;    // the personality's second state flag; the pilot file keeps it
     std::int16_t value_0 = -1;
     std::int16_t government = -1;  // 0-based government index
     std::int16_t value_4 = -1;

@@ -17,6 +17,9 @@ inline constexpr std::size_t kMissionSlotCount = 16;
 inline constexpr std::size_t kMissionEventCount = 6;
 // A mission without a deadline carries this many days left.
 inline constexpr std::int16_t kNoTimeLimit = -32000;
+// The slot's block: the mission's entry as a pilot file stores it, or the definition an acceptance
+// copied (the rest zero). Bytes the live members do not model survive a load and a save in it.
+inline constexpr std::size_t kMissionSlotBlockSize = 2278;
 
 // One active mission. A default slot is the empty slot that every population starts from: no
 // stellars, ships, systems, cargo or texts, and no deadline.
@@ -75,7 +78,7 @@ struct MissionSlot {
     std::int16_t time_limit_days_remaining = kNoTimeLimit;
     // Accept, refuse, success, failure, abort, ship done; NUL-terminated unless all 255 bytes are used.
     std::array<std::array<char, kMissionScriptSize>, kMissionEventCount> event_scripts{};
-    std::array<std::uint8_t, kMissionRawSize> raw_definition{};
+    std::array<std::uint8_t, kMissionSlotBlockSize> raw_definition{};
 
     bool operator==(const MissionSlot&) const = default;
 };
@@ -88,6 +91,7 @@ struct MissionSlotStatus {
     bool failed = false;
     std::uint16_t flags_primary = 0;  // 0x0400 keeps the mission out of the info window
     GameDate deadline;                // set only for a mission with a time limit
+    std::array<std::int16_t, 4> working_values{};  // the mission code's own; kept in the pilot file
 
     bool operator==(const MissionSlotStatus&) const = default;
 };

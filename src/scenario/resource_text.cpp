@@ -35,4 +35,14 @@ std::string Resource_ReadCStringBefore(ByteSpan bytes, std::uint64_t offset, std
     return text;
 }
 
+std::string Resource_ReadPascalString(ByteSpan bytes, std::uint64_t offset) {
+    if (!Bytes_Fits(bytes, offset, 1)) {
+        return {};
+    }
+    const std::uint64_t start = offset + 1;
+    const std::uint64_t length = std::min<std::uint64_t>(bytes[offset], bytes.size() - start);
+    const ByteSpan text = Bytes_Slice(bytes, start, length);
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace game

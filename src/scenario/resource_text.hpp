@@ -19,4 +19,8 @@ std::string Resource_ReadCString(ByteSpan bytes, std::uint64_t offset);
 // The same, also stopping before byte `end` (a text field of bounded size).
 std::string Resource_ReadCStringBefore(ByteSpan bytes, std::uint64_t offset, std::uint64_t end);
 
+// A length-prefixed text: the length byte at `offset`, then that many bytes, cut at the end of the
+// data. Empty when `offset` is at or past the end.
+std::string Resource_ReadPascalString(ByteSpan bytes, std::uint64_t offset);
+
 }  // namespace game

@@ -1,6 +1,6 @@
 // The character-template and interface-record writers: fields at the offsets of their formats,
-// the texts cut to their widths, and the type codes as their Mac OS Roman bytes. No parser reads
-// these records yet, so the offsets are checked against the formats here.
+// the texts cut to their widths, and the type codes as their Mac OS Roman bytes. The offsets are
+// checked against the formats here, apart from the parsers that read the records.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -52,8 +52,9 @@ std::string ShowRecord(const game::MissionDefTargets& t) {
                        ShowRecord(t.deadline));
 }
 std::string ShowRecord(const game::MissionSlotStatus& s) {
-    return fmt::format("{{{}, {}, {}, {}, {:#x}, {}}}", Show(s.active), Show(s.travel_done),
-                       Show(s.objective_complete), Show(s.failed), s.flags_primary, ShowRecord(s.deadline));
+    return fmt::format("{{{}, {}, {}, {}, {:#x}, {}, {}}}", Show(s.active), Show(s.travel_done),
+                       Show(s.objective_complete), Show(s.failed), s.flags_primary, ShowRecord(s.deadline),
+                       Show(s.working_values));
 }
 
 template <typename T>
@@ -117,7 +118,15 @@ TEST(GameStateTest, FreshStateHasTheConstructionDefaults) {
         {KT_MEMBER(route), "32 x -1"},
         {KT_MEMBER(selected_stellar_id), "-1"},
         {KT_MEMBER(landing_clearance), "-1"},
+        {KT_MEMBER(arrival_pending), "0"},
+        {KT_MEMBER(last_jump_days), "0"},
+        {KT_MEMBER(jump_phase), "0"},
+        {KT_MEMBER(jump_sound_started), "0"},
         {KT_MEMBER(launch_greeting_counter), "-3"},
+        {KT_MEMBER(jump_ready), "0"},
+        {KT_MEMBER(jump_clear_notified), "0"},
+        {KT_MEMBER(jump_elapsed_ticks), "0"},
+        {KT_MEMBER(jump_heading), "0"},
         {KT_MEMBER(jump_speed_multiplier), "1"},
         {KT_MEMBER(escort_menu_fade), "0"},
         {KT_MEMBER(escort_menu_group), "-1"},
@@ -143,7 +152,7 @@ TEST(GameStateTest, FreshStateHasTheConstructionDefaults) {
         {KT_MEMBER(jump_fade_in_started), "0"},
         {"scenario", [](const GameState& g) { return Show(g.scenario.ship_classes.size()); }, "0"},
         {KT_MEMBER(shared_object_enabled), "1"},
-        {KT_MEMBER(mission_status), "16 x {0, 0, 0, 0, 0x0, 0-00-00}"},
+        {KT_MEMBER(mission_status), "16 x {0, 0, 0, 0, 0x0, 0-00-00, 4 x 0}"},
         {KT_MEMBER(mission_def_state), "1000 x {-1, -1, -1, -1, -1, 0, 0, 0-00-00}"},
         {KT_MEMBER(mission_rolls_stale), "1"},
         {KT_MEMBER(mission_last_roll_stellar), "-1"},
@@ -319,7 +328,7 @@ TEST(MissionSlotTest, DefaultSlotIsTheEmptySlotOfEveryPopulation) {
         {KT_MEMBER(ship_spawn_delay), "-1"},
         {KT_MEMBER(time_limit_days_remaining), "-32000"},
         {KT_MEMBER(event_scripts), "6 x 255 x 0"},
-        {KT_MEMBER(raw_definition), "1970 x 0"},
+        {KT_MEMBER(raw_definition), "2278 x 0"},
     });
 }
 
@@ -330,7 +339,7 @@ TEST(MissionSlotTest, DefaultConstructArrayResetsExactlyTheGivenSlots) {
         slot.time_limit_days_remaining = 12;
         slot.ship_display_name = "a name long enough to live on the heap, not in the string";
         slot.event_scripts[2][0] = 'B';
-        slot.raw_definition[1969] = 0xAA;
+        slot.raw_definition[2277] = 0xAA;
     }
     const game::MissionSlot filled = slots[0];
 

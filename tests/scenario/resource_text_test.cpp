@@ -61,4 +61,25 @@ TEST(ResourceCStringTest, ReadsToTheFirstNulTheBoundOrTheEnd) {
     }
 }
 
+TEST(ResourcePascalStringTest, ReadsItsLengthCutAtTheEnd) {
+    const struct {
+        Bytes bytes;
+        std::uint64_t offset;
+        std::string expected;
+    } cases[] = {
+        {{3, 'a', 'b', 'c', 'd'}, 0, "abc"},
+        {{0, 'a'}, 0, ""},
+        {{9, 'a', 'b'}, 0, "ab"},          // the length runs past the end
+        {{'x', 2, 'a', 0, 'b'}, 1, std::string("a\0", 2)},  // a NUL is a character like any other
+        {{2}, 0, ""},                      // only the length byte
+        {{2, 'a'}, 1, ""},                 // a length of 'a' at the last byte
+        {{2, 'a'}, 2, ""},                 // at the end
+        {{}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + ", size " + std::to_string(c.bytes.size()));
+        EXPECT_EQ(game::Resource_ReadPascalString(c.bytes, c.offset), c.expected);
+    }
+}
+
 }  // namespace

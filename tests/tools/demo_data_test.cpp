@@ -25,8 +25,10 @@
 #include "core/string_lookup.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "pilot/char_template.hpp"
 #include "platform/font_cache.hpp"
 #include "platform/sdl_music.hpp"
+#include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "support/child_process.hpp"
 #include "support/log_capture.hpp"
@@ -599,6 +601,34 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
         sets_bit = sets_bit || success == "B" + std::to_string(contents.nebula_control_bit);
     }
     EXPECT_TRUE(sets_bit);
+}
+
+// The templates as the new-pilot flow sees them: listed, the first the default, and applied.
+TEST_P(DemoInstall, TemplatesListParseAndApply) {
+    ASSERT_TRUE(loaded);
+    const std::vector<game::CharTemplateEntry> listed = game::CharTemplate_List();
+    ASSERT_EQ(listed.size(), contents.char_templates.size());
+    for (const game::CharTemplateEntry& entry : listed) {
+        EXPECT_FALSE(entry.hidden) << entry.name;
+    }
+    const std::string& name = contents.char_templates.front().name;
+    EXPECT_EQ(game::CharTemplate_FindDefaultName(), name);
+    const std::optional<game::CharTemplate> found = game::CharTemplate_Find(name);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->on_start, "G" + std::to_string(contents.map_outfit));
+    EXPECT_EQ(found->date_suffix, " of the Long Count");
+
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    game->legal_status.assign(game->scenario.systems.size(), 0);
+    game->pilot_template_name = name;
+    log->Clear();
+    EXPECT_EQ(game::CharTemplate_ApplyToGame(*game), found->on_start);
+    EXPECT_EQ(game->player->current_system_id, contents.start_system - 128);
+    EXPECT_EQ(game->player->credits, found->credits);
+    EXPECT_EQ(game->date_suffix, " of the Long Count");
+    ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_EQ(log->Lines().front().rfind("[INFO] character template '" + name + "': ", 0), 0u);
 }
 
 TEST_P(DemoInstall, ThePluginOverridesItsStringAndAddsAShipClass) {
