@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/extra_prefs.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "core/install_root.hpp"
 #include "core/resource_archive.hpp"
 #include "core/resource_fork.hpp"
