@@ -187,8 +187,9 @@ EscortMarks Target_ComputeEscortMarks(const GameState& game) {
         const Ship& ship = game.ships[static_cast<std::size_t>(slot)];
         const int leader = ship.squad_leader_ship_slot;
         marks[static_cast<std::size_t>(slot)] =
-            leader == 0 || (IsSlot(leader) && game.ships[static_cast<std::size_t>(leader)].squad_leader_ship_slot == 0 &&
-                            ship.origin_stellar_id == -1);
+            leader == 0 ||
+            (IsSlot(leader) && game.ships[static_cast<std::size_t>(leader)].squad_leader_ship_slot == 0 &&
+             ship.origin_stellar_id == -1);
     }
     return marks;
 }

@@ -55,8 +55,8 @@ EscortMarks Target_ComputeEscortMarks(const GameState& game);
 
 // Whether the target keys may pick slot `slot` in system `system`: with Control held only the
 // player's own escorts, without it only the others.
-bool Target_IsCycleCandidate(const GameState& game, int slot, int system, bool control_held,
-                             std::uint16_t abilities, const EscortMarks& escorts);
+bool Target_IsCycleCandidate(const GameState& game, int slot, int system, bool control_held, std::uint16_t abilities,
+                             const EscortMarks& escorts);
 
 // The next candidate after `current` (from slot 1 when -1) or the one before it (from 63), without
 // wrapping round: `current` itself when there is none.

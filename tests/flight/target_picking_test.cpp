@@ -109,8 +109,8 @@ TEST_F(TargetPickingTest, CandidatesByCloakStealthArrivalAndEscortship) {
         ship.ai_state_code = c.state;
         Own(kScannerOutfit, c.scanner ? 1 : 0);
         const auto marks = game::Target_ComputeEscortMarks(*game_);
-        EXPECT_EQ(game::Target_IsCycleCandidate(*game_, 5, kSystem, c.control,
-                                                game::Player_TargetingAbilities(*game_), marks),
+        EXPECT_EQ(game::Target_IsCycleCandidate(*game_, 5, kSystem, c.control, game::Player_TargetingAbilities(*game_),
+                                                marks),
                   c.candidate);
     }
 }
@@ -220,12 +220,9 @@ TEST_F(TargetPickingTest, ValidatingDropsTargetsThatCannotBeKept) {
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"healthy", true, 100, 0, 0, -1, false, true},
-        {"gone", false, 100, 0, 0, -1, false, false},
-        {"destroyed", true, -1, 0, 0, -1, false, false},
-        {"arriving", true, 100, 21, 0, -1, false, false},
-        {"cloaked", true, 100, 0, 32, -1, false, false},
-        {"cloaked, scanner", true, 100, 0, 32, -1, true, true},
+        {"healthy", true, 100, 0, 0, -1, false, true},        {"gone", false, 100, 0, 0, -1, false, false},
+        {"destroyed", true, -1, 0, 0, -1, false, false},      {"arriving", true, 100, 21, 0, -1, false, false},
+        {"cloaked", true, 100, 0, 32, -1, false, false},      {"cloaked, scanner", true, 100, 0, 32, -1, true, true},
         {"cloaked escort", true, 100, 0, 32, 0, false, true},
     };
     for (const Case& c : cases) {
@@ -264,14 +261,10 @@ TEST(HailSelectedStellarTest, OnlyAnInhabitedAccessibleNonGateStellarOfThePlayer
         bool hail;
     };
     const std::vector<Case> cases = {
-        {"inhabited planet", 200, 0x01, 0, true, 3, true},
-        {"nothing selected", -1, 0x01, 0, true, 3, false},
-        {"not present", 200, 0x01, 0, false, 3, false},
-        {"another system", 200, 0x01, 0, true, 4, false},
-        {"hypergate", 200, 0x01, 0x1000, true, 3, false},
-        {"wormhole", 200, 0x01, 0x2000, true, 3, false},
-        {"uninhabited", 200, 0x21, 0, true, 3, false},
-        {"cannot land", 200, 0x00, 0, true, 3, false},
+        {"inhabited planet", 200, 0x01, 0, true, 3, true}, {"nothing selected", -1, 0x01, 0, true, 3, false},
+        {"not present", 200, 0x01, 0, false, 3, false},    {"another system", 200, 0x01, 0, true, 4, false},
+        {"hypergate", 200, 0x01, 0x1000, true, 3, false},  {"wormhole", 200, 0x01, 0x2000, true, 3, false},
+        {"uninhabited", 200, 0x21, 0, true, 3, false},     {"cannot land", 200, 0x00, 0, true, 3, false},
         {"unknown id", 201, 0x01, 0, true, 3, false},
     };
     for (const Case& c : cases) {
