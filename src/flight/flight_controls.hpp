@@ -1,6 +1,9 @@
-// The controls of one flight frame. Free of SDL, so that the flight rules and the probe's goals can
-// take them.
+// The controls of one flight frame: what the platform's poll reports and what the flight loop reads
+// from the key map, sampled once per frame and copied into every step of that frame. Free of SDL, so
+// that the flight rules and the probe's goals can take them.
 #pragma once
+
+#include <array>
 
 namespace game {
 
@@ -45,6 +48,34 @@ struct FlightPollResult {
     float mouse_window_y = 0.0f;
 
     bool operator==(const FlightPollResult&) const = default;
+};
+
+// Keys that the flight step reads by key code rather than through the control actions: the key
+// map's slots for quit, jettison, self-destruct, player info and cloak, the escort-command keys, the
+// mini-map zoom keys and the modifiers.
+struct FlightHeldKeys {
+    bool quit = false;           // action 23
+    bool shift = false;          // PC code 42 or 54
+    bool option = false;         // PC code 56 or 111
+    bool left_control = false;   // PC code 29
+    bool zoom_out = false;       // PC code 12 or 74
+    bool zoom_in = false;        // PC code 13 or 78
+    bool jettison = false;       // slot 15
+    bool self_destruct = false;  // slot 18
+    bool player_info = false;    // slot 25
+    bool cloak = false;          // slot 41
+    // [0] slot 42 (the escort menu), [1..5] the number keys 1..5 (PC codes 2..6), [6..9] slots 48..51.
+    std::array<bool, 10> escort{};
+
+    bool operator==(const FlightHeldKeys&) const = default;
+};
+
+// One frame's controls as the steps of that frame see them.
+struct FlightControls {
+    FlightPollResult poll;
+    FlightHeldKeys keys;
+
+    bool operator==(const FlightControls&) const = default;
 };
 
 }  // namespace game

@@ -1,10 +1,14 @@
 // The player's ship each step.
 #include "flight/player_ship.hpp"
 
+#include "ai/ship_queries.hpp"
+#include "scenario/game_state.hpp"
+
 namespace game {
 
-bool Player_TickShip(GameState& /*game*/, float /*s*/, bool /*eject_pressed*/) {
-    return false;
+bool Player_TickShip(GameState& game, float /*s*/, bool /*eject_pressed*/) {
+    const Ship& player = *game.player;
+    return !player.in_use || Ship_IsDestroyed(player);
 }
 
 bool Player_FaceTarget(GameState& /*game*/, const FlightPollResult& /*controls*/, bool /*option_held*/) {

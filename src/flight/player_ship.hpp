@@ -8,7 +8,8 @@ struct GameState;
 struct FlightPollResult;
 
 // True while the player's ship is not under normal control this step (its death sequence runs, it
-// is gone, or it has just ejected). For now always false.
+// is gone, or it has just ejected). For now only the answer: true while the slot is free or the ship
+// destroyed; the death's timing, the drift, repairs, the threat warning and the eject come later.
 bool Player_TickShip(GameState& game, float s, bool eject_pressed);
 
 // Whether the face-target control turns the ship toward its target this step. For now false.
