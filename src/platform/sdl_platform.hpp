@@ -104,6 +104,9 @@ class SdlPlatform;
 //   - real_ticks: replaces SDL_GetTicks in RealTicks, so blinking and held-button timing can be
 //     stepped by hand.
 //   - game_ticks: replaces the whole gameplay clock in GameTicks, so timed screens can be stepped.
+//   - ticks: replaces SDL_GetTicks as the real milliseconds under the gameplay clock, which keeps its
+//     multiplier and rebases; so the flight loop's frames can be timed by hand.
+//   - delay_frame: replaces the 16 ms wait of DelayFrame.
 // Modifier keys need no seam: SDL_SetModState changes what SDL_GetModState reports.
 struct PlatformTestSeams {
     std::function<bool(SDL_Scancode scancode)> key_down;
@@ -114,6 +117,8 @@ struct PlatformTestSeams {
         screen_published;
     std::function<std::uint64_t()> real_ticks;
     std::function<std::uint64_t()> game_ticks;
+    std::function<std::uint64_t()> ticks;
+    std::function<void()> delay_frame;
 };
 
 struct FloatSize {
@@ -219,6 +224,7 @@ private:
     void RemapMouse();
     bool BeginDialog(const FileDialogRequest& request);
     bool ScancodeDown(SDL_Scancode scancode, const bool* keyboard_state, int key_count) const;
+    std::uint64_t ClockTicks() const;  // the real milliseconds the gameplay clock runs on
 
     bool sdl_initialized_ = false;
     SDL_Window* window_ = nullptr;
