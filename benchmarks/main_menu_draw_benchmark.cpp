@@ -20,7 +20,7 @@
 #include "app/main_menu_art.hpp"
 #include "app/main_menu_draw.hpp"
 #include "app/main_menu_layout.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "app/tesk_runtime.hpp"
 #include "core/install_root.hpp"
 #include "core/platform_paths.hpp"

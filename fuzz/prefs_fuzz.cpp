@@ -1,6 +1,6 @@
 // Fuzz target of the classic preferences file: the bytes decoded in memory and read from a file
 // agree, and whatever was accepted writes back to bytes that read back the same.
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

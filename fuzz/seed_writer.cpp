@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/extra_prefs.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "core/install_root.hpp"
 #include "core/resource_archive.hpp"
 #include "core/resource_db.hpp"

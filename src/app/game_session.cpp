@@ -18,7 +18,7 @@
 #include "core/log.hpp"
 #include "core/resource_db.hpp"
 #include "core/string_lookup.hpp"
-#include "flight/flight_loop.hpp"
+#include "flight_view/flight_loop.hpp"
 #include "flight/system_knowledge.hpp"
 #include "missions/mission_progress.hpp"
 #include "pilot/new_pilot.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_platform.hpp"
 #include "scenario/game_state.hpp"

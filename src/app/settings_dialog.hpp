@@ -14,7 +14,7 @@
 #include <SDL3/SDL_rect.h>
 
 #include "app/extra_prefs.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "core/resource_loaders.hpp"
 #include "platform/font_cache.hpp"
 #include "platform/sdl_audio.hpp"

@@ -11,7 +11,7 @@
 #include "app/extra_prefs.hpp"
 #include "app/game_mode_action.hpp"
 #include "app/menu_sprite_sheet.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "core/decoded_sound.hpp"
 #include "core/resource_loaders.hpp"
 #include "platform/font_cache.hpp"

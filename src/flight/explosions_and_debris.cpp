@@ -1,4 +1,4 @@
-// Spawning explosions and jettisoned cargo.
+// Spawning explosions, jettisoned cargo and escape pods.
 #include "flight/explosions_and_debris.hpp"
 
 #include <algorithm>
@@ -55,5 +55,7 @@ void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
     piece.collectable = false;
     *free_slot = piece;
 }
+
+void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
 
 }  // namespace game

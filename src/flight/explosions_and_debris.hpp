@@ -18,4 +18,7 @@ void Explosion_Spawn(GameState& game, float x, float y, std::uint16_t type, std:
 // with the ship's velocity: the offset behind the ship, drift, frame and spin come with the debris.
 void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship);
 
+// One escape pod leaving the ship. For now none leaves: the pods come with the explosions.
+void EscapePod_Eject(GameState& game, Ship& ship);
+
 }  // namespace game

@@ -1,4 +1,4 @@
-// Ship tint colours.
+// Ship tint colours and the per-step ship effects.
 #include "flight/ship_effects.hpp"
 
 #include <algorithm>
@@ -41,5 +41,13 @@ ShipTintColor Ship_GetTintColor(const GameState& game, const Ship& ship) {
     }
     return tint;
 }
+
+void Ship_StepEffects(GameState& /*game*/, Ship& /*ship*/, float /*s*/) {}
+
+void Ship_StepSpriteAnimation(GameState& /*game*/, Ship& /*ship*/, float /*s*/) {}
+
+void Ship_StepCloak(GameState& /*game*/, Ship& /*ship*/, float /*s*/) {}
+
+void Ship_RefreshCloakCaches(GameState& /*game*/, Ship& /*ship*/) {}
 
 }  // namespace game

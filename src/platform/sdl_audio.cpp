@@ -83,6 +83,9 @@ bool SdlAudio::IsFinished(const SoundVoice& voice) const {
 
 void SdlAudio::Play(const DecodedSound& sound, float volume, float rate_factor, std::int32_t sound_id,
                     std::int32_t priority) {
+    if (play_observer) {
+        play_observer(sound_id, volume, rate_factor, priority);
+    }
     if (!(initialized_ || suppressed_) || sound.samples.empty() || sound.sample_rate == 0 || sound.channels == 0) {
         return;
     }
@@ -175,6 +178,9 @@ void SdlAudio::SetMasterVolume(float volume) {
 }
 
 void SdlAudio::Stop(std::int32_t sound_id) {
+    if (stop_observer) {
+        stop_observer(sound_id);
+    }
     if (sound_id < 0) {
         return;
     }

@@ -26,7 +26,7 @@ using SdlAudioStreamPtr = std::unique_ptr<SDL_AudioStream, SdlAudioStreamDeleter
 
 // One playing or recently played sound.
 struct SoundVoice {
-    SdlAudioStreamPtr stream;  // null for a timed voice
+    SdlAudioStreamPtr stream;    // null for a timed voice
     std::int32_t sound_id = -1;  // -1 once stopped
     std::int32_t priority = 1;   // at least 1
     std::int32_t level = 0;      // 0..128: volume x master volume at play time, ranks the voices
@@ -48,8 +48,7 @@ public:
 
     // Plays a sound on a voice, or drops it when every voice outranks it. A rate factor changes
     // pitch and length together. Works without a device while suppressed (the voice is only timed).
-    void Play(const DecodedSound& sound, float volume, float rate_factor, std::int32_t sound_id,
-              std::int32_t priority);
+    void Play(const DecodedSound& sound, float volume, float rate_factor, std::int32_t sound_id, std::int32_t priority);
 
     // Clamps to 0..1 and re-gains every stream. Levels of voices already playing stay as they were.
     void SetMasterVolume(float volume);
@@ -70,6 +69,10 @@ public:
     SDL_AudioDeviceID Device() const { return device_; }
     // The pool in rank order, strongest first. For diagnostics and tests.
     const std::vector<SoundVoice>& Voices() const { return voices_; }
+
+    // Test seams, empty in the program: see every Play call (before any check) and every Stop call.
+    std::function<void(std::int32_t sound_id, float volume, float rate_factor, std::int32_t priority)> play_observer;
+    std::function<void(std::int32_t sound_id)> stop_observer;
 
 private:
     bool IsFinished(const SoundVoice& voice) const;

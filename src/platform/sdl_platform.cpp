@@ -104,7 +104,7 @@ bool SdlPlatform::Initialize(bool windowed) {
     }
     sdl_initialized_ = true;
     // The gameplay clock starts equal to SDL's tick count.
-    clock_base_ms = SDL_GetTicks();
+    clock_base_ms = ClockTicks();
     clock_offset_ms = clock_base_ms;
 
     SDL_SetAppMetadata("Kalvoren Tesk", "0.1.0", "net.kalvorentesk.game");
@@ -278,16 +278,20 @@ std::uint64_t SdlPlatform::RealTicks() const {
     return SDL_GetTicks();
 }
 
+std::uint64_t SdlPlatform::ClockTicks() const {
+    return seams.ticks ? seams.ticks() : SDL_GetTicks();
+}
+
 std::uint64_t SdlPlatform::GameTicks() const {
     if (seams.game_ticks) {
         return seams.game_ticks();
     }
-    return (SDL_GetTicks() - clock_base_ms) * clock_multiplier + clock_offset_ms;
+    return (ClockTicks() - clock_base_ms) * clock_multiplier + clock_offset_ms;
 }
 
 void SdlPlatform::SetClockMultiplier(bool scaled, std::uint32_t multiplier, bool notify) {
     // Rebase on one reading of the tick count, so the clock continues from exactly where it was.
-    const std::uint64_t now = SDL_GetTicks();
+    const std::uint64_t now = ClockTicks();
     clock_offset_ms = (now - clock_base_ms) * clock_multiplier + clock_offset_ms;
     clock_base_ms = now;
 
@@ -328,6 +332,10 @@ void SdlPlatform::PollX2Key() {
 
 void SdlPlatform::DelayFrame() {
     if (clock_scaled && probe.IsActive()) {
+        return;
+    }
+    if (seams.delay_frame) {
+        seams.delay_frame();
         return;
     }
     SDL_Delay(kFrameDelayMs);

@@ -17,6 +17,7 @@
 #include <SDL3/SDL_render.h>
 #include <SDL3/SDL_video.h>
 
+#include "flight/flight_controls.hpp"
 #include "platform/pc_key_code.hpp"
 #include "platform/placement.hpp"
 #include "probe/probe_state.hpp"
@@ -44,48 +45,6 @@ struct UiInputEvent {
     bool repeat = false;              // an auto-repeated key; false for a click
 
     bool operator==(const UiInputEvent&) const = default;
-};
-
-// The flight loop's controls for one frame. PollFlightInput clears it and fills the Tab, Control and
-// click flags and the mouse; the flight loop fills the other flags from the key bindings.
-struct FlightPollResult {
-    bool turn_left = false;
-    bool turn_right = false;
-    bool thrust = false;
-    bool reverse = false;
-    bool afterburner = false;
-    bool fire_primary = false;
-    bool fire_secondary = false;
-    bool next_secondary = false;
-    bool previous_secondary = false;
-    bool clear_secondary = false;
-    bool eject = false;
-    bool jump = false;
-    bool map = false;
-    bool mission_info = false;
-    bool land = false;
-    bool clear_message = false;
-    bool hail = false;
-    bool clear_navigation = false;
-    bool board = false;
-    bool tab_without_shift = false;
-    bool tab_with_shift = false;
-    bool next_destination = false;
-    bool previous_destination = false;
-    bool route_hop = false;
-    bool next_target = false;
-    bool previous_target = false;
-    bool control_held = false;
-    bool nearest_threat = false;
-    bool nearest_ship = false;
-    bool face_target = false;
-    bool left_click = false;
-    float mouse_x = 0.0f;  // logical
-    float mouse_y = 0.0f;
-    float mouse_window_x = 0.0f;  // window coordinates
-    float mouse_window_y = 0.0f;
-
-    bool operator==(const FlightPollResult&) const = default;
 };
 
 // A finished file chooser: a path when a file was chosen, an error text when the chooser failed,
@@ -145,6 +104,9 @@ class SdlPlatform;
 //   - real_ticks: replaces SDL_GetTicks in RealTicks, so blinking and held-button timing can be
 //     stepped by hand.
 //   - game_ticks: replaces the whole gameplay clock in GameTicks, so timed screens can be stepped.
+//   - ticks: replaces SDL_GetTicks as the real milliseconds under the gameplay clock, which keeps its
+//     multiplier and rebases; so the flight loop's frames can be timed by hand.
+//   - delay_frame: replaces the 16 ms wait of DelayFrame.
 // Modifier keys need no seam: SDL_SetModState changes what SDL_GetModState reports.
 struct PlatformTestSeams {
     std::function<bool(SDL_Scancode scancode)> key_down;
@@ -155,6 +117,8 @@ struct PlatformTestSeams {
         screen_published;
     std::function<std::uint64_t()> real_ticks;
     std::function<std::uint64_t()> game_ticks;
+    std::function<std::uint64_t()> ticks;
+    std::function<void()> delay_frame;
 };
 
 struct FloatSize {
@@ -260,6 +224,7 @@ private:
     void RemapMouse();
     bool BeginDialog(const FileDialogRequest& request);
     bool ScancodeDown(SDL_Scancode scancode, const bool* keyboard_state, int key_count) const;
+    std::uint64_t ClockTicks() const;  // the real milliseconds the gameplay clock runs on
 
     bool sdl_initialized_ = false;
     SDL_Window* window_ = nullptr;

@@ -33,6 +33,10 @@ constexpr std::size_t kGreetingNameBytes = 63;
 constexpr std::int16_t kFirstGreetingCounter = 3;
 
 constexpr std::uint64_t kAlertSteps = 400;
+constexpr std::uint8_t kWarningRed = 250;
+constexpr std::uint8_t kWarningGreen = 0;
+constexpr std::uint8_t kWarningBlue = 12;
+constexpr std::uint64_t kWarningSteps = 240;
 constexpr std::int16_t kMissionFailedAlert = 152;
 constexpr std::int16_t kMissionFailedSound = 1;
 constexpr std::int16_t kAlertSound = 4;
@@ -131,6 +135,15 @@ void Hud_SetStatusMessageColored(GameState& game, std::string text, std::uint8_t
 
 std::string Str_GameMessageText(std::uint16_t entry) {
     return GameMessageOr(entry, {});
+}
+
+std::string Str_GameMessageTextOr(std::uint16_t entry, std::string_view fallback) {
+    return GameMessageOr(entry, fallback);
+}
+
+void Hud_ShowWarningText(GameState& game, std::uint16_t entry) {
+    Hud_SetStatusMessageColored(game, Str_GameMessageText(entry), kWarningRed, kWarningGreen, kWarningBlue,
+                                kWarningSteps);
 }
 
 void Hud_PostAlertMessage(GameState& game, std::string text, std::int16_t kind) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -14,6 +15,8 @@ inline constexpr std::int16_t kGameMessageListId = 2002;
 
 // Entry `entry` of the game's message list; empty when the list or the entry is missing.
 std::string Str_GameMessageText(std::uint16_t entry);
+// The same entry, or `fallback` when the list or the entry is missing (an empty entry is kept).
+std::string Str_GameMessageTextOr(std::uint16_t entry, std::string_view fallback);
 
 // One flight step of the gameplay clock: durations are counted in steps.
 inline constexpr std::uint64_t kStatusStepMs = 21;
@@ -27,6 +30,10 @@ void Hud_SetStatusMessageColored(GameState& game, std::string text, std::uint8_t
 // An alert: queues interface sound 1 (kind 152, a mission failed) or 4 (any other kind) at priority
 // 1 and shows `text` for 400 steps.
 void Hud_PostAlertMessage(GameState& game, std::string text, std::int16_t kind);
+
+// A warning: entry `entry` of the game's message list (empty when missing) in red (250, 0, 12) for
+// 240 steps.
+void Hud_ShowWarningText(GameState& game, std::uint16_t entry);
 
 // Removes the message at once: inactive, empty, the default colour, expiry 0.
 void Hud_ClearStatusMessage(GameState& game);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenario/galaxy_records.hpp"
+#include "scenario/government.hpp"
 #include "scenario/minor_records.hpp"
 #include "scenario/outfit.hpp"
 
@@ -37,6 +38,22 @@ inline std::int16_t System_Murk(const StarSystem& system) {
 // A system's interference with the player's sensors.
 inline std::int16_t System_Interference(const StarSystem& system) {
     return system.value_146;
+}
+
+// A personality's flag word (përs offset 50): 0x0002 its ship may eject a pod late in its death,
+// 0x0200 it offers its linked mission on boarding rather than to a hail.
+inline std::uint16_t Personality_Flags(const Personality& personality) {
+    return static_cast<std::uint16_t>(personality.value_50);
+}
+
+// The mission (table index) the personality offers; -1 none.
+inline std::int16_t Personality_LinkedMission(const Personality& personality) {
+    return personality.index_48;
+}
+
+// The factor applied to the ship's shield and armour; below 0 the ship is kept at full strength.
+inline float Personality_ShieldMultiplier(const Personality& personality) {
+    return personality.factor_40;
 }
 
 }  // namespace game

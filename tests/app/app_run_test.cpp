@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "demo_data/demo_data.hpp"
 #include "support/child_process.hpp"
 #include "support/platform/headless_platform.hpp"

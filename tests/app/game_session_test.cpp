@@ -441,18 +441,30 @@ TEST_F(GameSessionTest, RealFlightEntryLogsItsWayInAndOut) {
     game::App_PrepareSession(Runtime());
     Runtime().game.game_active = true;
     Runtime().game.player->in_use = true;
+    // Flight's own lines of the way in and out, and the intro's; flight is left at its first step.
+    const auto flight_lines = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : log.Lines()) {
+            if (line.find("spaceflight mode") != std::string::npos || line.find("intro") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
     log.Clear();
     // A game whose template set no intro: the intro has no picture and no text, and plays once.
+    Runtime().game.leave_flight_requested = true;
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
-    EXPECT_EQ(log.Lines(),
+    EXPECT_EQ(flight_lines(),
               (std::vector<std::string>{"[INFO] entering spaceflight mode",
                                         "[INFO] intro cinematic finished (input may have advanced individual frames)",
                                         "[INFO] leaving spaceflight mode to the main menu"}));
     EXPECT_TRUE(Runtime().game.intro_shown);
     log.Clear();
+    Runtime().game.leave_flight_requested = true;
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[INFO] entering spaceflight mode",
-                                                     "[INFO] leaving spaceflight mode to the main menu"}));
+    EXPECT_EQ(flight_lines(), (std::vector<std::string>{"[INFO] entering spaceflight mode",
+                                                        "[INFO] leaving spaceflight mode to the main menu"}));
 }
 
 TEST_F(GameSessionTest, FailedLoadEndsTheGameSoEnterShipRefuses) {

@@ -11,7 +11,7 @@
 #include "core/pict_decoder.hpp"
 #include "core/resource_loaders.hpp"
 #include "core/snd_decoder.hpp"
-#include "flight/flight_loop.hpp"
+#include "flight_view/flight_loop.hpp"
 #include "kit/text_writers.hpp"
 #include "main_menu_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -288,20 +288,32 @@ TEST_F(IntroCinematicTest, EnteringFlightPlaysTheInstalledIntroOncePerGame) {
     SetIntro({kFirstPict, -1, -1, -1}, {0, 0, 0, 0});
     game::Spaceflight_SetIntro(game::TeskIntroCinematic_Run);
     OnEveryPresent([](int) {});
-    game::Spaceflight_Run(*platform, *audio, game, prefs);
+    // Each flight leaves at its first step, after the set-up's frame and the first frame: two presents.
+    constexpr int kFlightPresents = 2;
+    const auto fly = [this] {
+        game.leave_flight_requested = true;
+        game::Spaceflight_Run(*platform, *audio, game, prefs);
+    };
+    fly();
     EXPECT_TRUE(game.intro_shown);
-    EXPECT_EQ(presents, 1);
-    game::Spaceflight_Run(*platform, *audio, game, prefs);
-    EXPECT_EQ(presents, 1) << "once per game";
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[INFO] entering spaceflight mode", kFinishedLine,
-                                                     "[INFO] leaving spaceflight mode to the main menu",
-                                                     "[INFO] entering spaceflight mode",
-                                                     "[INFO] leaving spaceflight mode to the main menu"}));
+    EXPECT_EQ(presents, 1 + kFlightPresents);
+    fly();
+    EXPECT_EQ(presents, 1 + 2 * kFlightPresents) << "once per game";
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines()) {
+        if (line.find("spaceflight mode") != std::string::npos || line == kFinishedLine) {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "[INFO] entering spaceflight mode", kFinishedLine, "[INFO] leaving spaceflight mode to the main menu",
+                  "[INFO] entering spaceflight mode", "[INFO] leaving spaceflight mode to the main menu"}));
 
     // A skipped intro counts as shown too.
     game.intro_shown = false;
     platform->seams.key_down = [](SDL_Scancode scancode) { return scancode == SDL_SCANCODE_ESCAPE; };
-    game::Spaceflight_Run(*platform, *audio, game, prefs);
+    fly();
     EXPECT_TRUE(game.intro_shown);
     game::Spaceflight_SetIntro({});
 }

@@ -6,7 +6,7 @@
 #include "app/game_session.hpp"
 #include "app/main_menu_art.hpp"
 #include "app/main_menu_layout.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "core/resource_db.hpp"
 #include "core/pict_decoder.hpp"
 #include "core/resource_loaders.hpp"

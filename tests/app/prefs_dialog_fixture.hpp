@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/extra_prefs.hpp"
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/sdl_music.hpp"
 #include "support/log_capture.hpp"

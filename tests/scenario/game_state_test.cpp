@@ -130,6 +130,7 @@ TEST(GameStateTest, FreshStateHasTheConstructionDefaults) {
         {KT_MEMBER(jump_speed_multiplier), "1"},
         {KT_MEMBER(escort_menu_fade), "0"},
         {KT_MEMBER(escort_menu_group), "-1"},
+        {KT_MEMBER(escort_menu_close), "0"},
         {KT_MEMBER(escort_key_latches), "10 x 0"},
         {KT_MEMBER(player_info_latch), "0"},
         {KT_MEMBER(minimap_last_use_tick), "0"},

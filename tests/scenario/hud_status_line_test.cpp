@@ -151,6 +151,25 @@ TEST(LaunchMessageTest, TheDateTakesThePrefixAndSuffix) {
     EXPECT_EQ(game->status_message_text, "Good luck from  on the January 1st, 1900 (local).");
 }
 
+TEST(WarningTextTest, TheMessageListEntryInRedForTwoHundredFortySteps) {
+    testkit::StringArchive archive;
+    archive.List(2002, {{12, "Danger."}, {14, ""}});
+    archive.Open();
+    const auto game = std::make_unique<GameState>();
+    game->sim_time_ms = 100;
+    game::Hud_ShowWarningText(*game, 12);
+    EXPECT_EQ(game->status_message_text, "Danger.");
+    EXPECT_EQ(game->status_message_color, (TeskRgbColor{250, 0, 12}));
+    EXPECT_EQ(game->status_message_expiry_ms, 100u + 240 * 21);
+    game::Hud_ShowWarningText(*game, 13);
+    EXPECT_TRUE(game->status_message_active);
+    EXPECT_EQ(game->status_message_text, "") << "a missing entry shows an empty line";
+
+    EXPECT_EQ(game::Str_GameMessageTextOr(12, "fallback"), "Danger.");
+    EXPECT_EQ(game::Str_GameMessageTextOr(14, "fallback"), "") << "an empty entry is kept";
+    EXPECT_EQ(game::Str_GameMessageTextOr(15, "fallback"), "fallback");
+}
+
 TEST(MessageByIdTest, StringOverridesTheListEntry) {
     testkit::StringArchive archive;
     archive.List(1000, {{1, "m1"}, {5, "m5"}, {6, "m6"}, {7, "m7"}})

@@ -23,6 +23,11 @@ StringArchive& StringArchive::String(std::int16_t id, std::string_view text) {
     return *this;
 }
 
+StringArchive& StringArchive::Resource(game::ResType type, std::int16_t id, std::span<const std::uint8_t> bytes) {
+    writer_.Add(type, id, bytes);
+    return *this;
+}
+
 void StringArchive::Open() {
     writer_.MapFirst();
     sandbox_.WriteCore(writer_.Build());

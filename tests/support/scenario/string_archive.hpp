@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ public:
     StringArchive& List(std::int16_t id, const std::map<std::uint16_t, std::string>& entries);
     // A 'STR ' with this text.
     StringArchive& String(std::int16_t id, std::string_view text);
+    // Any other resource, as given (a sound, say).
+    StringArchive& Resource(game::ResType type, std::int16_t id, std::span<const std::uint8_t> bytes);
 
     // Writes the archive as the install root's core data and opens the database on it.
     void Open();

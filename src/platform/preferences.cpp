@@ -1,5 +1,5 @@
 // The binary preferences file.
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 
 #include <fstream>
 #include <system_error>

@@ -1,6 +1,6 @@
 // The classic preferences file: its exact layout, what a load honours and refuses, writes that
 // never leave a half file, and the key map with its key names.
-#include "app/preferences.hpp"
+#include "platform/preferences.hpp"
 
 #include <gtest/gtest.h>
 
