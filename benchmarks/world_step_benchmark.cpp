@@ -1,7 +1,9 @@
-// One world update step at a full system: 63 armed non-player ships (four mounted banks each, every
-// one with a target) in the player's system and 0, 200, 1000 or 5000 shots in flight, at the normal
-// step scale 0.63 and the game's seed; against a plain pass that reads every ship and shot once.
-// Budget on one core: 2 ms per step at 1000 shots, 8 ms at 5000, and no allocation after warm-up.
+// One world update step at a full system: 63 armed, moving non-player ships (four mounted banks
+// each, every one with a target, turning and thrusting, some banking, one in four ionised) in the
+// player's system and 0, 200, 1000 or 5000 shots in flight, at the normal step scale 0.63 and the
+// game's seed; against a plain pass that reads every ship and shot once. Budget on one core: 2 ms per
+// step at 1000 shots, 8 ms at 5000, and no allocation after warm-up. The movement of the 63 ships on
+// its own: under 0.1 ms per step.
 // Later flight stages fill in the step's stages; re-run this then.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <new>
 
 #include "flight/flight_sounds.hpp"
+#include "flight/ship_dynamics.hpp"
 #include "flight/world_step.hpp"
 #include "platform/preferences.hpp"
 #include "scenario/game_state.hpp"
@@ -55,7 +58,14 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
         ship_class.max_shield = 300;
         ship_class.death_delay = 60;
         ship_class.value_76 = 2;
+        ship_class.acceleration = 300.0f;
+        ship_class.speed = 250.0f;
+        ship_class.turn_rate = 30.0f;
+        ship_class.ion_capacity = 200;
+        ship_class.max_fuel = 400;
     }
+    game->scenario.ship_classes[1].sprite_flags = 0x03;  // banking frames with the glow boost
+    game->scenario.ship_classes[2].flags2 = 0x0040;      // inertialess
     game->player->in_use = true;
     game->player->armor = 400.0f;
     game->player->current_system_id = kSystem;
@@ -72,6 +82,14 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
         ship.pos_x = static_cast<float>(i) * 150.0f - 4000.0f;
         ship.pos_y = static_cast<float>(i % 8) * 300.0f - 1000.0f;
         ship.ai_state_code = 4;
+        ship.vel_x = static_cast<float>(i % 5) - 2.0f;
+        ship.vel_y = static_cast<float>(i % 3) - 1.0f;
+        ship.heading = static_cast<float>(i) * 0.1f;
+        ship.ai_desired_heading = static_cast<std::int16_t>((i * 37) % 360);
+        ship.ai_forward_thrust_cmd = 0.1f;
+        ship.ai_desired_speed = 3.0f;
+        ship.ionization_points = i % 4 == 0 ? 50.0f : 0.0f;
+        ship.fuel_points = 200.0f;
         ship.primary_target_ship_slot = static_cast<std::int16_t>(i % 63 + 1);
         for (std::size_t b = 0; b < kBanksPerShip; ++b) {
             game::WeaponBank& bank = ship.weapon_banks[(i + b) % 8];
@@ -120,6 +138,28 @@ void BM_WorldStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldStep)->Arg(0)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The movement of the 63 ships alone, each turning toward a heading it keeps being given.
+void BM_ShipMovement(benchmark::State& state) {
+    const auto game = MakeFullSystem(0);
+    game->step_scale = 0.63f;
+    std::int16_t turn = 0;
+    const std::size_t before = allocations.load();
+    for (auto _ : state) {
+        turn = static_cast<std::int16_t>((turn + 7) % 360);
+        for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+            game::Ship& ship = game->ships[i];
+            ship.ai_desired_heading = static_cast<std::int16_t>((turn + i * 37) % 360);
+            const auto& ship_class = game->scenario.ship_classes[static_cast<std::size_t>(ship.ship_class_id)];
+            game::Ship_UpdateMovement(*game, ship, ship_class, 0.63f);
+        }
+        benchmark::ClobberMemory();
+    }
+    if (allocations.load() != before) {
+        state.SkipWithError("the movement allocated");
+    }
+}
+BENCHMARK(BM_ShipMovement)->Unit(benchmark::kMicrosecond);
 
 // The floor: every ship and shot read once.
 void BM_PlainWorldPass(benchmark::State& state) {

@@ -40,6 +40,16 @@ inline std::int16_t System_Interference(const StarSystem& system) {
     return system.value_146;
 }
 
+// The government's factor on the acceleration and top speed of its ships.
+inline float Government_SpeedFactor(const Government& government) {
+    return government.factor_48;
+}
+
+// A stellar's gravity: its pull on the player's ship, 0 none.
+inline std::int16_t Stellar_GravityStrength(const Stellar& stellar) {
+    return stellar.value_36;
+}
+
 // A personality's flag word (përs offset 50): 0x0002 its ship may eject a pod late in its death,
 // 0x0200 it offers its linked mission on boarding rather than to a hail.
 inline std::uint16_t Personality_Flags(const Personality& personality) {

@@ -305,21 +305,28 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     carrier.weapon_banks[kBayWeapon - 128].mounted = 1;
     carrier.weapon_banks[kBayWeapon - 128].ammo = 3;
     carrier.weapon_banks[0].mounted = 2;
+    game_->step_scale = 0.63f;  // as the world step sets it
     std::mt19937 reference = game_->random;
+    // Every step the wreck, disabled as it is, first draws its chance of an automatic repair
+    // (1 in 793 at this scale) in its movement; the bay's draw comes after it.
+    const auto repair_roll = [&reference] { game::Random_UniformBelow(reference, 793); };
 
     for (int tick = 0; tick < 9; ++tick) {
         game::Npc_UpdateShipsStep(*game_, 0.63f);
+        repair_roll();
     }
-    EXPECT_EQ(game_->random, reference) << "no draw while the countdown is above half the delay";
+    EXPECT_EQ(game_->random, reference) << "no bay draw while the countdown is above half the delay";
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].ammo, 3);
 
     game::Npc_UpdateShipsStep(*game_, 0.63f);  // the countdown reaches 30
+    repair_roll();
     game::Random_UniformBelow(reference, 3);
     EXPECT_EQ(game_->random, reference) << "one draw of 1 in 3";
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128], game::WeaponBank{});
     EXPECT_EQ(carrier.weapon_banks[0].mounted, 0) << "every bank is emptied";
 
     game::Npc_UpdateShipsStep(*game_, 0.63f);
+    repair_roll();
     EXPECT_EQ(game_->random, reference) << "no second chance";
 }
 

@@ -603,6 +603,58 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     EXPECT_TRUE(sets_bit);
 }
 
+// What flight shows of the ship dynamics: hulls that fly differently, one inertialess class, one
+// with banking frames (three sets on its sheet), the afterburner and the repair drones for sale at
+// the start, one stellar with gravity, and the texts of the repair, the timed outfits and the
+// rejoining escorts.
+TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepOutfits) {
+    ASSERT_TRUE(loaded);
+    std::set<float> accelerations, speeds, turns;
+    int inertialess = 0;
+    int banking = 0;
+    for (const auto& s : contents.ship_classes) {
+        if (s.id == contents.escape_pod_class) continue;
+        const game::ShipClass* ship = game::Scenario_FindShipClass(*tables, s.id);
+        accelerations.insert(ship->acceleration);
+        speeds.insert(ship->speed);
+        turns.insert(ship->turn_rate);
+        inertialess += (ship->flags2 & 0x0040) != 0 ? 1 : 0;
+        if ((ship->sprite_flags & 0x01) != 0) {
+            ++banking;
+            const auto sheet = game::Resource_GetBytes(game::kRledResourceType, ship->sprite_id);
+            ASSERT_TRUE(sheet.has_value());
+            const auto rled = game::Rled_Decode(*sheet);
+            ASSERT_TRUE(rled.has_value());
+            EXPECT_EQ(rled->frames.size(), 3u * 36u) << s.name;
+        }
+    }
+    const std::size_t hulls = contents.ship_classes.size() - 1;
+    EXPECT_EQ(accelerations.size(), hulls);
+    EXPECT_EQ(speeds.size(), hulls);
+    EXPECT_EQ(turns.size(), hulls);
+    EXPECT_EQ(inertialess, 1);
+    EXPECT_EQ(banking, 1);
+
+    const game::Stellar* port = game::Scenario_FindStellar(*tables, contents.start_stellar);
+    for (const std::int16_t kind : {15, 49}) {
+        int sold = 0;
+        for (const auto& o : contents.outfits) {
+            const game::Outfit* outfit = game::Scenario_FindOutfit(*tables, o.id);
+            if (outfit->effect_kind_1 == kind && outfit->tech_level <= port->tech_level) ++sold;
+        }
+        EXPECT_EQ(sold, 1) << "kind " << kind;
+    }
+    int gravity = 0;
+    for (const auto& s : contents.stellars) {
+        gravity += game::Scenario_FindStellar(*tables, s.id)->value_36 != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(gravity, 1);
+    for (const std::uint16_t entry : {37, 38, 39, 40, 41, 127, 128}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
+    }
+}
+
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
 TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);

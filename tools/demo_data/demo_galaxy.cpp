@@ -443,6 +443,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         std::vector<int> destinations;
         bool defended = false;
         bool destructible = false;
+        std::int16_t gravity = 0;  // pull on the player's ship, 0 none
     };
     std::vector<StellarDraft> stellars;
     auto add_stellar = [&](int system) {
@@ -512,6 +513,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.flags2 = 0x2000;
             s.graphic = kWormhole;
             s.destinations = {start_port};
+            // The one stellar with gravity: strong near its centre, faint across the system.
+            s.gravity = 400;
         } else if (static_cast<int>(i) == destructible) {
             s.kind = DemoStellarKind::Station;
             s.flags = 0x01 | 0x10 | TradeBits(random);
@@ -656,6 +659,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .AnimationDelay(0)
             .DefenceWeapon(-1)
             .DestructionExplosion(-1)
+            .Gravity(draft.gravity)
             .Text54("");
         for (std::size_t k = 0; k < draft.destinations.size(); ++k) {
             record.IdList(k, static_cast<std::int16_t>(kFirstId + draft.destinations[k]));

@@ -1,6 +1,7 @@
 // Ships, weapons and outfits of the demo data: seven hull classes from shuttle to cruiser and the
-// escape pod, each with its record, its sprite record and a 36-frame sheet drawn from a polygon;
-// five weapons with their shot sprites and impact effects; sixteen outfits.
+// escape pod, each with its record, its sprite record and a 36-frame sheet drawn from a polygon (the
+// fighter with two more sets, banked left and right); five weapons with their shot sprites and impact
+// effects; seventeen outfits.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,8 @@ struct HullClass {
     std::uint16_t government_code;  // shïp 72
     std::int16_t ai;                // default AI behaviour 1..4
     bool glow_and_lights;
+    std::uint16_t flags2 = 0;        // shïp second flags word: 0x0040 inertialess
+    std::int16_t sprite_flags = 0;  // shän animation flags: 0x01 banking frames (sets 1 left, 2 right)
 };
 
 // Hulls point their nose up (v = 100) and are symmetric about the spine.
@@ -84,7 +87,8 @@ const std::vector<HullClass>& Hulls() {
          64000,
          0,
          1,
-         true},
+         true,
+         0x0040},
         {"Barrow Freighter",
          "Barrow-class Freighter",
          64,
@@ -124,7 +128,9 @@ const std::vector<HullClass>& Hulls() {
          90000,
          128,
          3,
-         false},
+         false,
+         0,
+         0x01},
         {"Harrier Gunboat",
          "Harrier-class Gunboat",
          56,
@@ -175,7 +181,7 @@ const std::vector<HullClass>& Hulls() {
          700,
          260,
          220,
-         20,
+         18,
          600,
          60,
          80,
@@ -281,10 +287,19 @@ std::vector<FixedPoint> HullOnCanvas(const HullClass& hull, int degrees, int siz
     return points;
 }
 
+// The hull rolled into a bank: the wings foreshortened, so narrower from above.
+HullClass BankedHull(const HullClass& hull) {
+    HullClass banked = hull;
+    for (HullPoint& p : banked.hull) p.u = p.u * 4 / 5;
+    return banked;
+}
+
 // One frame: the hull filled, lighter along the spine and darker towards the edges, with the
 // engine nozzles at the tail marked in orange. Layer 1 draws only the engine flames (the engine
-// glow), layer 2 only the wing-tip lights.
-Canvas HullFrame(const HullClass& hull, int frame, int layer) {
+// glow), layer 2 only the wing-tip lights. A banked frame (`bank` -1 left, 1 right) draws the
+// narrower rolled hull lit on the wing that rises.
+Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0) {
+    const HullClass& hull = bank == 0 ? flat_hull : BankedHull(flat_hull);
     const int size = hull.size;
     const int degrees = frame * kDegreesPerFrame;
     Canvas canvas(size, size);
@@ -322,7 +337,9 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
                 const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);  // unit across
                 const std::int64_t across = (px * axis.x + py * axis.y) / kFixedOne;
                 const std::int64_t span = std::max<std::int64_t>(kFixedOne, half * width / 100);
-                const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(across) / span));
+                // Banked, the highlight moves a third of the span toward the rising wing.
+                const std::int64_t lit = across + bank * span / 3;
+                const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(lit) / span));
                 Rgba colour = Rgba_Scale(hull.colour, level);
                 for (const FixedPoint& n : nozzles) {
                     if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
@@ -348,9 +365,13 @@ Canvas HullFrame(const HullClass& hull, int frame, int layer) {
     return canvas;
 }
 
-Bytes HullSheet(const HullClass& hull, int layer) {
+// The sheet of one layer: 36 frames, or with banking frames three sets of them (level, banked left,
+// banked right).
+Bytes HullSheet(const HullClass& hull, int layer, bool banking = false) {
     std::vector<Canvas> frames;
-    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer));
+    for (const int bank : banking ? std::vector<int>{0, -1, 1} : std::vector<int>{0}) {
+        for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer, bank));
+    }
     return Art_Rled(frames);
 }
 
@@ -499,6 +520,7 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Crew(hull.crew)
         .Strength(hull.strength)
         .GovernmentCode(hull.government_code)
+        .Flags2(hull.flags2)
         .DeathDelay(static_cast<std::int16_t>(pod ? 0 : 20 + hull.size / 2))
         .Explosions(0, static_cast<std::int16_t>(hull.size >= 64 ? 2 : 1))
         .EscapePods(static_cast<std::int16_t>(pod ? 0 : 1))
@@ -514,8 +536,10 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
     kit::ShanWriter shan(kit::kShanRecordLength);
-    shan.Sprite(SheetId(slot, 0), 1)
+    const bool banking = (hull.sprite_flags & 0x01) != 0;
+    shan.Sprite(SheetId(slot, 0), static_cast<std::int16_t>(banking ? 3 : 1))
         .Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
+        .SpriteFlags(hull.sprite_flags)
         .FramesPerSet(kFrames);
     if (hull.glow_and_lights) {
         shan.Value22(SheetId(slot, 1)).Value30(SheetId(slot, 2)).Blink(0, 0, 0, 0, 0);
@@ -530,7 +554,7 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
             .Mount(3, point, 0, nose, 0);
     }
     archive.Add(kit::ShanWriter::Type(), id, shan.Build());
-    archive.Add(game::kRledResourceType, SheetId(slot, 0), HullSheet(hull, 0), hull.name);
+    archive.Add(game::kRledResourceType, SheetId(slot, 0), HullSheet(hull, 0, banking), hull.name);
     if (hull.glow_and_lights) {
         archive.Add(game::kRledResourceType, SheetId(slot, 1), HullSheet(hull, 1), std::string(hull.name) + " glow");
         archive.Add(game::kRledResourceType, SheetId(slot, 2), HullSheet(hull, 2), std::string(hull.name) + " lights");
@@ -556,8 +580,8 @@ struct OutfitDef {
     std::int32_t price;
 };
 
-const std::array<OutfitDef, 16>& Outfits() {
-    static const std::array<OutfitDef, 16> outfits = {{
+const std::array<OutfitDef, 17>& Outfits() {
+    static const std::array<OutfitDef, 17> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000},
         {"Arc Turret", 1, 129, 10, 4, 30000},
         {"Lance Beam", 1, 130, 8, 4, 45000},
@@ -574,6 +598,7 @@ const std::array<OutfitDef, 16>& Outfits() {
         {"Star Chart", 16, 3, 0, 1, 6000},
         {"Shade Veil", 17, 0x0021, 10, 1, 250000},
         {"Ore Scoop", 31, 1, 3, 1, 7000},
+        {"Repair Drones", 49, 1, 4, 1, 60000},
     }};
     return outfits;
 }
@@ -649,7 +674,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         kit::OutfitWriter record(kit::kOutfitRecordLength);
         record.DisplayOrder(static_cast<std::int16_t>(slot + 1))
             .Mass(def.mass)
-            .TechLevel(static_cast<std::int16_t>(1 + slot % 3))
+            // The repair drones sell wherever an outfitter is, as the afterburner does.
+            .TechLevel(static_cast<std::int16_t>(def.kind == 49 ? 1 : 1 + slot % 3))
             .Effect(0, def.kind, def.value)
             .MaxCount(def.max_count)
             .Price(def.price)
