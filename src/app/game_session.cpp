@@ -21,7 +21,7 @@
 #include "flight_view/flight_loop.hpp"
 #include "flight/system_knowledge.hpp"
 #include "missions/mission_progress.hpp"
-#include "pilot/new_pilot.hpp"
+#include "pilot/windows/new_pilot_flow.hpp"
 #include "pilot/pilot_files.hpp"
 #include "pilot/pilot_reset.hpp"
 #include "platform/placement.hpp"
