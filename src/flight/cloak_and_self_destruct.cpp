@@ -65,7 +65,8 @@ void Detonate(GameState& game) {
         Ship& ship = game.ships[slot];
         const bool targets_player = ship.primary_target_ship_slot == 0 || ship.ai_secondary_target_slot == 0;
         if (ship.in_use && ship.ai_control_mode == kAiModeDocked && targets_player &&
-            std::abs(ship.pos_x - player.pos_x) <= kDockedReach && std::abs(ship.pos_y - player.pos_y) <= kDockedReach) {
+            std::abs(ship.pos_x - player.pos_x) <= kDockedReach &&
+            std::abs(ship.pos_y - player.pos_y) <= kDockedReach) {
             ship.armor = -1.0f;
         }
     }
@@ -76,7 +77,8 @@ void Detonate(GameState& game) {
 
 void Player_UpdateCloak(GameState& game, bool held, float s) {
     Ship& player = *game.player;
-    if (!held || player.death_countdown > 0.0f || player.hyperspace_jump_timer > 0.0f || Ship_IsDisabled(game, player)) {
+    if (!held || player.death_countdown > 0.0f || player.hyperspace_jump_timer > 0.0f ||
+        Ship_IsDisabled(game, player)) {
         game.cloak_key_latch = false;
     } else if (!game.cloak_key_latch) {
         game.cloak_key_latch = true;
@@ -129,9 +131,8 @@ void Player_UpdateSelfDestruct(GameState& game, bool held, float s) {
     if (whole <= kLastCountdownTicks && whole % kTicksPerSecond == 0) {
         QueueUiSound(game, kSoundCountdown, kSelfDestructSoundPriority);
         const std::string text = Str_GameMessageTextOr(kSelfDestructEntry, "Self destruct") + " " +
-                                 Str_GameMessageTextOr(kInEntry, "in") + " " +
-                                 std::to_string(whole / kTicksPerSecond) + " " +
-                                 Str_GameMessageTextOr(kSecondsEntry, "seconds") + ".";
+                                 Str_GameMessageTextOr(kInEntry, "in") + " " + std::to_string(whole / kTicksPerSecond) +
+                                 " " + Str_GameMessageTextOr(kSecondsEntry, "seconds") + ".";
         Hud_SetStatusMessage(game, text, kCountdownMessageSteps);
     }
     if (timer <= kDetonateAt) {

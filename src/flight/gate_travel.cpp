@@ -137,7 +137,8 @@ bool Travel_ArriveViaGate(GameState& game, std::int16_t destination, bool /*worm
     const float map_y = target->y;
     const float stellar_x = stellar->x;
     const float stellar_y = stellar->y;
-    const bool fixed_heading = stellar->gate_flag && stellar->gate_value >= 0 && stellar->gate_value < kFullCircleDegrees;
+    const bool fixed_heading =
+        stellar->gate_flag && stellar->gate_value >= 0 && stellar->gate_value < kFullCircleDegrees;
     const int fixed_degrees = stellar->gate_value;
 
     Ship& player = *game.player;

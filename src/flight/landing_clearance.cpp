@@ -50,20 +50,21 @@ void ScreenFade_Step(GameState& /*game*/, float /*ms*/) {}
 
 bool Stellar_IsLandingAllowed(GameState& game, std::int16_t stellar) {
     const Stellar* record = Scenario_FindStellar(game.scenario, stellar);
-    if (record == nullptr || !record->loaded || Stellar_GetSystemIndex(game, stellar) != game.player->current_system_id) {
+    if (record == nullptr || !record->loaded ||
+        Stellar_GetSystemIndex(game, stellar) != game.player->current_system_id) {
         return false;
     }
     const std::int16_t government = record->government;
     const bool has_government = government != -1;
     const std::int16_t minimum = record->value_22;
-    const bool status_allows = !has_government || (minimum != kNeverAllowed &&
-                                                   (minimum <= PlayerLegalStatusHere(game) || minimum == kAlwaysAllowed));
+    const bool status_allows =
+        !has_government ||
+        (minimum != kNeverAllowed && (minimum <= PlayerLegalStatusHere(game) || minimum == kAlwaysAllowed));
     bool allowed = status_allows || record->dominated || game.landing_clearance > kClearanceGrantedAbove;
     if (has_government) {
         const Government* gov = Scenario_FindGovernmentByIndex(game.scenario, government);
-        if (gov == nullptr ||
-            !Player_MeetsRequiredBits(game, static_cast<std::uint32_t>(gov->value_84),
-                                      static_cast<std::uint32_t>(gov->value_88))) {
+        if (gov == nullptr || !Player_MeetsRequiredBits(game, static_cast<std::uint32_t>(gov->value_84),
+                                                        static_cast<std::uint32_t>(gov->value_88))) {
             allowed = false;
         } else if (allowed) {
             return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/log.hpp"
@@ -69,14 +70,15 @@ bool ListsAnyDestination(const Stellar& gate) {
     return false;
 }
 
-// The hypergate: pick a system on the starmap and pass to its gate.
-int UseHypergate(GameState& game, const LandKeyHost& host, std::int16_t gate, std::int16_t& destination) {
+// The hypergate: a system picked on the starmap gives the gate to pass to (`destination`). The
+// key's answer when its work ends here; nothing when the transit follows.
+std::optional<int> ChooseHypergateDestination(GameState& game, const LandKeyHost& host, std::int16_t gate,
+                                              std::int16_t& destination) {
     game.player->nav_mode = kNone;
     Travel_SetLinkSlot(game, kNone);
     game.starmap_destination_system_id = kNone;
     game.destination_system_id = kNone;
-    const Stellar* record = Scenario_FindStellar(game.scenario, gate);
-    if (!ListsAnyDestination(*record)) {
+    if (!ListsAnyDestination(*Scenario_FindStellar(game.scenario, gate))) {
         game.selected_stellar_id = kNone;
         game.landing_clearance = 0;
         return kNothingMore;
@@ -93,7 +95,7 @@ int UseHypergate(GameState& game, const LandKeyHost& host, std::int16_t gate, st
         game.landing_clearance = 0;
         return kWindowOrTransit;
     }
-    return -1;
+    return std::nullopt;
 }
 
 // A hypergate or wormhole of the player's system, once selected and requested.
@@ -101,9 +103,8 @@ int UseGate(GameState& game, const LandKeyHost& host, std::int16_t id, std::int3
     const Stellar* record = Scenario_FindStellar(game.scenario, id);
     const bool hypergate = (record->flags2 & kStellarFlag2Hypergate) != 0;
     if (!Stellar_IsLandingAllowed(game, id)) {
-        const std::string text = hypergate
-                                     ? Str_GameMessageTextOr(81, "You are not authorized to use this hypergate.")
-                                     : Str_GameMessageTextOr(83, "You are not authorized to use this stellar.");
+        const std::string text = hypergate ? Str_GameMessageTextOr(81, "You are not authorized to use this hypergate.")
+                                           : Str_GameMessageTextOr(83, "You are not authorized to use this stellar.");
         Hud_SetStatusMessageColored(game, text, kRefusalRed, kRefusalGreen, kRefusalBlue, kRefusalSteps);
         QueueUiSound(game, kSoundAction);
         game.selected_stellar_id = kNone;
@@ -114,7 +115,8 @@ int UseGate(GameState& game, const LandKeyHost& host, std::int16_t id, std::int3
     Ship& player = *game.player;
     const float radius = Stellar_GetLandingRadius(static_cast<short>(span));
     if (std::abs(player.pos_x - static_cast<float>(record->x)) >= radius ||
-        std::abs(player.pos_y - static_cast<float>(record->y)) >= radius || game.landing_clearance < kClearanceGranted) {
+        std::abs(player.pos_y - static_cast<float>(record->y)) >= radius ||
+        game.landing_clearance < kClearanceGranted) {
         Hud_ShowLandingDenial(game, LandingDenial::TooFar, false);
         return kNothingMore;
     }
@@ -127,17 +129,15 @@ int UseGate(GameState& game, const LandKeyHost& host, std::int16_t id, std::int3
 
     std::int16_t destination = kNone;
     if (hypergate) {
-        const int result = UseHypergate(game, host, id, destination);
-        if (result >= 0) {
-            return result;
+        if (const std::optional<int> result = ChooseHypergateDestination(game, host, id, destination)) {
+            return *result;
         }
     } else {
         destination = Wormhole_PickDestination(game, id);
         if (destination == kNone) {
-            Hud_SetStatusMessage(game,
-                                 Str_GameMessageTextOr(84, "Unable") + " " +
-                                     Str_GameMessageTextOr(86, "to use this wormhole."),
-                                 kGateMessageSteps);
+            Hud_SetStatusMessage(
+                game, Str_GameMessageTextOr(84, "Unable") + " " + Str_GameMessageTextOr(86, "to use this wormhole."),
+                kGateMessageSteps);
             QueueUiSound(game, kSoundRefused);
             return kNothingMore;
         }
@@ -251,8 +251,8 @@ int Player_UseStellarOrGate(GameState& game, const LandKeyHost& host) {
 
 std::int32_t Stellar_GetSpriteSpan(SdlPlatform& platform, SpaceflightView& view, GameState& game,
                                    std::int16_t stellar) {
-    return Stellar_GetSpriteSpan(game, stellar,
-                                 [&platform, &view](std::int32_t spin_id) { return SheetFrameWidth(platform, view, spin_id); });
+    return Stellar_GetSpriteSpan(
+        game, stellar, [&platform, &view](std::int32_t spin_id) { return SheetFrameWidth(platform, view, spin_id); });
 }
 
 int Player_UseStellarOrGate(SdlPlatform& platform, SdlAudio& audio, SpaceflightView& view, HudRenderer& hud,
@@ -267,7 +267,8 @@ int Player_UseStellarOrGate(SdlPlatform& platform, SdlAudio& audio, SpaceflightV
         return TeskLanded_RunWindow(platform, audio, game, context, prefs, hud);
     };
     host.game_ticks = [&platform] { return platform.GameTicks(); };
-    host.jump_arrival_block = [&platform, &view, &hud, &game](std::uint64_t clock, const RestrictedTravelArrival& arrival) {
+    host.jump_arrival_block = [&platform, &view, &hud, &game](std::uint64_t clock,
+                                                              const RestrictedTravelArrival& arrival) {
         PlayerTick_JumpArrivalBlock(platform, view, hud, game, clock, arrival);
     };
     return Player_UseStellarOrGate(game, host);

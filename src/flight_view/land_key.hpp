@@ -43,7 +43,6 @@ int Player_UseStellarOrGate(SdlPlatform& platform, SdlAudio& audio, SpaceflightV
 // The size the landing radius of stellar `stellar` is computed from: the frame width of its normal
 // sprite, 150 when that cannot be measured, 0 when the stellar or its current sprite is unusable.
 std::int32_t Stellar_GetSpriteSpan(GameState& game, std::int16_t stellar, const SpinFrameWidth& frame_width);
-std::int32_t Stellar_GetSpriteSpan(SdlPlatform& platform, SpaceflightView& view, GameState& game,
-                                   std::int16_t stellar);
+std::int32_t Stellar_GetSpriteSpan(SdlPlatform& platform, SpaceflightView& view, GameState& game, std::int16_t stellar);
 
 }  // namespace game

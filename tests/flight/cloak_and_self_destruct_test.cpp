@@ -211,7 +211,8 @@ TEST_F(SelfDestructTest, HeldToTheEnd) {
             game::Player_UpdateSelfDestruct(*game_, true, c.s);
             ++steps;
             const auto first = game_->ui_sound_requests.begin() + static_cast<std::ptrdiff_t>(before);
-            countdown_sounds += static_cast<int>(std::count(first, game_->ui_sound_requests.end(), UiSoundEvent{2, 15}));
+            countdown_sounds +=
+                static_cast<int>(std::count(first, game_->ui_sound_requests.end(), UiSoundEvent{2, 15}));
             const std::string& text = game_->status_message_text;
             if (text.rfind("Self destruct in ", 0) == 0 && (texts.empty() || texts.back() != text)) {
                 texts.push_back(text);
@@ -272,8 +273,8 @@ TEST_F(SelfDestructTest, DockedBoardersGoUpWithTheShip) {
         bool destroyed;
     };
     const std::vector<Boarder> boarders = {
-        {16.0f, -16.0f, 15, 0, -1, true},   {17.0f, 0.0f, 15, 0, -1, false}, {0.0f, 17.0f, 15, 0, -1, false},
-        {-3.0f, 2.0f, 15, 4, 0, true},      {0.0f, 0.0f, 14, 0, -1, false},  {0.0f, 0.0f, 15, 5, 6, false},
+        {16.0f, -16.0f, 15, 0, -1, true}, {17.0f, 0.0f, 15, 0, -1, false}, {0.0f, 17.0f, 15, 0, -1, false},
+        {-3.0f, 2.0f, 15, 4, 0, true},    {0.0f, 0.0f, 14, 0, -1, false},  {0.0f, 0.0f, 15, 5, 6, false},
     };
     Player().pos_x = 100.0f;
     Player().pos_y = -40.0f;

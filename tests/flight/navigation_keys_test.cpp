@@ -27,10 +27,10 @@ using game::GameState;
 using game::UiSoundEvent;
 
 constexpr std::int16_t kHome = 0;
-constexpr std::int16_t kPlanet = 128;   // (500, 0)
-constexpr std::int16_t kStation = 129;  // (0, 300), a station
-constexpr std::int16_t kGate = 130;     // (900, 0) or moved, a hypergate
-constexpr std::int16_t kRock = 131;     // cannot be landed on
+constexpr std::int16_t kPlanet = 128;     // (500, 0)
+constexpr std::int16_t kStation = 129;    // (0, 300), a station
+constexpr std::int16_t kGate = 130;       // (900, 0) or moved, a hypergate
+constexpr std::int16_t kRock = 131;       // cannot be landed on
 constexpr std::int16_t kElsewhere = 132;  // in the neighbouring system
 
 std::string TestKeyName(const game::TeskPreferences& prefs, std::size_t slot) {
@@ -307,8 +307,12 @@ protected:
     void OpenTexts(bool with_optional = true) {
         std::map<std::uint16_t, std::string> entries = {{22, "Dock at"}, {23, "Land on"}, {26, "Press"}};
         if (with_optional) {
-            entries.insert({{24, "by pressing "}, {25, "."}, {27, " for the map and "}, {28, " to jump."},
-                            {30, "Leaving the system."}, {31, "Far out now."}});
+            entries.insert({{24, "by pressing "},
+                            {25, "."},
+                            {27, " for the map and "},
+                            {28, " to jump."},
+                            {30, "Leaving the system."},
+                            {31, "Far out now."}});
         }
         strings_.List(2002, entries).Open();
     }
