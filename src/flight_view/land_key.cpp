@@ -53,6 +53,11 @@ constexpr std::uint8_t kRefusalBlue = 12;
 // A wormhole's visit state names no stellar: 0xFFFF.
 constexpr std::int16_t kNoVisitStellar = -1;
 
+// The landing code takes the span as a 16-bit size; a sheet of absurd width gives the largest.
+short LandingSpan(std::int32_t span) {
+    return static_cast<short>(std::clamp<std::int32_t>(span, 0, INT16_MAX));
+}
+
 bool IsStation(const Stellar* stellar) {
     return stellar != nullptr && (stellar->flags & kStellarFlagStation) != 0;
 }
@@ -113,7 +118,7 @@ int UseGate(GameState& game, const LandKeyHost& host, std::int16_t id, std::int3
     }
     Stellar_ShowUninhabitedMessage(game);
     Ship& player = *game.player;
-    const float radius = Stellar_GetLandingRadius(static_cast<short>(span));
+    const float radius = Stellar_GetLandingRadius(LandingSpan(span));
     if (std::abs(player.pos_x - static_cast<float>(record->x)) >= radius ||
         std::abs(player.pos_y - static_cast<float>(record->y)) >= radius ||
         game.landing_clearance < kClearanceGranted) {
@@ -156,7 +161,7 @@ int UseGate(GameState& game, const LandKeyHost& host, std::int16_t id, std::int3
 int Land(GameState& game, const LandKeyHost& host, std::int32_t span) {
     LandedContext context;
     context.stellarId = kNone;
-    if (!Player_TryLandAtStellar(game, context, static_cast<short>(span))) {
+    if (!Player_TryLandAtStellar(game, context, LandingSpan(span))) {
         const Stellar* selected = Scenario_FindStellar(game.scenario, game.selected_stellar_id);
         const auto reason = static_cast<LandingDenial>(context.refusal);
         Hud_ShowLandingDenial(game, reason, IsStation(selected));
