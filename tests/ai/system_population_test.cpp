@@ -7,10 +7,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "ai/fleet_spawns.hpp"
 #include "ai/ship_slots.hpp"
+#include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "support/log_capture.hpp"
 #include "support/scenario/string_archive.hpp"
@@ -461,6 +465,64 @@ TEST_F(PopulationTest, AReinforcementWarningWithoutAGovernmentNameShowsNothing) 
     EXPECT_FALSE(game_->status_message_active);
     EXPECT_TRUE(game_->ui_sound_requests.empty());
     EXPECT_EQ(game_->system_reinforcement_counts[kHome], 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopulationTest, ATrafficShipReplaysItsDrawsAndComesInAtTheEdge) {
+    // A seed whose two U7 draws both miss 0, so the ship is a dude ship.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        std::mt19937 probe{seed};
+        if (game::Random_UniformInRange(probe, 0, 6) != 0 && game::Random_UniformInRange(probe, 0, 6) != 0) break;
+    }
+    game_->random.seed(seed);
+    std::mt19937 reference{seed};
+    const auto u = [&](int a, int b) { return game::Random_UniformInRange(reference, a, b); };
+    testkit::LogCapture log;
+
+    const std::int16_t slot = game::Npc_SpawnTrafficShip(*game_, kHome);
+    ASSERT_EQ(slot, 1);
+    // The personality and fleet tries, the system's dude entry and the dude's class, the dude
+    // ship's own position and heading (replaced below), its render cadence and its government
+    // variant (a raw draw); then the arrival direction and the arrival animation.
+    for (const auto& [a, b] : {std::pair{0, 6}, {0, 6}, {0, 99}, {0, 99}, {0, 1499}, {0, 1499}, {0, 359}, {0, 2}}) {
+        u(a, b);
+    }
+    reference();
+    const float angle = static_cast<float>(u(0, 359)) * 0.017453292f;
+    u(0, 9);
+    const float radius = game::Npc_ArrivalRadius();
+    const Ship& ship = game_->ships[1];
+    EXPECT_EQ(ship.pos_x, std::sin(angle) * radius);
+    EXPECT_EQ(ship.pos_y, -std::cos(angle) * radius);
+    EXPECT_EQ(ship.heading, std::atan2(-ship.pos_x, ship.pos_y));
+    EXPECT_EQ(ship.jump_destination_stellar_id, -2);
+    EXPECT_EQ(game_->random(), reference()) << "no other draws";
+    EXPECT_TRUE(log.Contains(fmt::format("[INFO] dude ship placed at ({}, {}) heading {:.2f}", ship.pos_x,
+                                         ship.pos_y, ship.heading)));
+
+    // A hull that cannot carry fuel does not come in, and gives its slot back.
+    game_->scenario.ship_classes[0].max_fuel = 0;
+    for (int n = 0; n < 20; ++n) {
+        const std::int16_t made = game::Npc_SpawnTrafficShip(*game_, kHome);
+        EXPECT_EQ(made, -1);
+    }
+    EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 1);
+}
+
+TEST_F(PopulationTest, AMissionFleetThatCannotSpawnSaysSo) {
+    game_->mission_status[6].active = true;
+    game::MissionSlot& mission = game_->mission_slots[6];
+    mission.ship_count = 2;
+    mission.ship_dude_index = 300;  // no such dude
+    mission.ship_system = kHome;
+    testkit::LogCapture log;
+    game::Npc_SpawnMissionFleets(*game_, kHome, false, 0);
+    EXPECT_EQ(log.Count("[DEBUG] mission fleet 6 spawn failed in system 4"), 2u);
+    EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 0);
 }
 
 }  // namespace
