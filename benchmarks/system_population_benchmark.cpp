@@ -112,5 +112,24 @@ void BM_SystemPopulationPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemPopulationPass)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+// The baseline: one read of what the pass must look at, the 16 missions' due fields and the 63 slots'
+// system and leader fields, three times over as the pass walks the slots.
+void BM_SlotAndMissionWalk(benchmark::State& state) {
+    const auto game = MakeFullSystem();
+    for (auto _ : state) {
+        int due = 0;
+        for (std::size_t m = 0; m < game::kMissionSlotCount; ++m) {
+            due += game->mission_status[m].active && game->mission_slots[m].ship_spawn_delay == 0 ? 1 : 0;
+        }
+        for (int walk = 0; walk < 3; ++walk) {
+            for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+                const game::Ship& ship = game->ships[i];
+                due += ship.in_use && ship.current_system_id == kSystem && ship.squad_leader_ship_slot != walk ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(due);
+    }
+}
+BENCHMARK(BM_SlotAndMissionWalk)->Unit(benchmark::kMicrosecond);
 
+}  // namespace

@@ -201,9 +201,10 @@ void Ship_BeginArrival(GameState& game, Ship& ship) {
     (void)Random_UniformInRange(game, 0, kArrivalCounterSpan);
     ship.arrival_monitor_ticks = 0.0f;
     ship.arrival_monitor_active = true;
-    Log_Info("NPC arrival monitor armed: slot={} class={} behavior={} state={} control={} speed={:.2f} jump_timer={:.2f}",
-             ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code,
-             ship.ai_control_mode, std::hypot(ship.vel_x, ship.vel_y), ship.hyperspace_jump_timer);
+    Log_Info(
+        "NPC arrival monitor armed: slot={} class={} behavior={} state={} control={} speed={:.2f} jump_timer={:.2f}",
+        ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code, ship.ai_control_mode,
+        std::hypot(ship.vel_x, ship.vel_y), ship.hyperspace_jump_timer);
 }
 
 std::int16_t Ship_PickArrivalGate(GameState& /*game*/, Ship& /*ship*/) {

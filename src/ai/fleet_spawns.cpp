@@ -42,8 +42,8 @@ constexpr std::uint16_t kLeadTakesClassBehavior = 0x8000;
 constexpr std::int16_t kFleetFlagCarriesCargo = 0x0001;
 constexpr std::int16_t kFirstWarshipBehavior = 3;  // class AI types below this are traders
 constexpr std::size_t kCargoHolds = 6;
-constexpr int kEscortScatter = 150;      // hyperspace escorts land within this many px of the lead
-constexpr int kGateFanBase = 5;          // gate escorts leave 5..19 degrees and steps after the lead
+constexpr int kEscortScatter = 150;  // hyperspace escorts land within this many px of the lead
+constexpr int kGateFanBase = 5;      // gate escorts leave 5..19 degrees and steps after the lead
 constexpr int kGateFanSpan = 14;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::uint64_t kQuoteSteps = 360;
@@ -54,7 +54,7 @@ constexpr std::int16_t kPersFlagStartsHostile = 0x0002;
 constexpr std::int16_t kPersFlagNoFuel = 0x0001;
 constexpr std::int16_t kClassAnimFlagDerelictFrame = 0x0002;
 constexpr std::int16_t kAiTypeEscort = 6;
-constexpr int kDirectionDraws = 6;  // U7 = U[0..6]
+constexpr int kTrafficKindSpan = 6;  // U7 = U[0..6]
 constexpr std::int16_t kFollowPlayerSystem = -6;
 constexpr std::int16_t kLastSystemIndex = 2047;
 constexpr std::int16_t kMissionGoalNearCentre = 3;
@@ -87,7 +87,8 @@ void LoadFleetCargo(GameState& game, Ship& ship, const FleetDef& fleet, const Sh
     if (ship_class->cargo_space > 1) {
         amount = 1 + Random_UniformInRange(game, 0, ship_class->cargo_space - 1);
     }
-    const auto hold = static_cast<std::size_t>(Random_UniformInRange(game, 0, static_cast<std::int32_t>(kCargoHolds) - 1));
+    const auto hold =
+        static_cast<std::size_t>(Random_UniformInRange(game, 0, static_cast<std::int32_t>(kCargoHolds) - 1));
     ship.cargo_share[hold] = static_cast<std::int16_t>(amount);
 }
 
@@ -102,8 +103,7 @@ std::string FillQuoteDigits(GameState& game, const std::string& quote) {
             in_run = false;
             continue;
         }
-        const std::int32_t digit =
-            in_run ? Random_UniformInRange(game, 0, 9) : Random_UniformInRange(game, 0, 8) + 1;
+        const std::int32_t digit = in_run ? Random_UniformInRange(game, 0, 9) : Random_UniformInRange(game, 0, 8) + 1;
         text.push_back(static_cast<char>('0' + digit));
         in_run = true;
     }
@@ -167,8 +167,8 @@ void StopDerelict(GameState& game, Ship& ship) {
 
 }  // namespace
 
-bool Spawn_LinkMatches(const ScenarioTables& tables, std::int16_t code, std::int16_t system,
-                       std::int16_t government, bool personality) {
+bool Spawn_LinkMatches(const ScenarioTables& tables, std::int16_t code, std::int16_t system, std::int16_t government,
+                       bool personality) {
     if (code == -1 || code == system) {
         return true;
     }
@@ -326,17 +326,20 @@ std::int16_t Npc_SpawnFleet(GameState& game, std::int16_t system, std::int16_t f
             LoadFleetCargo(game, escort, *record, escort_class);
 
             if (gate == nullptr) {
-                escort.pos_x = lead.pos_x + static_cast<float>(Random_UniformInRange(game, 0, 2 * kEscortScatter - 1) - kEscortScatter);
-                escort.pos_y = lead.pos_y + static_cast<float>(Random_UniformInRange(game, 0, 2 * kEscortScatter - 1) - kEscortScatter);
+                escort.pos_x = lead.pos_x + static_cast<float>(Random_UniformInRange(game, 0, 2 * kEscortScatter - 1) -
+                                                               kEscortScatter);
+                escort.pos_y = lead.pos_y + static_cast<float>(Random_UniformInRange(game, 0, 2 * kEscortScatter - 1) -
+                                                               kEscortScatter);
                 Ship_BeginArrival(game, escort);
             } else {
                 escort.pos_x = gate->x;
                 escort.pos_y = gate->y;
                 Ship_BeginLaunchFromStellar(game, escort, gate_id);
-                escort.heading = lead.heading +
-                                 static_cast<float>(Random_UniformInRange(game, 0, kGateFanSpan) + kGateFanBase) *
-                                     kDegreesToRadians;
-                escort.ai_maneuver_timer += static_cast<float>(Random_UniformInRange(game, 0, kGateFanSpan) + kGateFanBase);
+                escort.heading =
+                    lead.heading +
+                    static_cast<float>(Random_UniformInRange(game, 0, kGateFanSpan) + kGateFanBase) * kDegreesToRadians;
+                escort.ai_maneuver_timer +=
+                    static_cast<float>(Random_UniformInRange(game, 0, kGateFanSpan) + kGateFanBase);
             }
         }
     }
@@ -448,15 +451,18 @@ std::int16_t Npc_SpawnPersShip(GameState& game, std::int16_t system, bool exclud
 
     Ship_ArmFromClassDefaults(game, ship);
     for (std::size_t bank = 0; bank < ship.weapon_banks.size() && bank < record.weapon_counts.size(); ++bank) {
-        ship.weapon_banks[bank].mounted = static_cast<std::int16_t>(ship.weapon_banks[bank].mounted + record.weapon_counts[bank]);
-        ship.weapon_banks[bank].ammo = static_cast<std::int16_t>(ship.weapon_banks[bank].ammo + record.weapon_ammo[bank]);
+        ship.weapon_banks[bank].mounted =
+            static_cast<std::int16_t>(ship.weapon_banks[bank].mounted + record.weapon_counts[bank]);
+        ship.weapon_banks[bank].ammo =
+            static_cast<std::int16_t>(ship.weapon_banks[bank].ammo + record.weapon_ammo[bank]);
     }
 
     const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
     ship.shield = ship_class != nullptr ? ship_class->max_shield : 0.0f;
     ship.armor = ship_class != nullptr ? ship_class->max_armor : 0.0f;
-    ship.fuel_points =
-        ship_class != nullptr && (record.value_382 & kPersFlagNoFuel) == 0 ? static_cast<float>(ship_class->max_fuel) : 0.0f;
+    ship.fuel_points = ship_class != nullptr && (record.value_382 & kPersFlagNoFuel) == 0
+                           ? static_cast<float>(ship_class->max_fuel)
+                           : 0.0f;
     if (record.factor_40 > 0.0f) {
         ship.shield *= record.factor_40;
         ship.armor *= record.factor_40;
@@ -520,8 +526,10 @@ void Npc_SpawnMissionFleets(GameState& game, std::int16_t system, bool arrival, 
             Ship& ship = game.ships[static_cast<std::size_t>(slot)];
             const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
             if (mission.ship_goal == kMissionGoalNearCentre) {
-                ship.pos_x = static_cast<float>(static_cast<std::uint32_t>(game.random()) >> kJitterShift) - kJitterBase;
-                ship.pos_y = static_cast<float>(static_cast<std::uint32_t>(game.random()) >> kJitterShift) - kJitterBase;
+                ship.pos_x =
+                    static_cast<float>(static_cast<std::uint32_t>(game.random()) >> kJitterShift) - kJitterBase;
+                ship.pos_y =
+                    static_cast<float>(static_cast<std::uint32_t>(game.random()) >> kJitterShift) - kJitterBase;
             }
             if (mission.ship_goal == kMissionGoalDisabled) {
                 ship.heading = Spawn_RandomAngle(game);
@@ -532,12 +540,14 @@ void Npc_SpawnMissionFleets(GameState& game, std::int16_t system, bool arrival, 
                 if (ship_class != nullptr) {
                     ship.armor = Spawn_DisabledArmor(*ship_class);
                 }
-                if (mission.time_limit_days_remaining >= kBoardableTimeLimitLow && mission.time_limit_days_remaining <= 0) {
+                if (mission.time_limit_days_remaining >= kBoardableTimeLimitLow &&
+                    mission.time_limit_days_remaining <= 0) {
                     ship.boarded_target_latch = true;
                 }
             }
             if (mission.ship_start <= -1 && mission.ship_start >= kLastStellarStart && system_record != nullptr) {
-                const std::int16_t stellar_id = system_record->stellars[static_cast<std::size_t>(-mission.ship_start - 1)];
+                const std::int16_t stellar_id =
+                    system_record->stellars[static_cast<std::size_t>(-mission.ship_start - 1)];
                 if (stellar_id >= kFirstStellarId) {
                     if (const Stellar* stellar = Scenario_FindStellar(game.scenario, stellar_id)) {
                         ship.pos_x = stellar->x;
@@ -572,12 +582,12 @@ void Npc_SpawnSystemPersonalities(GameState& game, std::int16_t system) {
     }
     for (std::int16_t k = 0; k < record->avg_ships; ++k) {
         std::int16_t slot = -1;
-        if (Random_UniformInRange(game, 0, kDirectionDraws) == 0) {
+        if (Random_UniformInRange(game, 0, kTrafficKindSpan) == 0) {
             slot = Npc_SpawnPersShip(game, system, false, -1);
             if (slot >= 0) {
                 StopDerelict(game, game.ships[static_cast<std::size_t>(slot)]);
             }
-        } else if (Random_UniformInRange(game, 0, kDirectionDraws) == 0) {
+        } else if (Random_UniformInRange(game, 0, kTrafficKindSpan) == 0) {
             Npc_SpawnRandomFleet(game, system, false);
             continue;
         } else {

@@ -17,8 +17,8 @@ struct StarSystem;
 // index; 128..9999 a system id; 10000..14999 a government (for personalities from 9999, which
 // matches the systems without one); 15000.. allies, 20000.. all but, 25000.. enemies of a
 // government.
-bool Spawn_LinkMatches(const ScenarioTables& tables, std::int16_t code, std::int16_t system,
-                       std::int16_t government, bool personality);
+bool Spawn_LinkMatches(const ScenarioTables& tables, std::int16_t code, std::int16_t system, std::int16_t government,
+                       bool personality);
 
 // A weighted choice among the system's fleet entries that name an active fleet with a lead ship:
 // the fleet index, or -1 without a draw when none counts.

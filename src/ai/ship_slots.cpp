@@ -240,8 +240,7 @@ std::int16_t Dude_PickShipClassIndex(const DudeDef& dude, const ScenarioTables& 
 std::int16_t System_PickDudeEntry(const StarSystem& system, std::mt19937& engine) {
     return PickWeighted(
         system.dude_probabilities,
-        [&](std::size_t i) { return system.dude_indexes[i] >= 0 && system.dude_indexes[i] < kDudeEntryLimit; },
-        engine);
+        [&](std::size_t i) { return system.dude_indexes[i] >= 0 && system.dude_indexes[i] < kDudeEntryLimit; }, engine);
 }
 
 std::int16_t Npc_SpawnDudeShip(GameState& game, std::int16_t dude, std::int16_t system, std::int16_t reserve,
@@ -370,8 +369,8 @@ std::int16_t Npc_SpawnRandomDudeShip(GameState& game, std::int16_t system, std::
     return -1;
 }
 
-std::int16_t Npc_SpawnMissionShip(GameState& game, std::int16_t dude, std::int16_t class_override,
-                                  std::int16_t system, std::int16_t mission_slot) {
+std::int16_t Npc_SpawnMissionShip(GameState& game, std::int16_t dude, std::int16_t class_override, std::int16_t system,
+                                  std::int16_t mission_slot) {
     const std::int16_t slot = Npc_AllocateSlot(game, system, kSpawnReserve);
     if (slot < 0) {
         return -1;
@@ -465,7 +464,8 @@ std::int16_t Npc_SpawnPlayerEscort(GameState& game, std::int16_t ship_class, std
     ship.escort_command_code = -1;
 
     if (stellar_id == -1) {
-        const float distance = static_cast<float>(kEscortOffsetBase + Random_UniformInRange(game, 0, kEscortOffsetSpan));
+        const float distance =
+            static_cast<float>(kEscortOffsetBase + Random_UniformInRange(game, 0, kEscortOffsetSpan));
         const float angle = Spawn_RandomAngle(game);
         ship.pos_x = game.player->pos_x + std::sin(angle) * distance;
         ship.pos_y = game.player->pos_y - std::cos(angle) * distance;

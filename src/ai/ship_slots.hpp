@@ -63,8 +63,8 @@ std::int16_t Npc_SpawnRandomDudeShip(GameState& game, std::int16_t system, std::
 // when it has one (`class_override` fixes it for a one-ship mission that asks so), else a class
 // drawn from the dude, falling back to its unavailable classes. The ship keeps the allocation's
 // random position; the callers place it.
-std::int16_t Npc_SpawnMissionShip(GameState& game, std::int16_t dude, std::int16_t class_override,
-                                  std::int16_t system, std::int16_t mission_slot);
+std::int16_t Npc_SpawnMissionShip(GameState& game, std::int16_t dude, std::int16_t class_override, std::int16_t system,
+                                  std::int16_t mission_slot);
 
 // A new escort of the player of class index `ship_class` (keeping 8 slots free): a hired escort
 // with the class's shield and armour and no government, armed from its class, escorting the

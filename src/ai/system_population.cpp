@@ -39,7 +39,7 @@ constexpr std::uint16_t kMissionFlagAuxUnlimited = 0x0010;
 constexpr int kTrafficRollSpan = 499;
 constexpr int kFleetTrafficRoll = 1;
 constexpr int kFleetChanceSpan = 99;
-constexpr int kDirectionDraws = 6;  // U7 = U[0..6]
+constexpr int kTrafficKindSpan = 6;  // U7 = U[0..6]
 constexpr std::int32_t kDefenceWaveModulus = 10;
 constexpr std::int16_t kFirstWarshipBehavior = 3;  // class AI types below this are freighters
 constexpr std::int32_t kSmallRaiderCargo = 50;
@@ -101,8 +101,9 @@ void SpawnAuxiliaryShips(GameState& game, std::int16_t system, std::size_t i, st
 void SpawnTimedSpecialShips(GameState& game, std::int16_t system, std::size_t i) {
     MissionSlot& mission = game.mission_slots[i];
     const auto slot = static_cast<std::int16_t>(i);
-    const bool matches = mission.ship_system == kFollowPlayerSystem ||
-                         (mission.ship_system < kSystemLimit && System_ResolveVisibleTwin(game, mission.ship_system) == system);
+    const bool matches =
+        mission.ship_system == kFollowPlayerSystem ||
+        (mission.ship_system < kSystemLimit && System_ResolveVisibleTwin(game, mission.ship_system) == system);
     std::int32_t due = matches ? mission.ship_count : 0;
     if (mission.ship_start == kTimedStart) {
         // Once some of the timed ships exist, the rest follow the player into any system.
@@ -244,9 +245,9 @@ void Npc_UpdateSystemPopulation(GameState& game, std::int16_t system, std::uint6
 
 std::int16_t Npc_SpawnTrafficShip(GameState& game, std::int16_t system) {
     std::int16_t slot = -1;
-    if (Random_UniformInRange(game, 0, kDirectionDraws) == 0) {
+    if (Random_UniformInRange(game, 0, kTrafficKindSpan) == 0) {
         slot = Npc_SpawnPersShip(game, system, true, -1);
-    } else if (Random_UniformInRange(game, 0, kDirectionDraws) == 0) {
+    } else if (Random_UniformInRange(game, 0, kTrafficKindSpan) == 0) {
         Npc_SpawnRandomFleet(game, system, true);
         return -1;
     } else {

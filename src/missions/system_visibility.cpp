@@ -16,8 +16,8 @@ constexpr std::int16_t kRetiredClassMarker = -9999;
 void UpdateRecordActivation(GameState& game) {
     ScenarioTables& tables = game.scenario;
     for (ShipClass& ship_class : tables.ship_classes) {
-        ship_class.runtime_flag =
-            ship_class.tech_level != kRetiredClassMarker && Mission_TestControlExpression(game, ship_class.availability);
+        ship_class.runtime_flag = ship_class.tech_level != kRetiredClassMarker &&
+                                  Mission_TestControlExpression(game, ship_class.availability);
     }
     for (Personality& personality : tables.personalities) {
         personality.active = personality.value_fixed_1 != 0 && Mission_TestControlExpression(game, personality.text_52);

@@ -42,13 +42,13 @@ TEST(SpawnLinkMatchesTest, EveryCodeRangeForFleetsAndPersonalities) {
         bool personality;
     };
     const std::vector<Case> cases = {
-        {-1, 4, -1, true, true},        {4, 4, 2, true, true},          {5, 4, 2, false, false},
-        {132, 4, 2, true, true},        {133, 4, 2, false, false},      {9999, 4, -1, false, true},
-        {9999, 4, 2, false, false},     {10002, 4, 2, true, true},      {10002, 4, 3, false, false},
-        {10002, 4, -1, false, false},   {15002, 4, 3, true, true},      {15002, 4, 2, true, true},
-        {15002, 4, 4, false, false},    {15002, 4, -1, false, false},   {20002, 4, 3, true, true},
-        {20002, 4, 2, false, false},    {20002, 4, -1, false, false},   {25002, 4, 4, true, true},
-        {25002, 4, 3, false, false},    {25002, 4, -1, false, false},   {30000, 4, 2, false, false},
+        {-1, 4, -1, true, true},      {4, 4, 2, true, true},        {5, 4, 2, false, false},
+        {132, 4, 2, true, true},      {133, 4, 2, false, false},    {9999, 4, -1, false, true},
+        {9999, 4, 2, false, false},   {10002, 4, 2, true, true},    {10002, 4, 3, false, false},
+        {10002, 4, -1, false, false}, {15002, 4, 3, true, true},    {15002, 4, 2, true, true},
+        {15002, 4, 4, false, false},  {15002, 4, -1, false, false}, {20002, 4, 3, true, true},
+        {20002, 4, 2, false, false},  {20002, 4, -1, false, false}, {25002, 4, 4, true, true},
+        {25002, 4, 3, false, false},  {25002, 4, -1, false, false}, {30000, 4, 2, false, false},
         {-2, 4, 2, false, false},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,8 @@ protected:
         std::vector<const Ship*> escorts;
         for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
             const Ship& ship = game_->ships[i];
-            if (ship.in_use && ship.squad_leader_ship_slot == lead) escorts.push_back(&ship);
+            if (ship.in_use && ship.squad_leader_ship_slot == lead)
+                escorts.push_back(&ship);
         }
         return escorts;
     }
@@ -153,7 +154,8 @@ TEST_F(FleetSpawnTest, EscortCountsAndWhatStopsAFleet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " of class " << c.escort_class);
-        for (Ship& ship : game_->ships) ship.in_use = false;
+        for (Ship& ship : game_->ships)
+            ship.in_use = false;
         Fleet(12).escort_classes = {c.escort_class, -1, -1, -1};
         Fleet(12).escort_min = {c.min, 0, 0, 0};
         Fleet(12).escort_max = {c.max, 0, 0, 0};
@@ -174,7 +176,8 @@ TEST_F(FleetSpawnTest, EscortCountsAndWhatStopsAFleet) {
 }
 
 TEST_F(FleetSpawnTest, EscortsStopWhenTheSlotsRunOutAndTheLeadStays) {
-    for (std::size_t i = 3; i <= 55; ++i) game_->ships[i].in_use = true;
+    for (std::size_t i = 3; i <= 55; ++i)
+        game_->ships[i].in_use = true;
     Fleet(12).escort_classes = {3, -1, -1, -1};
     Fleet(12).escort_min = {5, 0, 0, 0};
     Fleet(12).escort_max = {5, 0, 0, 0};
@@ -207,7 +210,8 @@ TEST_F(FleetSpawnTest, QuotesFillTheirDigitRunsAndShowForThreeHundredSixtySteps)
     Fleet(12).value_286 = 900;
     Fleet(12).escort_classes = {-1, -1, -1, -1};
     for (int n = 0; n < 200; ++n) {
-        for (Ship& ship : game_->ships) ship.in_use = false;
+        for (Ship& ship : game_->ships)
+            ship.in_use = false;
         game_->status_message_active = false;
         ASSERT_GE(game::Npc_SpawnFleet(*game_, kHome, 12, -1, true), 1);
         ASSERT_TRUE(game_->status_message_active);
@@ -258,13 +262,16 @@ TEST_F(FleetSpawnTest, RandomFleetsComeInAboutCandidatesOutOf256Calls) {
     int spawned = 0;
     const int calls = 256 * 20;
     for (int n = 0; n < calls; ++n) {
-        for (Ship& ship : game_->ships) ship.in_use = false;
-        if (game::Npc_SpawnRandomFleet(*game_, kHome, false) >= 0) ++spawned;
+        for (Ship& ship : game_->ships)
+            ship.in_use = false;
+        if (game::Npc_SpawnRandomFleet(*game_, kHome, false) >= 0)
+            ++spawned;
     }
     EXPECT_NEAR(spawned, 10 * 20, 45);
 
     // No candidate at all: no draw.
-    for (game::FleetDef& fleet : game_->scenario.fleet_defs) fleet.runtime_flag = false;
+    for (game::FleetDef& fleet : game_->scenario.fleet_defs)
+        fleet.runtime_flag = false;
     std::mt19937 before = game_->random;
     EXPECT_EQ(game::Npc_SpawnRandomFleet(*game_, kHome, false), -1);
     EXPECT_EQ(game_->random(), before());
@@ -285,7 +292,7 @@ protected:
         hull.default_weapons[0] = {128, 1, 0};
         tables.Weapon(128, "Blaster");
         tables.Weapon(129, "Rocket");
-        tables.Government(128, "Concord");                    // index 0
+        tables.Government(128, "Concord");                       // index 0
         tables.Government(129, "Hulks").flags_primary = 0x0800;  // index 1
         auto& system = tables.System(132, "Home");
         system.government = 0;
@@ -344,12 +351,14 @@ TEST_F(PersonalitySpawnTest, AggressionGivesTheCadenceAndFlagsGiveHostilityAndFu
     };
     for (const Case c : {Case{-3, 1}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{9, 4}}) {
         SCOPED_TRACE(c.aggression);
-        for (Ship& ship : game_->ships) ship.in_use = false;
+        for (Ship& ship : game_->ships)
+            ship.in_use = false;
         Pers(5).value_6 = c.aggression;
         ASSERT_EQ(game::Npc_SpawnPersShip(*game_, kHome, false, 5), 1);
         EXPECT_EQ(game_->ships[1].random_ai_render_cadence, c.cadence);
     }
-    for (Ship& ship : game_->ships) ship.in_use = false;
+    for (Ship& ship : game_->ships)
+        ship.in_use = false;
     Pers(5).value_50 = 0x0002;
     Pers(5).value_382 = 0x0001;
     Pers(5).factor_40 = 0.0f;
@@ -372,12 +381,14 @@ TEST_F(PersonalitySpawnTest, ADerelictStandsStillUnlitAndDisabled) {
     EXPECT_EQ(ship.set_index, 3) << "the last frame set for a class with the derelict frame";
 
     // A tiny hull would spawn destroyed: it gets half the disabled threshold instead.
-    for (Ship& s : game_->ships) s.in_use = false;
+    for (Ship& s : game_->ships)
+        s.in_use = false;
     game_->scenario.ship_classes[2].max_armor = 2;
     ASSERT_EQ(game::Npc_SpawnPersShip(*game_, kHome, false, 5), 1);
     EXPECT_NEAR(game_->ships[1].armor, 2.0f / 6.0f, 1e-5f);
     game_->scenario.ship_classes[2].flags = 0x0010;
-    for (Ship& s : game_->ships) s.in_use = false;
+    for (Ship& s : game_->ships)
+        s.in_use = false;
     ASSERT_EQ(game::Npc_SpawnPersShip(*game_, kHome, false, 5), 1);
     EXPECT_NEAR(game_->ships[1].armor, 0.1f, 1e-5f);
 }
@@ -415,10 +426,12 @@ TEST_F(PersonalitySpawnTest, RandomCandidatesNeedEveryTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (Ship& ship : game_->ships) ship.in_use = false;
+        for (Ship& ship : game_->ships)
+            ship.in_use = false;
         game::Personality saved = candidate;
         c.spoil(candidate, *game_);
-        if (game_->ships[40].in_use) game_->ships[40].pers_def_slot = static_cast<std::int16_t>(drawn);
+        if (game_->ships[40].in_use)
+            game_->ships[40].pers_def_slot = static_cast<std::int16_t>(drawn);
         std::mt19937 engine_before = game_->random;
         const std::int16_t slot = game::Npc_SpawnPersShip(*game_, kHome, c.exclude_derelicts, -1);
         EXPECT_EQ(slot >= 0, c.spawns);

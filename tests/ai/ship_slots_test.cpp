@@ -228,7 +228,6 @@ TEST(NpcClearSlotsTest, FreesEveryOtherShipAndKeepsTheHealthyEscortsUnlessAsked)
     }
 }
 
-
 // Draws U[a..b] from the reference engine as the game's generator does.
 int U(std::mt19937& engine, int a, int b) {
     return game::Random_UniformInRange(engine, a, b);
@@ -283,7 +282,8 @@ TEST(NpcAllocateSlotTest, CadenceIsNeverOneAndSkillStaysWithinTheVariation) {
     }
     EXPECT_EQ(cadences, (std::set<int>{0, 2, 3}));
     std::set<int> expected;
-    for (int k = 90; k <= 110; ++k) expected.insert(k);
+    for (int k = 90; k <= 110; ++k)
+        expected.insert(k);
     EXPECT_EQ(skills, expected);
 }
 
@@ -393,7 +393,8 @@ TEST(DudePickShipClassIndexTest, WeightedChoiceOverTheCountedEntries) {
         std::mt19937 engine{7};
         std::mt19937 reference{7};
         EXPECT_EQ(game::Dude_PickShipClassIndex(dude, scenario, c.allow_unavailable, engine), c.expected);
-        for (int k = 0; k < c.draws; ++k) reference();
+        for (int k = 0; k < c.draws; ++k)
+            reference();
         EXPECT_EQ(engine(), reference()) << "draws made";
     }
 
@@ -555,8 +556,9 @@ TEST(NpcArmMissionArrivalTest, FromAboveTheCentreHeadingDownAtFiftyPixels) {
     EXPECT_EQ(ship.jump_origin_system_id, -2);
     EXPECT_TRUE(ship.arrival_monitor_active);
     EXPECT_EQ(ship.ai_state_code, 4) << "the goal is left alone";
-    EXPECT_TRUE(log.Contains("[INFO] NPC mission arrival monitor armed: slot=9 class=0 behavior=0 state=4 control=0 "
-                             "speed=50.00 jump_timer=-999.00"));
+    EXPECT_TRUE(
+        log.Contains("[INFO] NPC mission arrival monitor armed: slot=9 class=0 behavior=0 state=4 control=0 "
+                     "speed=50.00 jump_timer=-999.00"));
 }
 
 TEST(NpcArrivalRadiusTest, TheSingleFloatSumMatchesAnIndependentOne) {

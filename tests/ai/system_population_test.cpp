@@ -25,9 +25,9 @@ namespace {
 using game::GameState;
 using game::Ship;
 
-constexpr std::int16_t kHome = 4;   // system id 132
-constexpr std::int16_t kNext = 5;   // system id 133
-constexpr std::int16_t kFort = 150; // a stellar of the home system
+constexpr std::int16_t kHome = 4;    // system id 132
+constexpr std::int16_t kNext = 5;    // system id 133
+constexpr std::int16_t kFort = 150;  // a stellar of the home system
 
 class PopulationTest : public ::testing::Test {
 protected:
@@ -86,13 +86,15 @@ protected:
         int count = 0;
         for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
             const Ship& ship = game_->ships[i];
-            if (ship.in_use && ship.current_system_id == system && test(ship)) ++count;
+            if (ship.in_use && ship.current_system_id == system && test(ship))
+                ++count;
         }
         return count;
     }
 
     void Pass(int times, std::int16_t system = kHome) {
-        for (int n = 0; n < times; ++n) game::Npc_UpdateSystemPopulation(*game_, system, 1000);
+        for (int n = 0; n < times; ++n)
+            game::Npc_UpdateSystemPopulation(*game_, system, 1000);
     }
 
     Ship& AddEscort(std::size_t slot, std::int16_t ship_class) {
@@ -124,7 +126,8 @@ TEST_F(PopulationTest, TrafficTopsUpToTheAverageAroundThePlayersEscorts) {
     // Every arrival comes in at the system edge, heading in at 50 px per step.
     for (std::size_t i = 4; i < game::kShipSlotCount; ++i) {
         const Ship& ship = game_->ships[i];
-        if (!ship.in_use) continue;
+        if (!ship.in_use)
+            continue;
         EXPECT_NEAR(std::hypot(ship.pos_x, ship.pos_y), 2102.64f, 0.05f);
         EXPECT_NEAR(std::hypot(ship.vel_x, ship.vel_y), 50.0f, 1e-3f);
         EXPECT_EQ(ship.ai_state_code, 8);
@@ -194,7 +197,8 @@ TEST_F(PopulationTest, TheArrivalPopulationIsAlreadyInSpaceAndDrifting) {
     EXPECT_LE(count, 5);
     for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
         const Ship& ship = game_->ships[i];
-        if (!ship.in_use) continue;
+        if (!ship.in_use)
+            continue;
         EXPECT_LE(std::fabs(ship.pos_x), 750.0f);
         EXPECT_LE(std::fabs(ship.pos_y), 750.0f);
         EXPECT_NEAR(std::hypot(ship.vel_x, ship.vel_y), 0.04f, 1e-4f) << "a hundredth of the trader's speed";
@@ -274,9 +278,8 @@ TEST_F(PopulationTest, MissionFleetsArePlacedAsTheirGoalsSay) {
         std::int16_t system;
     };
     const std::vector<Case> cases = {
-        {"near the centre", 3, 2, 0, kHome},    {"disabled", 5, 2, 0, kHome},
-        {"at its stellar", 0, 2, -3, kHome},    {"following the player", 0, 1, 0, -6},
-        {"cloaked", 0, 2, 2, kHome},            {"another system", 3, 2, 0, kNext},
+        {"near the centre", 3, 2, 0, kHome},   {"disabled", 5, 2, 0, kHome}, {"at its stellar", 0, 2, -3, kHome},
+        {"following the player", 0, 1, 0, -6}, {"cloaked", 0, 2, 2, kHome},  {"another system", 3, 2, 0, kNext},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +398,8 @@ TEST_F(PopulationTest, RaidersFollowAPlayerEscortingFreighters) {
         SCOPED_TRACE(testing::Message() << c.freighters << " x " << c.cargo << " t");
         game::Npc_ClearSlots(*game_, true);
         game_->scenario.ship_classes[0].cargo_space = c.cargo;
-        for (int k = 0; k < c.freighters; ++k) AddEscort(static_cast<std::size_t>(50 + k), 0);
+        for (int k = 0; k < c.freighters; ++k)
+            AddEscort(static_cast<std::size_t>(50 + k), 0);
         AddEscort(60, 1);  // a warship escort carries nothing that counts
         game_->arrival_spawn_delay = 30;
         Pass(30);
@@ -430,7 +434,8 @@ TEST_F(PopulationTest, ReinforcementsWarnAQuarterBeforeAndArriveAtZero) {
     Home().avg_ships = 0;
     game_->system_reinforcement_timers[kHome] = 400.0f;
 
-    for (int step = 0; step < 300; ++step) game::System_UpdateReinforcementFleet(*game_, 1.0f);
+    for (int step = 0; step < 300; ++step)
+        game::System_UpdateReinforcementFleet(*game_, 1.0f);
     EXPECT_FALSE(game_->status_message_active) << "100 left is not below a quarter";
     EXPECT_EQ(game_->system_reinforcement_counts[kHome], 0);
     game::System_UpdateReinforcementFleet(*game_, 1.0f);
@@ -441,14 +446,16 @@ TEST_F(PopulationTest, ReinforcementsWarnAQuarterBeforeAndArriveAtZero) {
     EXPECT_EQ(game_->ui_sound_requests[0], (game::UiSoundEvent{4, 1}));
     EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 0);
 
-    for (int step = 0; step < 98; ++step) game::System_UpdateReinforcementFleet(*game_, 1.0f);
+    for (int step = 0; step < 98; ++step)
+        game::System_UpdateReinforcementFleet(*game_, 1.0f);
     EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 0);
     game::System_UpdateReinforcementFleet(*game_, 1.0f);
     EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 1);
     EXPECT_EQ(game_->ships[1].ai_behavior_code, 4);
     EXPECT_EQ(game_->system_reinforcement_timers[kHome], -1.0f);
     EXPECT_EQ(game_->system_reinforcement_counts[kHome], 5);
-    for (int step = 0; step < 50; ++step) game::System_UpdateReinforcementFleet(*game_, 1.0f);
+    for (int step = 0; step < 50; ++step)
+        game::System_UpdateReinforcementFleet(*game_, 1.0f);
     EXPECT_EQ(CountIn(kHome, [](const Ship&) { return true; }), 1) << "one call, one fleet";
 }
 
@@ -476,7 +483,8 @@ TEST_F(PopulationTest, ATrafficShipReplaysItsDrawsAndComesInAtTheEdge) {
     std::uint32_t seed = 1;
     for (;; ++seed) {
         std::mt19937 probe{seed};
-        if (game::Random_UniformInRange(probe, 0, 6) != 0 && game::Random_UniformInRange(probe, 0, 6) != 0) break;
+        if (game::Random_UniformInRange(probe, 0, 6) != 0 && game::Random_UniformInRange(probe, 0, 6) != 0)
+            break;
     }
     game_->random.seed(seed);
     std::mt19937 reference{seed};
@@ -501,8 +509,8 @@ TEST_F(PopulationTest, ATrafficShipReplaysItsDrawsAndComesInAtTheEdge) {
     EXPECT_EQ(ship.heading, std::atan2(-ship.pos_x, ship.pos_y));
     EXPECT_EQ(ship.jump_destination_stellar_id, -2);
     EXPECT_EQ(game_->random(), reference()) << "no other draws";
-    EXPECT_TRUE(log.Contains(fmt::format("[INFO] dude ship placed at ({}, {}) heading {:.2f}", ship.pos_x,
-                                         ship.pos_y, ship.heading)));
+    EXPECT_TRUE(log.Contains(
+        fmt::format("[INFO] dude ship placed at ({}, {}) heading {:.2f}", ship.pos_x, ship.pos_y, ship.heading)));
 
     // A hull that cannot carry fuel does not come in, and gives its slot back.
     game_->scenario.ship_classes[0].max_fuel = 0;
