@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/fleet_spawns.hpp"
+#include "ai/ship_slots.hpp"
+#include "ai/system_population.hpp"
 #include "core/byte_reader.hpp"
 #include "core/cicn_decoder.hpp"
 #include "core/pict_decoder.hpp"
@@ -23,8 +26,12 @@
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "flight/gate_travel.hpp"
+#include "flight/navigation_keys.hpp"
+#include "flight/targeting_queries.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "missions/system_visibility.hpp"
 #include "pilot/char_template.hpp"
 #include "platform/font_cache.hpp"
 #include "platform/sdl_music.hpp"
@@ -655,6 +662,52 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
     }
 }
 
+// What the land, cloak and navigation keys find: a port to land on in the start system, the two
+// hypergates leading to each other and the wormhole to the start port, all uninhabited so that they
+// grant clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
+TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    const auto system_index = [](std::int16_t id) { return static_cast<std::int16_t>(id - 128); };
+    std::vector<const demo::DemoStellar*> gates;
+    const demo::DemoStellar* wormhole = nullptr;
+    for (const auto& s : contents.stellars) {
+        if (s.kind == demo::DemoStellarKind::Hypergate) gates.push_back(&s);
+        if (s.kind == demo::DemoStellarKind::Wormhole) wormhole = &s;
+    }
+    ASSERT_EQ(gates.size(), 2u);
+    ASSERT_NE(wormhole, nullptr);
+    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormhole}) {
+        EXPECT_EQ(gate->flags & 0x21, 0x21) << gate->name;
+    }
+    game->player->current_system_id = system_index(gates[0]->system);
+    game::Stellar_RebuildSystemLinks(*game);
+    EXPECT_EQ(game::Hypergate_FindDestination(*game, gates[0]->id, system_index(gates[1]->system)), gates[1]->id);
+    game->player->current_system_id = system_index(wormhole->system);
+    game::Stellar_RebuildSystemLinks(*game);
+    EXPECT_EQ(game::Wormhole_PickDestination(*game, wormhole->id), contents.start_stellar);
+
+    game->player->current_system_id = system_index(contents.start_system);
+    game::Stellar_RebuildSystemLinks(*game);
+    const game::Stellar* port = game::Scenario_FindStellar(*tables, contents.start_stellar);
+    game->player->pos_x = port->x;
+    game->player->pos_y = port->y;
+    EXPECT_EQ(game::Player_NearestSelectableStellar(*game), contents.start_stellar);
+
+    bool cloak_sold = false;
+    for (const auto& o : contents.outfits) {
+        const game::Outfit* outfit = game::Scenario_FindOutfit(*tables, o.id);
+        cloak_sold = cloak_sold || (outfit->effect_kind_1 == 17 && outfit->tech_level <= port->tech_level);
+    }
+    EXPECT_TRUE(cloak_sold);
+    for (const std::uint16_t entry : {22, 23, 24, 25, 26, 27, 28, 30, 31, 50, 53, 73, 81, 83, 84, 86, 385, 386, 387,
+                                      389, 390, 395}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
+    }
+}
+
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
 TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);
@@ -960,3 +1013,80 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
 }
 
 }  // namespace
+
+// The demo's systems come alive: traffic arrives, fleets show their quotes, listed captains fly,
+// the hulk drifts unlit, and the raiders and the reinforcements have their fleets and warning.
+TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = std::move(*tables);
+    game::System_UpdateVisibility(*game);
+    const game::ScenarioTables& t = game->scenario;
+    game->player->in_use = true;
+
+    std::int16_t captain_system = -1;
+    std::int16_t hulk_system = -1;
+    std::int16_t relief_system = -1;
+    std::int16_t concord_system = -1;
+    for (std::size_t i = 0; i < t.systems.size(); ++i) {
+        const game::StarSystem& system = t.systems[i];
+        if (!system.present) continue;
+        const auto index = static_cast<std::int16_t>(i);
+        if (system.personality_probabilities[1] == 100 && captain_system < 0) captain_system = index;
+        if (system.personality_indexes[2] == 3 && hulk_system < 0) hulk_system = index;
+        if (system.index_406 == 3 && system.value_408 == 400 && system.value_410 == 5) relief_system = index;
+        if (system.government == 0 && system.indirect_count > 0) concord_system = index;
+    }
+    ASSERT_GE(captain_system, 0);
+    ASSERT_GE(hulk_system, 0);
+    ASSERT_GE(relief_system, 0);
+    ASSERT_GE(concord_system, 0);
+
+    // A listed captain at a chance of 100 is there on arrival.
+    game->player->current_system_id = captain_system;
+    game::Npc_ClearSlots(*game, true);
+    game::Npc_SpawnSystemPersonalities(*game, captain_system);
+    const std::int16_t captain = t.systems[static_cast<std::size_t>(captain_system)].personality_indexes[1];
+    int captains = 0;
+    for (const game::Ship& ship : game->ships) captains += ship.in_use && ship.pers_def_slot == captain ? 1 : 0;
+    EXPECT_EQ(captains, 1);
+
+    // The hulk drifts unlit when its 60 % chance comes up.
+    game->player->current_system_id = hulk_system;
+    bool hulk_seen = false;
+    for (int tries = 0; tries < 20 && !hulk_seen; ++tries) {
+        game::Npc_ClearSlots(*game, true);
+        game::Npc_SpawnSystemPersonalities(*game, hulk_system);
+        for (const game::Ship& ship : game->ships) {
+            if (!ship.in_use || ship.pers_def_slot != 3) continue;
+            hulk_seen = true;
+            EXPECT_EQ(ship.engine_glow_steps, 0);
+            EXPECT_EQ(ship.shield, 0.0f);
+        }
+    }
+    EXPECT_TRUE(hulk_seen);
+
+    // Traffic fills a Concord system up to its average from the system edge.
+    game->player->current_system_id = concord_system;
+    game::Npc_ClearSlots(*game, true);
+    for (int tick = 0; tick < 400; ++tick) game::Npc_UpdateSystemPopulation(*game, concord_system, 0);
+    int ships = 0;
+    for (std::size_t i = 1; i < game->ships.size(); ++i) ships += game->ships[i].in_use ? 1 : 0;
+    EXPECT_GE(ships, t.systems[static_cast<std::size_t>(concord_system)].avg_ships);
+
+    // The Concord patrol arrives with a quote whose '#' runs became numbers.
+    game::Npc_ClearSlots(*game, true);
+    ASSERT_GE(game::Npc_SpawnFleet(*game, concord_system, 0, -1, true), 1);
+    EXPECT_TRUE(game->status_message_active);
+    EXPECT_EQ(game->status_message_text.find('#'), std::string::npos);
+    EXPECT_NE(game->status_message_text.find_first_of("123456789"), std::string::npos) << game->status_message_text;
+
+    // The raiders of a small and of a large convoy, and the reinforcements' warning texts.
+    for (const std::size_t raiders : {254u, 255u}) {
+        EXPECT_GE(t.fleet_defs[raiders].lead_class, 0) << raiders;
+        EXPECT_TRUE(t.fleet_defs[raiders].runtime_flag) << raiders;
+    }
+    EXPECT_TRUE(t.fleet_defs[3].runtime_flag);
+    EXPECT_TRUE(game::Str_GetListEntry(2002, 306).has_value());
+    EXPECT_TRUE(game::Str_GetListEntry(2002, 307).has_value());
+}
