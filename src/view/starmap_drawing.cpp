@@ -108,6 +108,8 @@ void DrawRing(SDL_Renderer* renderer, SDL_FPoint centre, float radius, StarmapCo
     SDL_RenderLines(renderer, points.data(), static_cast<int>(points.size()));
 }
 
+bool skip_outside_clip = true;
+
 // The clip rectangle as floats, for skipping what would be drawn wholly outside it.
 struct ClipBox {
     float left = 0.0f;
@@ -116,8 +118,8 @@ struct ClipBox {
     float bottom = 0.0f;
 
     bool Misses(float x0, float y0, float x1, float y1) const {
-        return std::max(x0, x1) < left || std::min(x0, x1) > right || std::max(y0, y1) < top ||
-               std::min(y0, y1) > bottom;
+        return skip_outside_clip && (std::max(x0, x1) < left || std::min(x0, x1) > right || std::max(y0, y1) < top ||
+               std::min(y0, y1) > bottom);
     }
     // A segment drawn `width` across, by its bounding box.
     bool MissesSegment(SDL_FPoint a, SDL_FPoint b, float width) const {
@@ -187,6 +189,10 @@ void DrawBrackets(SDL_Renderer* renderer, SDL_FPoint p, float v, float alpha) {
 }
 
 }  // namespace
+
+void Starmap_SetClipSkippingForTesting(bool enabled) {
+    skip_outside_clip = enabled;
+}
 
 std::unique_ptr<SdlTexture> Cicn_LoadTexture(SdlPlatform& platform, std::int16_t cicn_id) {
     const std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(kCicnType, cicn_id);
@@ -377,12 +383,14 @@ void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState&
         const float x = p.x + 7.0f;
         const float baseline = p.y + 4.0f;
         // A name runs right from its point and stands less than a line above and below its baseline.
-        if (x > box.right || baseline - 2.0f * kNameSize > box.bottom || baseline + kNameSize < box.top) {
-            continue;
-        }
-        if (x < box.left &&
-            x + static_cast<float>(fonts.TextWidth(kNameFamily, kNameSize, 0, system.name)) + 2.0f < box.left) {
-            continue;
+        if (skip_outside_clip) {
+            if (x > box.right || baseline - 2.0f * kNameSize > box.bottom || baseline + kNameSize < box.top) {
+                continue;
+            }
+            if (x < box.left &&
+                x + static_cast<float>(fonts.TextWidth(kNameFamily, kNameSize, 0, system.name)) + 2.0f < box.left) {
+                continue;
+            }
         }
         Text_Draw(platform, fonts, kNameFamily, kNameSize, 0, text_colour, x, baseline, system.name);
     }

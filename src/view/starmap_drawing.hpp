@@ -48,6 +48,10 @@ void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState&
                          std::int16_t focus, std::span<const std::int16_t> mission_systems, const StarmapIcons& icons,
                          float alpha, const HypergateDestinations* gate);
 
+// Drawing that would land wholly outside the map's clip is skipped (the default); tests turn the
+// skipping off to compare the pictures.
+void Starmap_SetClipSkippingForTesting(bool enabled);
+
 // The mini-map: the galaxy around the player's system at `span`, on the system's background
 // colour, outlined in `outline_colour` (red in bits 0..7, green 8..15, blue 16..23).
 void Starmap_DrawMiniMap(SdlPlatform& platform, TeskFontCache& fonts, GameState& game, const StarmapRect& rect,

@@ -514,9 +514,11 @@ protected:
         Run([&](int pass) {
             if (pass == 0) {
                 frame = testkit::ReadWindowFrame(platform->Renderer());
-                PushEscape();
+                // Ends the window without closing it, which would re-arm the route.
+                platform->quit_requested = true;
             }
         });
+        platform->quit_requested = false;
         return frame;
     }
     bool AnyWhiteish(const testkit::WindowFrame& frame, float x0, float y0, float x1, float y1) const {
@@ -638,6 +640,28 @@ TEST_F(StarmapFrameTest, MiniMap) {
     // Nothing is drawn outside the rectangle.
     EXPECT_TRUE(uitest::SameRgb(at(90.0f, 175.0f), uitest::kBlack));
     EXPECT_TRUE(uitest::SameRgb(at(310.0f, 175.0f), uitest::kBlack));
+}
+
+TEST_F(StarmapFrameTest, SkippingWhatLiesOutsideTheMapKeepsThePicture) {
+    struct View {
+        float span;
+        float cx;
+        float cy;
+    };
+    // Views that put systems, links, markers and names across every edge of the map.
+    const std::vector<View> views = {
+        {1.0f, 0.0f, 0.0f},      {0.421875f, 150.0f, 0.0f}, {0.421875f, -60.0f, 80.0f},
+        {1.0f, 320.0f, 190.0f},  {2.3703704f, 0.0f, 0.0f},  {0.5625f, -90.0f, -40.0f},
+    };
+    for (const View& v : views) {
+        game::Starmap_SetClipSkippingForTesting(true);
+        const testkit::WindowFrame skipped = Frame(v.span, v.cx, v.cy);
+        game::Starmap_SetClipSkippingForTesting(false);
+        const testkit::WindowFrame full = Frame(v.span, v.cx, v.cy);
+        game::Starmap_SetClipSkippingForTesting(true);
+        ASSERT_FALSE(skipped.rgba.empty());
+        EXPECT_TRUE(skipped.rgba == full.rgba) << "span " << v.span << " centre " << v.cx << "," << v.cy;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kHalfWidth = 600;
 constexpr int kHalfHeight = 450;
 constexpr int kMinDistance = 60;
+// The legal record the League's worlds want before they let a pilot land.
+constexpr std::int16_t kLeagueLandingMinimum = 20;
 
 // Stellar graphics: g gives spïn 1000 + g and its one-frame rlëD 1000 + g.
 enum StellarGraphic : std::int16_t {
@@ -663,6 +665,11 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .Text54("");
         for (std::size_t k = 0; k < draft.destinations.size(); ++k) {
             record.IdList(k, static_cast<std::int16_t>(kFirstId + draft.destinations[k]));
+        }
+        // The League lets in only pilots of some standing, so a new pilot sees its worlds refuse
+        // landing (orange on the map); the Enclave starts every pilot wanted (red).
+        if (systems[static_cast<std::size_t>(draft.system)].government == kGovernmentLeague) {
+            record.LandingMinimum(kLeagueLandingMinimum);
         }
         if (draft.defended) {
             record.Government(kGovernmentEnclave).Index28(kDudeEnclaveGuard).DefenceCount(4).DefenceWeapon(129);

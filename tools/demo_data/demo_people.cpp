@@ -19,6 +19,9 @@ namespace demo {
 
 namespace {
 
+// Every pilot starts wanted in the Enclave's systems.
+constexpr std::int16_t kEnclaveInitialRecord = -10;
+
 struct GovernmentDef {
     std::int16_t id;
     const char* name;
@@ -92,7 +95,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .CrimePenalty(2, 80)
             .CrimePenalty(3, 150)
             .CrimePenalty(4, 300)
-            .InitialRecord(0)
+            .InitialRecord(def.id == kGovernmentEnclave ? kEnclaveInitialRecord : 0)
             .MaxOdds(def.id == kGovernmentReavers ? 40 : 60)
             .ClassId(0, def.id)
             .Colour(def.colour[0], def.colour[1], def.colour[2])
