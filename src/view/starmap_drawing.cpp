@@ -253,7 +253,11 @@ void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState&
     const SDL_Rect clip{static_cast<int>(map.left), static_cast<int>(map.top), static_cast<int>(map.width),
                         static_cast<int>(map.height)};
     SDL_SetRenderClipRect(renderer, &clip);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_BlendMode previous_blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous_blend);
+    // At full alpha every colour is opaque, so blending would only copy it, and the software
+    // renderer blends shapes through a temporary surface each: draw them unblended.
+    SDL_SetRenderDrawBlendMode(renderer, alpha < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Drawing that lies wholly outside the clip is skipped; what remains is drawn as before.
     const ClipBox box{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.w),
                       static_cast<float>(clip.y + clip.h)};
@@ -396,6 +400,7 @@ void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState&
     }
 
     SDL_SetRenderClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, previous_blend);
 }
 
 void Starmap_DrawMiniMap(SdlPlatform& platform, TeskFontCache& fonts, GameState& game, const StarmapRect& rect,
@@ -414,7 +419,9 @@ void Starmap_DrawMiniMap(SdlPlatform& platform, TeskFontCache& fonts, GameState&
 
     // The system's background colour keeps red in its high byte.
     const std::uint32_t background = current->colour;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_BlendMode previous_blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous_blend);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>((background >> 16) & 0xFF),
                            static_cast<std::uint8_t>((background >> 8) & 0xFF),
                            static_cast<std::uint8_t>(background & 0xFF), 255);
@@ -428,6 +435,7 @@ void Starmap_DrawMiniMap(SdlPlatform& platform, TeskFontCache& fonts, GameState&
     const std::vector<StarmapSystemPos> projected = Starmap_ProjectSystems(game, view, rect);
     const std::vector<std::int16_t> missions = Starmap_CollectMissionSystems(game);
     Starmap_DrawSystems(platform, fonts, game, projected, view, rect, focus, missions, icons, alpha, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, previous_blend);
 }
 
 }  // namespace game

@@ -51,7 +51,11 @@ void Starmap_DrawFrame(const StarmapDrawContext& context, std::optional<int> hov
         SDL_RenderClear(renderer);
     }
     Starmap_ApplyCanvasPlacement(platform);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // The fills and lines below are opaque: drawn unblended, which the software renderer does far
+    // faster and to the same picture.
+    SDL_BlendMode previous_blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous_blend);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 
     const SDL_FRect window = ToFRect(layout.window);
     if (context.backdrop != nullptr && context.backdrop->Get() != nullptr) {
@@ -85,6 +89,7 @@ void Starmap_DrawFrame(const StarmapDrawContext& context, std::optional<int> hov
     const bool clear_route_enabled = context.gate == nullptr && Travel_HasRoute(game);
     Starmap_DrawButtons(platform, *context.fonts, *context.button_art, layout, game.starmap_show_borders,
                         clear_route_enabled, context.map_view->span, hovered);
+    SDL_SetRenderDrawBlendMode(renderer, previous_blend);
 }
 
 void Starmap_DrawButtons(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
