@@ -19,9 +19,6 @@ namespace demo {
 
 namespace {
 
-// Every pilot starts wanted in the Enclave's systems.
-constexpr std::int16_t kEnclaveInitialRecord = -10;
-
 struct GovernmentDef {
     std::int16_t id;
     const char* name;
@@ -95,15 +92,18 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .CrimePenalty(2, 80)
             .CrimePenalty(3, 150)
             .CrimePenalty(4, 300)
-            .InitialRecord(def.id == kGovernmentEnclave ? kEnclaveInitialRecord : 0)
+            .InitialRecord(0)
             .MaxOdds(def.id == kGovernmentReavers ? 40 : 60)
             .ClassId(0, def.id)
             .Colour(def.colour[0], def.colour[1], def.colour[2])
             .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
                      static_cast<std::uint8_t>(def.colour[2] / 2));
-        for (std::size_t k = 0; k < def.allies.size(); ++k) {
-            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
-            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
+        // Unused class, ally and enemy slots hold -1: a 0 there would be a class that every
+        // government shares, making all of them allies and enemies of each other.
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k > 0) record.ClassId(k, -1);
+            record.AllyId(k, k < def.allies.size() && def.allies[k] >= 0 ? def.allies[k] : -1);
+            record.EnemyId(k, k < def.enemies.size() && def.enemies[k] >= 0 ? def.enemies[k] : -1);
         }
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});
