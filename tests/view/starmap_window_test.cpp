@@ -2,11 +2,14 @@
 // quitting, an empty galaxy and gate mode, each checked on its result, the game state and the
 // placement stack; and frames read back at a far and a near span.
 #include "view/starmap_window.hpp"
+#include "view/hud_renderer.hpp"
+#include "view/spaceflight_view.hpp"
 #include "view/starmap_drawing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -662,6 +665,105 @@ TEST_F(StarmapFrameTest, SkippingWhatLiesOutsideTheMapKeepsThePicture) {
         ASSERT_FALSE(skipped.rgba.empty());
         EXPECT_TRUE(skipped.rgba == full.rgba) << "span " << v.span << " centre " << v.cx << "," << v.cy;
     }
+}
+
+TEST_F(StarmapFrameTest, GateModeArrowsAndDimLinks) {
+    std::vector<testkit::WindowFrame> frames;
+    presents = 0;
+    Run(
+        [&](int pass) {
+            frames.push_back(testkit::ReadWindowFrame(platform->Renderer()));
+            if (pass == 0) {
+                PushKey(SDL_SCANCODE_TAB);
+            } else {
+                platform->quit_requested = true;
+            }
+        },
+        -1, Id(12));
+    platform->quit_requested = false;
+    ASSERT_EQ(frames.size(), 2u);
+    const SDL_FPoint home = PointOf(kHome);
+    const SDL_FPoint yonder = PointOf(kGateDestination);
+    const SDL_FPoint middle{(home.x + yonder.x) / 2.0f, (home.y + yonder.y) / 2.0f};
+    const SDL_FPoint link{(PointOf(kNear).x + PointOf(kFar).x) / 2.0f, home.y};
+    // Before the pick: a cyan arrow; links in the gate mode's dim grey; no route line.
+    EXPECT_TRUE(AnyIn(frames[0], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, kCyan));
+    EXPECT_FALSE(AnyIn(frames[0], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, uitest::kWhite));
+    EXPECT_TRUE(AnyIn(frames[0], link.x - 1.0f, link.y - 1.0f, link.x + 1.0f, link.y + 1.0f, SDL_Color{15, 15, 15, 255}));
+    EXPECT_FALSE(AnyIn(frames[0], home.x - 1.0f, home.y + 40.0f, home.x + 1.0f, home.y + 60.0f, kRouteGreen));
+    // The arrow's head: two strokes 8 px back from the destination at 45 degrees either side.
+    const float dx = home.x - yonder.x;
+    const float dy = home.y - yonder.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const SDL_FPoint back{yonder.x + 5.0f * dx / length, yonder.y + 5.0f * dy / length};
+    const SDL_FPoint side{-dy / length, dx / length};
+    EXPECT_TRUE(AnyIn(frames[0], back.x + 3.5f * side.x - 1.0f, back.y + 3.5f * side.y - 1.0f,
+                      back.x + 3.5f * side.x + 1.0f, back.y + 3.5f * side.y + 1.0f, kCyan));
+    EXPECT_TRUE(AnyIn(frames[0], back.x - 3.5f * side.x - 1.0f, back.y - 3.5f * side.y - 1.0f,
+                      back.x - 3.5f * side.x + 1.0f, back.y - 3.5f * side.y + 1.0f, kCyan));
+    // After Tab the destination is the focus: a white arrow.
+    EXPECT_TRUE(AnyIn(frames[1], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, uitest::kWhite));
+    EXPECT_FALSE(AnyIn(frames[1], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, kCyan));
+}
+
+TEST_F(StarmapWindowTest, BackdropAndFlightSceneBehind) {
+    core_.Add(game::FourCC('P', 'I', 'C', 'T'), 0x213d, uitest::SolidPict(601, 513, SDL_Color{90, 20, 40, 255}));
+    InstallArchive();
+    testkit::LogCapture log;
+    std::vector<testkit::WindowFrame> frames;
+    const auto grab = [&](int pass) {
+        frames.push_back(testkit::ReadWindowFrame(platform->Renderer()));
+        if (pass == 0) {
+            PushEscape();
+        }
+    };
+    Run(grab);
+    EXPECT_FALSE(log.Contains("[WARN] starmap backdrop PICT 0x213d unavailable; using placeholder"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(uitest::SameRgb(At(frames[0], 3.0f, 3.0f), SDL_Color{90, 20, 40, 255}));
+    EXPECT_TRUE(uitest::SameRgb(At(frames[0], 20.0f, 20.0f), uitest::kBlack));  // the map over it
+    // The canvas is centred: outside it the window is black.
+    EXPECT_TRUE(uitest::SameRgb(frames[0].At(5, 5), uitest::kBlack));
+}
+
+TEST_F(StarmapWindowTest, WithoutBackdropTheFillOnlyWithoutAFlightScene) {
+    InstallArchive();
+    game::SpaceflightView view;
+    game::HudRenderer hud;
+    testkit::WindowFrame frame;
+    OnEveryPresent([&](int pass) {
+        canvas_ = platform->placement;
+        if (pass == 0) {
+            frame = testkit::ReadWindowFrame(platform->Renderer());
+            PushEscape();
+        }
+    });
+    const std::size_t depth = platform->placement_stack.size();
+    game::TeskStarmap_RunWindow(*platform, *game_, -1, &view, &hud, -1);
+    EXPECT_EQ(platform->placement_stack.size(), depth);
+    EXPECT_FALSE(uitest::SameRgb(At(frame, 3.0f, 3.0f), kBackdropFill)) << uitest::Describe(At(frame, 3.0f, 3.0f));
+    EXPECT_TRUE(uitest::SameRgb(At(frame, 20.0f, 20.0f), uitest::kBlack));
+}
+
+TEST_F(StarmapWindowTest, AHoveredButtonDimsItsLabel) {
+    InstallArchive();
+    std::vector<testkit::WindowFrame> frames;
+    Run([&](int pass) {
+        frames.push_back(testkit::ReadWindowFrame(platform->Renderer()));
+        if (pass == 0) {
+            const SDL_FPoint done = ButtonCentre(game::StarmapButton::Done);
+            PushMotion(canvas_, done.x, done.y);
+        } else {
+            PushEscape();
+        }
+    });
+    ASSERT_EQ(frames.size(), 2u);
+    const game::StarmapRect done = game::StarmapLayout{}.buttons[5];
+    const auto brightest = [&](const testkit::WindowFrame& frame) {
+        return MaxRed(frame, done.left + 20.0f, done.top + 4.0f, done.left + done.width - 20.0f, done.top + 20.0f);
+    };
+    EXPECT_GT(brightest(frames[0]), 200);
+    EXPECT_LE(brightest(frames[1]), 140);
 }
 
 }  // namespace
