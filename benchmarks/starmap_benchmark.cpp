@@ -2,7 +2,8 @@
 // grid, each linked to its three or four nearest and all explored and known, drawn without a
 // flight view behind and with the borders off (projection, then the whole frame), at spans
 // 0.421875, 1.0 and 2.3703704, and at span 1.0 while the view is dragged a pixel a frame. Against a
-// plain pass that reads every projected point once. A frame should stay under 8 ms.
+// plain pass that reads every projected point once. A frame should stay under 8 ms. One more case
+// turns the borders on, as a new game has them: the territory image is drawn every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -155,20 +156,24 @@ void BM_StarmapFrame(benchmark::State& state) {
     game::StarmapView view;
     view.span = static_cast<float>(state.range(0)) / 1e7f;
     const bool dragging = state.range(1) != 0;
+    stage.game->starmap_show_borders = state.range(2) != 0;
+    stage.overlay_dirty = true;
     for (auto _ : state) {
         if (dragging) {
             view.center_x -= view.span;
+            stage.overlay_dirty = true;
         }
         stage.Frame(view);
         SDL_FlushRenderer(stage.platform.Renderer());
     }
 }
 BENCHMARK(BM_StarmapFrame)
-    ->ArgNames({"span_e7", "drag"})
-    ->Args({4218750, 0})
-    ->Args({10000000, 0})
-    ->Args({23703704, 0})
-    ->Args({10000000, 1})
+    ->ArgNames({"span_e7", "drag", "borders"})
+    ->Args({4218750, 0, 0})
+    ->Args({10000000, 0, 0})
+    ->Args({23703704, 0, 0})
+    ->Args({10000000, 1, 0})
+    ->Args({10000000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The baseline: projecting every system and reading each point once.
