@@ -580,6 +580,16 @@ TEST_F(StarmapFrameTest, FarSpan) {
     EXPECT_GT(MaxRed(frame, zoom_in.left + 4.0f, zoom_in.top + 4.0f, zoom_in.left + 20.0f, zoom_in.top + 20.0f), 200);
 }
 
+TEST_F(StarmapFrameTest, AMissionSystemThatIsTheFocusShowsOnlyTheFocusIcon) {
+    AddMission(kNear);  // Near is also the focus: the plotted jump's target
+    const testkit::WindowFrame frame = Frame(1.0f, 0.0f, 0.0f);
+    const SDL_FPoint near = PointOf(kNear);
+    const SDL_Color magenta{255, 0, 255, 255};
+    const SDL_Color yellow{255, 255, 0, 255};
+    EXPECT_TRUE(AnyIn(frame, near.x + 4.0f, near.y - 20.0f, near.x + 20.0f, near.y - 4.0f, magenta));
+    EXPECT_FALSE(AnyIn(frame, near.x - 20.0f, near.y - 20.0f, near.x - 4.0f, near.y - 4.0f, yellow));
+}
+
 TEST_F(StarmapFrameTest, NearSpan) {
     const testkit::WindowFrame frame = Frame(0.421875f, 50.0f, 0.0f);
     const SDL_FPoint home = PointOf(kHome);
