@@ -124,6 +124,7 @@ public:
         context.projected = projected;
         context.focus = game->player->current_system_id;
         context.icons = &icons;
+        context.names = &names;
         context.texts = &texts;
         context.button_art = &art;
         game::Starmap_DrawFrame(context, std::nullopt);
@@ -136,6 +137,7 @@ public:
     game::StarmapLayout layout;
     game::StarmapTexts texts;
     game::StarmapIcons icons;
+    game::StarmapNameCache names;
     game::ServicesButtonArt art;
     game::PoliticalOverlay overlay;
     bool overlay_dirty = true;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/cicn_decoder.hpp"
+#include "core/log.hpp"
+#include "core/text_encoding.hpp"
 #include "core/four_cc.hpp"
 #include "core/resource_db.hpp"
 #include "flight/system_knowledge.hpp"
@@ -190,6 +192,46 @@ void DrawBrackets(SDL_Renderer* renderer, SDL_FPoint p, float v, float alpha) {
 
 }  // namespace
 
+void StarmapNameCache::Draw(SdlPlatform& platform, TeskFontCache& fonts, std::int16_t system, std::string_view name,
+                            SDL_Color colour, float x, float baseline_y) {
+    if (name.empty()) {
+        return;
+    }
+    const TextRenderScale scale = Text_RenderScale(platform.PixelScale(), kNameSize);
+    Entry& entry = entries_[system];
+    const bool same_colour = entry.colour.r == colour.r && entry.colour.g == colour.g &&
+                             entry.colour.b == colour.b && entry.colour.a == colour.a;
+    if (entry.texture == nullptr || entry.name != name || !same_colour || entry.pixel_size != scale.pixel_size) {
+        entry = Entry{};
+        TTF_Font* font = fonts.GetFont(kNameFamily, scale.pixel_size, 0);
+        if (font == nullptr) {
+            return;
+        }
+        const std::string utf8 = Text_MacRomanToUtf8(name);
+        SDL_Surface* surface = TTF_RenderText_Blended(font, utf8.data(), utf8.size(), colour);
+        if (surface == nullptr) {
+            Log_Warn("text '{}' failed to render: {}", utf8, SDL_GetError());
+            return;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.Renderer(), surface);
+        SDL_DestroySurface(surface);
+        if (texture == nullptr) {
+            Log_Warn("text texture upload failed: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry.texture = std::make_unique<SdlTexture>(texture);
+        entry.name = std::string(name);
+        entry.colour = colour;
+        entry.pixel_size = scale.pixel_size;
+        entry.ascent = TTF_GetFontAscent(font);
+        entry.width = texture->w;
+        entry.height = texture->h;
+    }
+    const SDL_FRect target = Text_PlaceTexture(scale, x, baseline_y, entry.ascent, entry.width, entry.height);
+    SDL_RenderTexture(platform.Renderer(), entry.texture->Get(), nullptr, &target);
+}
+
 void Starmap_SetClipSkippingForTesting(bool enabled) {
     skip_outside_clip = enabled;
 }
@@ -240,7 +282,7 @@ void Starmap_FillDisc(SDL_Renderer* renderer, SDL_FPoint centre, float radius, S
 void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState& game,
                          std::span<const StarmapSystemPos> projected, const StarmapView& view, const StarmapRect& map,
                          std::int16_t focus, std::span<const std::int16_t> mission_systems, const StarmapIcons& icons,
-                         float alpha, const HypergateDestinations* gate) {
+                         float alpha, const HypergateDestinations* gate, StarmapNameCache* names) {
     SDL_Renderer* renderer = platform.Renderer();
     if (renderer == nullptr) {
         return;
@@ -396,7 +438,11 @@ void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState&
                 continue;
             }
         }
-        Text_Draw(platform, fonts, kNameFamily, kNameSize, 0, text_colour, x, baseline, system.name);
+        if (names != nullptr) {
+            names->Draw(platform, fonts, static_cast<std::int16_t>(i), system.name, text_colour, x, baseline);
+        } else {
+            Text_Draw(platform, fonts, kNameFamily, kNameSize, 0, text_colour, x, baseline, system.name);
+        }
     }
 
     SDL_SetRenderClipRect(renderer, nullptr);

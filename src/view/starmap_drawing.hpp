@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL3/SDL_pixels.h>
 
 #include <SDL3/SDL_rect.h>
 #include <SDL3/SDL_render.h>
@@ -28,6 +33,27 @@ struct StarmapIcons {
     std::unique_ptr<SdlTexture> focus;
 };
 
+// The rendered system names of one opening of a map, so that a name is rendered once rather than
+// every frame. Drawn exactly as the text drawing draws them; a name is rendered again when its
+// text, colour or pixel size changes.
+class StarmapNameCache {
+public:
+    void Draw(SdlPlatform& platform, TeskFontCache& fonts, std::int16_t system, std::string_view name,
+              SDL_Color colour, float x, float baseline_y);
+
+private:
+    struct Entry {
+        std::unique_ptr<SdlTexture> texture;
+        std::string name;
+        SDL_Color colour{0, 0, 0, 0};
+        float pixel_size = 0.0f;
+        int ascent = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<std::int16_t, Entry> entries_;
+};
+
 // Looks a 'cicn' up, decodes it and uploads it. Null when any step fails, without a log line.
 std::unique_ptr<SdlTexture> Cicn_LoadTexture(SdlPlatform& platform, std::int16_t cicn_id);
 
@@ -42,11 +68,11 @@ void Starmap_FillDisc(SDL_Renderer* renderer, SDL_FPoint centre, float radius, S
 
 // The map inside `map` (the rectangle is the clip): route, links, systems, markers, the current
 // system, gate arrows (with a gate record), the focus brackets and names. `alpha` (0..1) fades
-// everything but the rings.
+// everything but the rings. Names go through `names` when given.
 void Starmap_DrawSystems(SdlPlatform& platform, TeskFontCache& fonts, GameState& game,
                          std::span<const StarmapSystemPos> projected, const StarmapView& view, const StarmapRect& map,
                          std::int16_t focus, std::span<const std::int16_t> mission_systems, const StarmapIcons& icons,
-                         float alpha, const HypergateDestinations* gate);
+                         float alpha, const HypergateDestinations* gate, StarmapNameCache* names = nullptr);
 
 // Drawing that would land wholly outside the map's clip is skipped (the default); tests turn the
 // skipping off to compare the pictures.

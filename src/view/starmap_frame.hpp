@@ -21,6 +21,7 @@ class HudRenderer;
 class ServicesButtonArt;
 struct GameState;
 struct StarmapIcons;
+class StarmapNameCache;
 struct StarmapTexts;
 struct NebulaImageSet;
 struct PoliticalOverlay;
@@ -42,6 +43,7 @@ struct StarmapDrawContext {
     std::int16_t focus = -1;
     std::span<const std::int16_t> mission_systems;
     const StarmapIcons* icons = nullptr;
+    StarmapNameCache* names = nullptr;  // the names rendered so far; may be null
     const HypergateDestinations* gate = nullptr;
     const StarmapTexts* texts = nullptr;
     const ServicesButtonArt* button_art = nullptr;

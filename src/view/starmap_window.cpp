@@ -87,6 +87,7 @@ private:
     std::unique_ptr<SdlTexture> backdrop_;
     ServicesButtonArt button_art_;
     StarmapIcons icons_;
+    StarmapNameCache names_;
     std::vector<NebulaImageSet> nebula_images_;
     StarmapView view_;
     std::int16_t focus_ = -1;
@@ -148,6 +149,7 @@ StarmapDrawContext StarmapWindow::Context() {
     context.focus = focus_;
     context.mission_systems = mission_systems_;
     context.icons = &icons_;
+    context.names = &names_;
     context.gate = Gate();
     context.texts = &texts_;
     context.button_art = &button_art_;

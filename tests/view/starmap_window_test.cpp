@@ -776,4 +776,32 @@ TEST_F(StarmapWindowTest, AHoveredButtonDimsItsLabel) {
     EXPECT_LE(brightest(frames[1]), 140);
 }
 
+TEST_F(StarmapFrameTest, CachedNamesDrawTheSamePicture) {
+    const game::StarmapView view{0.75f, 40.0f, 10.0f};
+    const game::StarmapRect map = game::StarmapLayout{}.map;
+    const game::StarmapIcons icons = game::StarmapIcons_Load(*platform);
+    const auto draw = [&](game::StarmapNameCache* names, float alpha) {
+        SDL_SetRenderDrawColor(platform->Renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(platform->Renderer());
+        const auto projected = game::Starmap_ProjectSystems(*game_, view, map);
+        game::Starmap_DrawSystems(*platform, *fonts, *game_, projected, view, map, kNear, {}, icons, alpha, nullptr,
+                                  names);
+        return testkit::ReadWindowFrame(platform->Renderer());
+    };
+    const testkit::WindowFrame plain = draw(nullptr, 1.0f);
+    game::StarmapNameCache cache;
+    const testkit::WindowFrame first = draw(&cache, 1.0f);
+    const testkit::WindowFrame again = draw(&cache, 1.0f);
+    EXPECT_TRUE(plain.rgba == first.rgba);
+    EXPECT_TRUE(plain.rgba == again.rgba);
+    // A faded map renders its names again in the faded colour.
+    const testkit::WindowFrame faded_plain = draw(nullptr, 0.5f);
+    const testkit::WindowFrame faded_cached = draw(&cache, 0.5f);
+    EXPECT_FALSE(plain.rgba == faded_plain.rgba);
+    EXPECT_TRUE(faded_plain.rgba == faded_cached.rgba);
+    // A renamed system is rendered anew.
+    System(kHome).name = "Hearth";
+    EXPECT_TRUE(draw(nullptr, 1.0f).rgba == draw(&cache, 1.0f).rgba);
+}
+
 }  // namespace
