@@ -43,6 +43,8 @@ constexpr std::int16_t kFar = 2;    // (200, 0), no stellars (light grey)
 constexpr std::int16_t kSide = 3;   // (0, 100), known but unexplored (dark grey), linked to Home
 constexpr std::int16_t kLost = 4;   // (-150, -150), unknown and unlinked: never drawn
 constexpr std::int16_t kGateDestination = 5;  // (-100, 60), unknown, reached by Home's hypergate
+constexpr std::int16_t kClean = 6;  // (-100, -60), wants a better record than the player's 0 (orange)
+constexpr std::int16_t kRuled = 7;  // (150, 80), a stellar the player dominates (green)
 
 std::int16_t Id(std::int16_t index) {
     return static_cast<std::int16_t>(index + 128);
@@ -81,6 +83,8 @@ protected:
         add(kSide, "Side", 0, 100, {kHome}, 0);
         add(kLost, "Lost", -150, -150, {}, 0);
         add(kGateDestination, "Yonder", -100, 60, {}, 0).stellars[0] = Id(13);
+        add(kClean, "Clean", -100, -60, {}, 1).stellars[0] = Id(14);
+        add(kRuled, "Ruled", 150, 80, {}, 1).stellars[0] = Id(15);
         tables.System(Id(kHome)).stellars[1] = Id(12);
         const auto port = [&tables](std::int16_t index, std::int16_t system) -> game::Stellar& {
             game::Stellar& stellar = tables.Stellar(Id(index), "Port");
@@ -94,12 +98,15 @@ protected:
         gate.flags2 = game::kStellarFlag2Hypergate;
         gate.id_list[0] = Id(13);
         port(13, kGateDestination);
+        port(14, kClean).value_22 = 10;
+        port(15, kRuled).value_22 = 0x7fff;
         tables.FinishGalaxy();
         game_->scenario = tables.Take();
         for (auto& stellar : game_->scenario.stellars) {
             stellar.present = stellar.loaded;
         }
-        for (const std::int16_t known : {kHome, kNear, kFar, kSide}) {
+        game_->scenario.stellars[15].dominated = true;
+        for (const std::int16_t known : {kHome, kNear, kFar, kSide, kClean, kRuled}) {
             System(known).known_on_map = true;
         }
         game_->player->current_system_id = kHome;
@@ -553,6 +560,10 @@ TEST_F(StarmapFrameTest, FarSpan) {
     EXPECT_TRUE(AnyIn(frame, near.x + 3.0f, near.y - 1.0f, near.x + 4.0f, near.y + 1.0f, kRingRed));
     EXPECT_TRUE(AnyIn(frame, far.x + 3.0f, far.y - 1.0f, far.x + 4.0f, far.y + 1.0f, kRingGrey));
     EXPECT_TRUE(AnyIn(frame, side.x + 3.0f, side.y - 1.0f, side.x + 4.0f, side.y + 1.0f, kRingDark));
+    const SDL_FPoint clean = PointOf(kClean);
+    const SDL_FPoint ruled = PointOf(kRuled);
+    EXPECT_TRUE(AnyIn(frame, clean.x + 3.0f, clean.y - 1.0f, clean.x + 4.0f, clean.y + 1.0f, SDL_Color{255, 102, 0, 255}));
+    EXPECT_TRUE(AnyIn(frame, ruled.x + 3.0f, ruled.y - 1.0f, ruled.x + 4.0f, ruled.y + 1.0f, kRouteGreen));
     EXPECT_FALSE(AnyIn(frame, near.x + 5.0f, near.y - 1.0f, near.x + 6.0f, near.y + 1.0f, kRingRed));
     // A disc of radius 2 covers about 4 pi pixels.
     EXPECT_TRUE(uitest::SameRgb(At(frame, home.x, home.y), kCyan));
