@@ -85,9 +85,12 @@ std::unique_ptr<game::GameState> MakeGalaxy() {
                 Link(systems[static_cast<std::size_t>(i)], j);
                 Link(systems[static_cast<std::size_t>(j)], i);
             };
-            if (column + 1 < kColumns) connect(index_of(column + 1, row));
-            if (row + 1 < kRows) connect(index_of(column, row + 1));
-            if (column + 1 < kColumns && row + 1 < kRows && i % 3 == 0) connect(index_of(column + 1, row + 1));
+            if (column + 1 < kColumns)
+                connect(index_of(column + 1, row));
+            if (row + 1 < kRows)
+                connect(index_of(column, row + 1));
+            if (column + 1 < kColumns && row + 1 < kRows && i % 3 == 0)
+                connect(index_of(column + 1, row + 1));
         }
     }
     game->player->current_system_id = static_cast<std::int16_t>(index_of(kColumns / 2, kRows / 2));

@@ -34,7 +34,8 @@ void Override(StarmapRect& piece, std::span<const DitlItem> items, std::size_t i
     }
     // The map item also sizes the territory overlay's image: a rectangle far larger than the window
     // would ask for gigabytes.
-    if (width > static_cast<std::int32_t>(kStarmapCanvasWidth) || height > static_cast<std::int32_t>(kStarmapCanvasHeight)) {
+    if (width > static_cast<std::int32_t>(kStarmapCanvasWidth) ||
+        height > static_cast<std::int32_t>(kStarmapCanvasHeight)) {
         Log_Warn("starmap layout: DITL 2000 item {} is larger than the window; default kept", item);
         return;
     }

@@ -264,8 +264,8 @@ std::int16_t Starmap_PlottedJumpTarget(GameState& game) {
 }
 
 bool HypergateDestinations::Contains(std::int16_t index) const {
-    return index >= 0 && std::find(destination_systems.begin(), destination_systems.end(), index) !=
-                             destination_systems.end();
+    return index >= 0 &&
+           std::find(destination_systems.begin(), destination_systems.end(), index) != destination_systems.end();
 }
 
 HypergateDestinations Starmap_BuildHypergateDestinations(GameState& game, std::int16_t gate_id) {
@@ -360,8 +360,8 @@ StarmapMapClick Starmap_DecideMapClick(GameState& game, std::span<const StarmapS
     return click;
 }
 
-void Starmap_ApplyMapClick(GameState& game, const StarmapMapClick& click, const HypergateDestinations* gate,
-                           bool shift, std::int16_t& focus, std::int16_t& gate_choice) {
+void Starmap_ApplyMapClick(GameState& game, const StarmapMapClick& click, const HypergateDestinations* gate, bool shift,
+                           std::int16_t& focus, std::int16_t& gate_choice) {
     if (!click.picked) {
         return;
     }

@@ -129,8 +129,8 @@ std::int16_t Starmap_StepGateLookup(const HypergateDestinations& gate, std::int1
 
 // What a click on the map decided.
 struct StarmapMapClick {
-    bool picked = false;          // false: the click starts a drag
-    std::int16_t system = -1;     // the picked system's visible twin
+    bool picked = false;            // false: the click starts a drag
+    std::int16_t system = -1;       // the picked system's visible twin
     bool gate_destination = false;  // the hit was one of the gate's destinations
 };
 
@@ -142,8 +142,8 @@ StarmapMapClick Starmap_DecideMapClick(GameState& game, std::span<const StarmapS
 
 // Carries a picked click out on the route, the link slot and the destination; updates the focus
 // and, in gate mode, the gate choice. Nothing for a click that picked nothing.
-void Starmap_ApplyMapClick(GameState& game, const StarmapMapClick& click, const HypergateDestinations* gate,
-                           bool shift, std::int16_t& focus, std::int16_t& gate_choice);
+void Starmap_ApplyMapClick(GameState& game, const StarmapMapClick& click, const HypergateDestinations* gate, bool shift,
+                           std::int16_t& focus, std::int16_t& gate_choice);
 
 // Evaluates every nebula's activation expression into its active flag, with the same answerers as
 // the missions' (an empty expression is true).

@@ -121,7 +121,7 @@ struct ClipBox {
 
     bool Misses(float x0, float y0, float x1, float y1) const {
         return skip_outside_clip && (std::max(x0, x1) < left || std::min(x0, x1) > right || std::max(y0, y1) < top ||
-               std::min(y0, y1) > bottom);
+                                     std::min(y0, y1) > bottom);
     }
     // A segment drawn `width` across, by its bounding box.
     bool MissesSegment(SDL_FPoint a, SDL_FPoint b, float width) const {
@@ -151,7 +151,8 @@ void DrawGateArrows(SDL_Renderer* renderer, std::span<const StarmapSystemPos> pr
     if (current < 0 || static_cast<std::size_t>(current) >= projected.size()) {
         return;
     }
-    const SDL_FPoint from{projected[static_cast<std::size_t>(current)].x, projected[static_cast<std::size_t>(current)].y};
+    const SDL_FPoint from{projected[static_cast<std::size_t>(current)].x,
+                          projected[static_cast<std::size_t>(current)].y};
     std::vector<SDL_Vertex> vertices;
     for (const std::int16_t destination : gate.destination_systems) {
         if (destination < 0 || static_cast<std::size_t>(destination) >= projected.size()) {
@@ -199,8 +200,8 @@ void StarmapNameCache::Draw(SdlPlatform& platform, TeskFontCache& fonts, std::in
     }
     const TextRenderScale scale = Text_RenderScale(platform.PixelScale(), kNameSize);
     Entry& entry = entries_[system];
-    const bool same_colour = entry.colour.r == colour.r && entry.colour.g == colour.g &&
-                             entry.colour.b == colour.b && entry.colour.a == colour.a;
+    const bool same_colour = entry.colour.r == colour.r && entry.colour.g == colour.g && entry.colour.b == colour.b &&
+                             entry.colour.a == colour.a;
     if (entry.texture == nullptr || entry.name != name || !same_colour || entry.pixel_size != scale.pixel_size) {
         entry = Entry{};
         TTF_Font* font = fonts.GetFont(kNameFamily, scale.pixel_size, 0);
@@ -273,8 +274,10 @@ void Starmap_FillDisc(SDL_Renderer* renderer, SDL_FPoint centre, float radius, S
         const float a1 = static_cast<float>(i + 1) * 2.0f * std::numbers::pi_v<float> / kDiscTriangles;
         const std::size_t k = static_cast<std::size_t>(i) * 3;
         vertices[k] = SDL_Vertex{centre, c, {0.0f, 0.0f}};
-        vertices[k + 1] = SDL_Vertex{{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)}, c, {0.0f, 0.0f}};
-        vertices[k + 2] = SDL_Vertex{{centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, c, {0.0f, 0.0f}};
+        vertices[k + 1] =
+            SDL_Vertex{{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)}, c, {0.0f, 0.0f}};
+        vertices[k + 2] =
+            SDL_Vertex{{centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, c, {0.0f, 0.0f}};
     }
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }

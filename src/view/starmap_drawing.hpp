@@ -38,8 +38,8 @@ struct StarmapIcons {
 // text, colour or pixel size changes.
 class StarmapNameCache {
 public:
-    void Draw(SdlPlatform& platform, TeskFontCache& fonts, std::int16_t system, std::string_view name,
-              SDL_Color colour, float x, float baseline_y);
+    void Draw(SdlPlatform& platform, TeskFontCache& fonts, std::int16_t system, std::string_view name, SDL_Color colour,
+              float x, float baseline_y);
 
 private:
     struct Entry {

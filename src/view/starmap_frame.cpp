@@ -29,8 +29,8 @@ SDL_FRect ToFRect(const StarmapRect& r) {
 
 void Starmap_ApplyCanvasPlacement(SdlPlatform& platform) {
     const FloatSize size = platform.WindowSize();
-    Placement placement = Placement_FitLogicalCanvas(kStarmapCanvasWidth, kStarmapCanvasHeight, size.width,
-                                                     size.height, platform.ui_scale);
+    Placement placement = Placement_FitLogicalCanvas(kStarmapCanvasWidth, kStarmapCanvasHeight, size.width, size.height,
+                                                     platform.ui_scale);
     platform.SetPlacement(placement);
 }
 
@@ -82,8 +82,8 @@ void Starmap_DrawFrame(const StarmapDrawContext& context, std::optional<int> hov
     }
 
     Starmap_DrawNebulae(platform, game, context.nebulae, *context.map_view, layout.map);
-    Starmap_DrawSystems(platform, *context.fonts, game, context.projected, *context.map_view, layout.map,
-                        context.focus, context.mission_systems, *context.icons, 1.0f, context.gate, context.names);
+    Starmap_DrawSystems(platform, *context.fonts, game, context.projected, *context.map_view, layout.map, context.focus,
+                        context.mission_systems, *context.icons, 1.0f, context.gate, context.names);
     Starmap_DrawSystemInfo(platform, *context.fonts, game, layout, *context.texts, context.focus, context.gate);
 
     const bool clear_route_enabled = context.gate == nullptr && Travel_HasRoute(game);

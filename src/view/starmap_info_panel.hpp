@@ -43,8 +43,8 @@ struct StarmapTexts {
     std::string selected_title = "Selected System:";
     std::string destination_title = "Destination System:";
     std::string gate_title = "Hypergate Destination:";
-    std::array<std::string, 6> commodity_names = {"Food", "Industrial", "Medical Supplies", "Luxury Goods", "Metal",
-                                                  "Equipment"};
+    std::array<std::string, 6> commodity_names = {"Food",         "Industrial", "Medical Supplies",
+                                                  "Luxury Goods", "Metal",      "Equipment"};
 };
 
 // The texts, each from its string-list entry when present, else its default.

@@ -11,7 +11,8 @@
 
 namespace game {
 
-PoliticalOverlay Starmap_BuildPoliticalOverlay(GameState& /*game*/, const StarmapView& /*view*/, const StarmapRect& map) {
+PoliticalOverlay Starmap_BuildPoliticalOverlay(GameState& /*game*/, const StarmapView& /*view*/,
+                                               const StarmapRect& map) {
     PoliticalOverlay overlay;
     overlay.width = std::max(1, static_cast<std::int32_t>(map.width));
     overlay.height = std::max(1, static_cast<std::int32_t>(map.height));

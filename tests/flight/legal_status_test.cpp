@@ -19,10 +19,10 @@ namespace {
 using game::GameState;
 using game::LegalStatus;
 
-constexpr std::int16_t kSystem = 3;          // governed by government 1 (tolerance set per case)
-constexpr std::int16_t kUngoverned = 4;      // no government of its own
-constexpr std::int16_t kXenophobes = 5;      // a government hostile to all
-constexpr std::int16_t kDominion = 6;        // stellars in entries 0..3
+constexpr std::int16_t kSystem = 3;      // governed by government 1 (tolerance set per case)
+constexpr std::int16_t kUngoverned = 4;  // no government of its own
+constexpr std::int16_t kXenophobes = 5;  // a government hostile to all
+constexpr std::int16_t kDominion = 6;    // stellars in entries 0..3
 
 class LegalStatusTest : public ::testing::Test {
 protected:
@@ -65,13 +65,37 @@ TEST_F(LegalStatusTest, RecordAgainstTolerance) {
         LegalStatus status;
     };
     const std::vector<Case> cases = {
-        {10, 0, 1},      {0, 0, 1},      {10, -1, 2},     {10, -10, 2},    {10, -11, 3},   {10, -40, 3},
-        {10, -41, 4},    {10, -161, 5},   {10, -641, 6},   {1, -257, 7},    {1, -1025, 8},  {1, -4097, 9},
-        {1, -4096, 8},   {10, 1, 10},     {10, 40, 10},    {10, 41, 11},    {10, 161, 12},  {10, 641, 13},
-        {1, 257, 14},    {1, 1025, 15},   {1, 32767, 15},  {0, -1, 9},      {0, -32768, 9}, {0, 1, 15},
+        {10, 0, 1},
+        {0, 0, 1},
+        {10, -1, 2},
+        {10, -10, 2},
+        {10, -11, 3},
+        {10, -40, 3},
+        {10, -41, 4},
+        {10, -161, 5},
+        {10, -641, 6},
+        {1, -257, 7},
+        {1, -1025, 8},
+        {1, -4097, 9},
+        {1, -4096, 8},
+        {10, 1, 10},
+        {10, 40, 10},
+        {10, 41, 11},
+        {10, 161, 12},
+        {10, 641, 13},
+        {1, 257, 14},
+        {1, 1025, 15},
+        {1, 32767, 15},
+        {0, -1, 9},
+        {0, -32768, 9},
+        {0, 1, 15},
         // A negative tolerance: every comparison as written, so even a record of 0 passes the citizen
         // thresholds; and the thresholds are taken in 32 bits (-4T here is below -32768 in 16).
-        {-1, -1, 15},    {-1, 5, 15},     {-100, 0, 15},   {8191, -32768, 4},  {8192, -32768, 3},
+        {-1, -1, 15},
+        {-1, 5, 15},
+        {-100, 0, 15},
+        {8191, -32768, 4},
+        {8192, -32768, 3},
     };
     for (const Case& c : cases) {
         SetTolerance(c.tolerance);

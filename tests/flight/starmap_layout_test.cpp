@@ -27,7 +27,8 @@ game::DitlItem Item(std::int16_t top, std::int16_t left, std::int16_t bottom, st
 }
 
 TEST(StarmapLayoutTest, ThreeItemsMoveOnlyDoneStatusAndMap) {
-    const std::vector<game::DitlItem> items = {Item(400, 300, 420, 380), Item(300, 5, 330, 500), Item(20, 30, 220, 330)};
+    const std::vector<game::DitlItem> items = {Item(400, 300, 420, 380), Item(300, 5, 330, 500),
+                                               Item(20, 30, 220, 330)};
     const StarmapLayout layout = game::Starmap_LayoutFromItems(items);
     StarmapLayout expected;
     expected.buttons[5] = StarmapRect{300.0f, 400.0f, 80.0f, 20.0f};
@@ -39,8 +40,8 @@ TEST(StarmapLayoutTest, ThreeItemsMoveOnlyDoneStatusAndMap) {
 TEST(StarmapLayoutTest, EveryItemInItsPlaceAndItemSixUnused) {
     std::vector<game::DitlItem> items;
     for (std::int16_t i = 0; i < 10; ++i) {
-        items.push_back(Item(static_cast<std::int16_t>(10 * i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(10 * i + 5),
-                             static_cast<std::int16_t>(i + 7)));
+        items.push_back(Item(static_cast<std::int16_t>(10 * i), static_cast<std::int16_t>(i),
+                             static_cast<std::int16_t>(10 * i + 5), static_cast<std::int16_t>(i + 7)));
     }
     const StarmapLayout layout = game::Starmap_LayoutFromItems(items);
     const auto rect_of = [](std::int16_t i) {
@@ -61,12 +62,12 @@ TEST(StarmapLayoutTest, EveryItemInItsPlaceAndItemSixUnused) {
 TEST(StarmapLayoutTest, EmptyAndOversizedItemsKeepTheirDefaults) {
     testkit::LogCapture log;
     const std::vector<game::DitlItem> items = {
-        Item(400, 300, 420, 300),     // left = right
-        Item(300, 5, 300, 500),       // top = bottom
+        Item(400, 300, 420, 300),       // left = right
+        Item(300, 5, 300, 500),         // top = bottom
         Item(0, -16000, 30000, 16767),  // 32767 wide: would size the territory image in gigabytes
-        Item(10, 10, 30, 5),          // right before left
-        Item(0, 0, 513, 601),         // exactly the window: taken
-        Item(0, 0, 514, 10),          // one row too tall
+        Item(10, 10, 30, 5),            // right before left
+        Item(0, 0, 513, 601),           // exactly the window: taken
+        Item(0, 0, 514, 10),            // one row too tall
     };
     const StarmapLayout layout = game::Starmap_LayoutFromItems(items);
     StarmapLayout expected;
@@ -113,9 +114,15 @@ TEST(StarmapLayoutTest, LabelsFromTheListOrBuiltIn) {
         std::string built_in;
     };
     const std::vector<Case> cases = {
-        {0, false, "show", "Show Borders"}, {0, true, "hide", "Hide Borders"}, {1, false, "clear", "Clear Route"},
-        {2, false, "find", "Find"},         {3, false, "out", "-"},           {4, false, "in", "+"},
-        {5, false, "done", "Done"},         {6, false, "?", "?"},             {-1, true, "?", "?"},
+        {0, false, "show", "Show Borders"},
+        {0, true, "hide", "Hide Borders"},
+        {1, false, "clear", "Clear Route"},
+        {2, false, "find", "Find"},
+        {3, false, "out", "-"},
+        {4, false, "in", "+"},
+        {5, false, "done", "Done"},
+        {6, false, "?", "?"},
+        {-1, true, "?", "?"},
     };
     {
         testkit::StringArchive archive;
@@ -125,8 +132,7 @@ TEST(StarmapLayoutTest, LabelsFromTheListOrBuiltIn) {
         }
     }
     testkit::StringArchive archive;
-    archive
-        .List(150, {{5, "done"}, {17, "out"}, {18, "in"}, {49, "clear"}, {56, "show"}, {57, "hide"}, {60, "find"}})
+    archive.List(150, {{5, "done"}, {17, "out"}, {18, "in"}, {49, "clear"}, {56, "show"}, {57, "hide"}, {60, "find"}})
         .Open();
     for (const Case& c : cases) {
         EXPECT_EQ(game::Starmap_ButtonLabel(c.button, c.borders), c.with_list) << c.button;

@@ -345,7 +345,13 @@ TEST_F(StarmapRulesTest, WhatAClickPicks) {
         {"an unknown mission system", 500.0f, 500.0f, kHome, {}, {kLost}, true, kLost},
         {"the hidden twin is passed, its visible twin picked", 300.0f, 0.0f, kHome, {}, {}, true, kTwinVisible},
         {"Shift: unknown, linked from the route's end", 200.0f, 100.0f, kHome, {kHome, kNear, kFar}, {}, true, kBeyond},
-        {"Shift: unknown, linked from the current system only", 0.0f, 100.0f, kHome, {kHome, kNear, kFar}, {}, false,
+        {"Shift: unknown, linked from the current system only",
+         0.0f,
+         100.0f,
+         kHome,
+         {kHome, kNear, kFar},
+         {},
+         false,
          -1},
         {"Shift without hops: the current system's links", 0.0f, 100.0f, kHome, {kHome}, {}, true, kSide},
         {"without Shift the route does not matter", 200.0f, 100.0f, kHome, {}, {}, false, -1},
@@ -353,8 +359,8 @@ TEST_F(StarmapRulesTest, WhatAClickPicks) {
     for (const Case& c : cases) {
         const bool shift = !c.route.empty();
         SetRoute(shift ? c.route : Route{kHome});
-        const game::StarmapMapClick click = game::Starmap_DecideMapClick(*game_, Projected(), c.x, c.y, c.focus,
-                                                                         c.missions, nullptr, shift);
+        const game::StarmapMapClick click =
+            game::Starmap_DecideMapClick(*game_, Projected(), c.x, c.y, c.focus, c.missions, nullptr, shift);
         EXPECT_EQ(click.picked, c.picked) << c.name;
         EXPECT_EQ(click.system, c.system) << c.name;
         EXPECT_FALSE(click.gate_destination) << c.name;

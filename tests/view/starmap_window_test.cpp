@@ -37,14 +37,14 @@ using uitest::Bytes;
 
 // Map positions; with span 1 and the view centred on (0, 0) a system at (x, y) lands on the canvas
 // at (x + 238, y + 218).
-constexpr std::int16_t kHome = 0;   // (0, 0), the player's system, open to landing (blue)
-constexpr std::int16_t kNear = 1;   // (100, 0), refuses a wanted player (red)
-constexpr std::int16_t kFar = 2;    // (200, 0), no stellars (light grey)
-constexpr std::int16_t kSide = 3;   // (0, 100), known but unexplored (dark grey), linked to Home
-constexpr std::int16_t kLost = 4;   // (-150, -150), unknown and unlinked: never drawn
+constexpr std::int16_t kHome = 0;             // (0, 0), the player's system, open to landing (blue)
+constexpr std::int16_t kNear = 1;             // (100, 0), refuses a wanted player (red)
+constexpr std::int16_t kFar = 2;              // (200, 0), no stellars (light grey)
+constexpr std::int16_t kSide = 3;             // (0, 100), known but unexplored (dark grey), linked to Home
+constexpr std::int16_t kLost = 4;             // (-150, -150), unknown and unlinked: never drawn
 constexpr std::int16_t kGateDestination = 5;  // (-100, 60), unknown, reached by Home's hypergate
-constexpr std::int16_t kClean = 6;  // (-100, -60), wants a better record than the player's 0 (orange)
-constexpr std::int16_t kRuled = 7;  // (150, 80), a stellar the player dominates (green)
+constexpr std::int16_t kClean = 6;            // (-100, -60), wants a better record than the player's 0 (orange)
+constexpr std::int16_t kRuled = 7;            // (150, 80), a stellar the player dominates (green)
 
 std::int16_t Id(std::int16_t index) {
     return static_cast<std::int16_t>(index + 128);
@@ -116,12 +116,9 @@ protected:
         game_->legal_status[kNear] = -1;
         game_->starmap_zoom = 1.0f;
         game_->starmap_show_borders = false;
-
     }
 
-    void InstallArchive() {
-        Install(core_);
-    }
+    void InstallArchive() { Install(core_); }
 
     game::StarSystem& System(std::int16_t index) { return game_->scenario.systems[static_cast<std::size_t>(index)]; }
 
@@ -361,7 +358,10 @@ TEST_F(StarmapWindowTest, ZoomStepsStopAtTheirLimits) {
 TEST_F(StarmapWindowTest, EveryClosingKeyClosesAndLeavesLaterEventsQueued) {
     InstallArchive();
     const std::vector<std::function<void()>> closers = {
-        [] { PushReturn(); }, [] { PushEscape(); }, [] { PushText("q"); }, [] { PushText("x"); },
+        [] { PushReturn(); },
+        [] { PushEscape(); },
+        [] { PushText("q"); },
+        [] { PushText("x"); },
         [this] { Click(game::StarmapButton::Done); },
     };
     for (std::size_t i = 0; i < closers.size(); ++i) {
@@ -447,7 +447,10 @@ TEST_F(StarmapWindowTest, GateModeStepsThroughDestinationsWithTab) {
     EXPECT_EQ(result.quit, 0);
     EXPECT_EQ(result.system, kGateDestination);
     EXPECT_TRUE(System(kGateDestination).known_on_map);  // destinations become known
-    EXPECT_EQ(log.Count("[TODO(decomp)] starmap: Tab/Backslash jump-slot advance of the event filter 0x004a7710 is not ported"), 0u);
+    EXPECT_EQ(
+        log.Count(
+            "[TODO(decomp)] starmap: Tab/Backslash jump-slot advance of the event filter 0x004a7710 is not ported"),
+        0u);
     EXPECT_EQ(game_->travel_slot, -1);
 
     // Without a pick the gate reports nothing; a click on a known non-destination picks nothing.
@@ -478,7 +481,10 @@ TEST_F(StarmapWindowTest, TabOutsideGateModeOnlyLogs) {
             PushEscape();
         }
     });
-    EXPECT_EQ(log.Count("[TODO(decomp)] starmap: Tab/Backslash jump-slot advance of the event filter 0x004a7710 is not ported"), 3u);
+    EXPECT_EQ(
+        log.Count(
+            "[TODO(decomp)] starmap: Tab/Backslash jump-slot advance of the event filter 0x004a7710 is not ported"),
+        3u);
     EXPECT_EQ(result.system, -1);
     EXPECT_EQ(game_->travel_slot, -1);
 }
@@ -562,7 +568,8 @@ TEST_F(StarmapFrameTest, FarSpan) {
     EXPECT_TRUE(AnyIn(frame, side.x + 3.0f, side.y - 1.0f, side.x + 4.0f, side.y + 1.0f, kRingDark));
     const SDL_FPoint clean = PointOf(kClean);
     const SDL_FPoint ruled = PointOf(kRuled);
-    EXPECT_TRUE(AnyIn(frame, clean.x + 3.0f, clean.y - 1.0f, clean.x + 4.0f, clean.y + 1.0f, SDL_Color{255, 102, 0, 255}));
+    EXPECT_TRUE(
+        AnyIn(frame, clean.x + 3.0f, clean.y - 1.0f, clean.x + 4.0f, clean.y + 1.0f, SDL_Color{255, 102, 0, 255}));
     EXPECT_TRUE(AnyIn(frame, ruled.x + 3.0f, ruled.y - 1.0f, ruled.x + 4.0f, ruled.y + 1.0f, kRouteGreen));
     EXPECT_FALSE(AnyIn(frame, near.x + 5.0f, near.y - 1.0f, near.x + 6.0f, near.y + 1.0f, kRingRed));
     // A disc of radius 2 covers about 4 pi pixels.
@@ -617,7 +624,8 @@ TEST_F(StarmapFrameTest, NearSpan) {
     // Zoom in is disabled at this span: its label is grey; zoom out stays white.
     const game::StarmapRect zoom_in = game::StarmapLayout{}.buttons[4];
     const game::StarmapRect zoom_out = game::StarmapLayout{}.buttons[3];
-    const int dimmed = MaxRed(frame, zoom_in.left + 4.0f, zoom_in.top + 4.0f, zoom_in.left + 20.0f, zoom_in.top + 20.0f);
+    const int dimmed =
+        MaxRed(frame, zoom_in.left + 4.0f, zoom_in.top + 4.0f, zoom_in.left + 20.0f, zoom_in.top + 20.0f);
     EXPECT_GT(dimmed, 60);
     EXPECT_LE(dimmed, 128);
     EXPECT_GT(MaxRed(frame, zoom_out.left + 4.0f, zoom_out.top + 4.0f, zoom_out.left + 20.0f, zoom_out.top + 20.0f),
@@ -646,8 +654,10 @@ TEST_F(StarmapFrameTest, MiniMap) {
                         static_cast<int>(platform->placement.origin_y + y * scale));
     };
     // The fill takes red from the high byte, the outline from the low one.
-    EXPECT_TRUE(uitest::SameRgb(at(105.0f, 105.0f), SDL_Color{0x11, 0x22, 0x33, 255})) << uitest::Describe(at(105.0f, 105.0f));
-    EXPECT_TRUE(uitest::SameRgb(at(100.0f, 150.0f), SDL_Color{0x40, 0x80, 0xFF, 255})) << uitest::Describe(at(100.0f, 150.0f));
+    EXPECT_TRUE(uitest::SameRgb(at(105.0f, 105.0f), SDL_Color{0x11, 0x22, 0x33, 255}))
+        << uitest::Describe(at(105.0f, 105.0f));
+    EXPECT_TRUE(uitest::SameRgb(at(100.0f, 150.0f), SDL_Color{0x40, 0x80, 0xFF, 255}))
+        << uitest::Describe(at(100.0f, 150.0f));
     // Centred on the player's system: its ring keeps full alpha; the faded disc does not reach cyan.
     const float cx = 200.0f;
     const float cy = 175.0f;
@@ -674,8 +684,8 @@ TEST_F(StarmapFrameTest, SkippingWhatLiesOutsideTheMapKeepsThePicture) {
     };
     // Views that put systems, links, markers and names across every edge of the map.
     const std::vector<View> views = {
-        {1.0f, 0.0f, 0.0f},      {0.421875f, 150.0f, 0.0f}, {0.421875f, -60.0f, 80.0f},
-        {1.0f, 320.0f, 190.0f},  {2.3703704f, 0.0f, 0.0f},  {0.5625f, -90.0f, -40.0f},
+        {1.0f, 0.0f, 0.0f},     {0.421875f, 150.0f, 0.0f}, {0.421875f, -60.0f, 80.0f},
+        {1.0f, 320.0f, 190.0f}, {2.3703704f, 0.0f, 0.0f},  {0.5625f, -90.0f, -40.0f},
     };
     for (const View& v : views) {
         game::Starmap_SetClipSkippingForTesting(true);
@@ -710,7 +720,8 @@ TEST_F(StarmapFrameTest, GateModeArrowsAndDimLinks) {
     // Before the pick: a cyan arrow; links in the gate mode's dim grey; no route line.
     EXPECT_TRUE(AnyIn(frames[0], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, kCyan));
     EXPECT_FALSE(AnyIn(frames[0], middle.x - 2.0f, middle.y - 2.0f, middle.x + 2.0f, middle.y + 2.0f, uitest::kWhite));
-    EXPECT_TRUE(AnyIn(frames[0], link.x - 1.0f, link.y - 1.0f, link.x + 1.0f, link.y + 1.0f, SDL_Color{15, 15, 15, 255}));
+    EXPECT_TRUE(
+        AnyIn(frames[0], link.x - 1.0f, link.y - 1.0f, link.x + 1.0f, link.y + 1.0f, SDL_Color{15, 15, 15, 255}));
     EXPECT_FALSE(AnyIn(frames[0], home.x - 1.0f, home.y + 40.0f, home.x + 1.0f, home.y + 60.0f, kRouteGreen));
     // The arrow's head: two strokes 8 px back from the destination at 45 degrees either side.
     const float dx = home.x - yonder.x;
