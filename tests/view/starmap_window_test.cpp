@@ -826,4 +826,37 @@ TEST_F(StarmapFrameTest, CachedNamesDrawTheSamePicture) {
     EXPECT_TRUE(draw(nullptr, 1.0f).rgba == draw(&cache, 1.0f).rgba);
 }
 
+TEST_F(StarmapFrameTest, SizesSwitchBelowSpanOneHalf) {
+    const game::StarmapRect map = game::StarmapLayout{}.map;
+    const game::StarmapIcons icons;
+    // The current system's cyan disc: radius 2 at span 0.5 exactly, radius 3 just below it.
+    const auto cyan_pixels = [&](float span) {
+        const game::StarmapView view{span, 0.0f, 0.0f};
+        SDL_SetRenderDrawColor(platform->Renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(platform->Renderer());
+        const auto projected = game::Starmap_ProjectSystems(*game_, view, map);
+        game::Starmap_DrawSystems(*platform, *fonts, *game_, projected, view, map, -1, {}, icons, 1.0f, nullptr);
+        const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+        const SDL_FPoint home{projected[kHome].x, projected[kHome].y};
+        int count = 0;
+        for (int y = static_cast<int>(home.y) - 6; y <= static_cast<int>(home.y) + 6; ++y) {
+            for (int x = static_cast<int>(home.x) - 6; x <= static_cast<int>(home.x) + 6; ++x) {
+                const game::Placement& p = platform->placement;
+                count += uitest::SameRgb(frame.At(static_cast<int>(p.origin_x + x * p.scale),
+                                                  static_cast<int>(p.origin_y + y * p.scale)),
+                                         kCyan)
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    const int far = cyan_pixels(0.5f);
+    const int near = cyan_pixels(0.4999f);
+    EXPECT_GE(far, 9);
+    EXPECT_LE(far, 16);
+    EXPECT_GE(near, 24);
+    EXPECT_LE(near, 34);
+}
+
 }  // namespace
