@@ -367,6 +367,20 @@ TEST_F(StarmapRulesTest, WhatAClickPicks) {
     }
 }
 
+TEST_F(StarmapRulesTest, AHitWithoutAVisibleTwinStopsTheScan) {
+    // Damaged twin data: Lost is visible but its group's head is hidden and its chain never
+    // reaches a visible member. Beyond, known and later in the table, sits at the same place.
+    System(kLost).twin_leader = kTwinHidden;
+    System(kTwinHidden).next_twin = -1;
+    System(kBeyond).x = 500;
+    System(kBeyond).y = 500;
+    System(kBeyond).known_on_map = true;
+    const game::StarmapMapClick click =
+        game::Starmap_DecideMapClick(*game_, Projected(), 500.0f, 500.0f, kLost, {}, nullptr, false);
+    EXPECT_FALSE(click.picked);
+    EXPECT_EQ(click.system, -1);
+}
+
 TEST_F(StarmapRulesTest, WhatAClickPicksInGateMode) {
     game::HypergateDestinations gate;
     gate.destination_systems = {kLost, kFar};
