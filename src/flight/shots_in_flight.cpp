@@ -682,8 +682,11 @@ void Shot_RemoveDead(GameState& game) {
         }
     }
     std::sort(followers.begin(), followers.begin() + static_cast<std::ptrdiff_t>(follower_count));
-    std::size_t next_follower = 0;
     const auto start = static_cast<std::size_t>(first_dead - shots.begin());
+    std::size_t next_follower = 0;
+    while (next_follower < follower_count && static_cast<std::size_t>(followers[next_follower].first) < start) {
+        ++next_follower;  // before the first dead shot nothing moves
+    }
     std::size_t write = start;
     for (std::size_t read = start; read < shots.size(); ++read) {
         const bool dead = shots[read].dead;
