@@ -283,8 +283,9 @@ void BM_WorldStepInCombat(benchmark::State& state) {
         step();
         benchmark::ClobberMemory();
     }
+    const bool allocated = allocations.load() != before;
     state.counters["shots"] = static_cast<double>(game->shots.size());
-    if (allocations.load() != before) {
+    if (allocated) {
         state.SkipWithError("the step allocated");
     }
 }
