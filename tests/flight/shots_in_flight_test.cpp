@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "flight/weapon_fire.hpp"
@@ -509,6 +510,49 @@ TEST_F(ShotsInFlightTest, TurningAndVelocityFromTheHeading) {
     EXPECT_FLOAT_EQ(shot.heading, 270.5f);
     EXPECT_NEAR(shot.vel_x, -10.0f, 1e-4f);
     EXPECT_NEAR(shot.vel_y, 0.0f, 1e-4f);
+}
+
+TEST_F(ShotsInFlightTest, WhichShipsABeamMayStrike) {
+    game_->scenario.dude_defs[3].value_4 = 0x0100;
+    game_->scenario.ship_classes[2].name = "Station";
+    game_->scenario.ship_classes[2].flags = 0x0400;
+    game::Weapon beam;
+    struct Case {
+        const char* what;
+        int owner;
+        int slot;
+        std::function<void()> setup;
+        bool hits;
+    };
+    const std::vector<Case> cases = {
+        {"an NPC outside the fleet", 0, 5, [] {}, true},
+        {"itself", 5, 5, [] {}, false},
+        {"a free slot", 0, 5, [this] { game_->ships[5].in_use = false; }, false},
+        {"another system", 0, 5, [this] { game_->ships[5].current_system_id = 9; }, false},
+        {"an escape pod", 0, 5, [this] { game_->ships[5].ship_class_id = 767; }, false},
+        {"a station", 0, 5, [this] { game_->ships[5].ship_class_id = 2; }, false},
+        {"the owner's escort", 4, 5, [this] { game_->ships[5].squad_leader_ship_slot = 4; }, false},
+        {"the owner's leader", 4, 5, [this] { game_->ships[4].squad_leader_ship_slot = 5; }, false},
+        {"the player's escort by the player", 0, 5, [this] { game_->ships[5].squad_leader_ship_slot = 0; }, false},
+        {"an off-limits dude by the player's side", 0, 5, [this] { game_->ships[5].dude_index = 3; }, false},
+        {"the player by an off-limits dude", 4, 0, [this] { game_->ships[4].dude_index = 3; }, false},
+        {"the player by another NPC", 4, 0, [] {}, true},
+        {"the player by an off-limits dude's escort", 4, 0,
+         [this] {
+             game_->ships[4].squad_leader_ship_slot = 6;
+             game_->ships[6].dude_index = 3;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (int slot : {0, 4, 5, 6}) {
+            Put(slot);
+        }
+        c.setup();
+        const Ship& owner = game_->ships[static_cast<std::size_t>(c.owner)];
+        const Ship& ship = game_->ships[static_cast<std::size_t>(c.slot)];
+        EXPECT_EQ(game::Beam_CanHitShip(*game_, owner, c.owner, ship, c.slot, beam), c.hits) << c.what;
+    }
 }
 
 }  // namespace

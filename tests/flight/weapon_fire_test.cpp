@@ -557,4 +557,83 @@ TEST_F(WeaponFireTest, FireSoundPrioritiesByKind) {
     }
 }
 
+TEST_F(WeaponFireTest, BurstsReloadOnceTheirVolleysAreSpentAndRecoilPushesBack) {
+    game_->weapon_cadence = false;
+    game::Weapon& burst = Weapon(0, "Burst gun");
+    burst.value_0 = 10;
+    burst.value_90 = 2;    // two volleys a burst
+    burst.value_92 = 100;  // then a long reload
+    burst.value_86 = 50;   // recoil
+    Mount(Player(), 0);
+    game::Player_FireWeapon(*game_, 0);
+    EXPECT_EQ(Bank(Player(), 0).burst_count, 1);
+    EXPECT_FLOAT_EQ(Bank(Player(), 0).cooldown, 10.0f);
+    // Heading up, the recoil of 50 on a mass of 100 pushes half a pixel per tick downward.
+    EXPECT_NEAR(Player().vel_y, 0.5f, 1e-5f);
+    EXPECT_NEAR(Player().vel_x, 0.0f, 1e-5f);
+    Bank(Player(), 0).cooldown = 0.0f;
+    game::Player_FireWeapon(*game_, 0);
+    EXPECT_EQ(game_->shots.size(), 2u);
+    EXPECT_EQ(Bank(Player(), 0).burst_count, 0);
+    EXPECT_FLOAT_EQ(Bank(Player(), 0).cooldown, 100.0f) << "the burst ended";
+    EXPECT_NEAR(Player().vel_y, 1.0f, 1e-5f);
+
+    // The ammunition of a burst weapon is spent per burst, not per round.
+    game::Weapon& clip = Weapon(1, "Clip gun");
+    clip.value_90 = 2;
+    clip.flags3 = 0x0001;
+    clip.ammo_type = 20;  // the player's pooled rounds
+    Mount(Player(), 1);
+    Bank(Player(), 20).ammo = 5;
+    game::Player_FireWeapon(*game_, 1);
+    EXPECT_EQ(Bank(Player(), 20).ammo, 5) << "the first volley of the burst";
+    Bank(Player(), 1).cooldown = 0.0f;
+    game::Player_FireWeapon(*game_, 1);
+    EXPECT_EQ(Bank(Player(), 20).ammo, 4) << "the burst is paid as it ends";
+}
+
+TEST_F(WeaponFireTest, NonPlayerTurretRowsNeedReachAndArc) {
+    struct Case {
+        const char* what;
+        std::int16_t guidance;
+        float target_x, target_y;
+        bool has_target;
+        bool fires;
+        bool beam;
+    };
+    const std::vector<Case> cases = {
+        {"turret in reach", 4, 0.0f, -200.0f, true, true, false},
+        {"turret out of reach", 4, 0.0f, -240.0f, true, false, false},
+        {"turret without a target", 4, 0.0f, -100.0f, false, false, false},
+        {"turreted beam in reach", 3, 150.0f, 0.0f, true, true, true},
+        {"turreted beam out of reach", 3, 190.0f, 0.0f, true, false, true},
+        {"front turret ahead", 7, 30.0f, -100.0f, true, true, false},
+        {"front turret abeam", 7, 100.0f, 0.0f, true, false, false},
+        {"front turret without a target", 7, 0.0f, 0.0f, false, true, false},
+        {"rear turret behind", 8, 0.0f, 100.0f, true, true, false},
+        {"rear turret without a target", 8, 0.0f, 0.0f, false, false, false},
+        {"homing needs a target", 1, 0.0f, 0.0f, false, false, false},
+        {"homing at its target", 1, 0.0f, -100.0f, true, true, false},
+        {"point defence is not fired here", 9, 0.0f, -100.0f, true, false, false},
+    };
+    for (const Case& c : cases) {
+        game_->shots.clear();
+        game_->beams.fill(game::Beam{});
+        game::Weapon& weapon = Weapon(0, "Turret");
+        weapon.guidance = c.guidance;
+        weapon.range = 200.0f;
+        weapon.beam_length = 140;
+        Ship& npc = Put(4);
+        Mount(npc, 0);
+        Put(5, c.target_x, c.target_y);
+        npc.primary_target_ship_slot = static_cast<std::int16_t>(c.has_target ? 5 : -1);
+        npc.active_weapon_bank_slot = 0;
+        npc.ai_fire_trigger_latch = 1;
+        game::Npc_FireActiveWeapon(*game_, npc);
+        const bool fired = c.beam ? game_->beams[0].life >= 0 : !game_->shots.empty();
+        EXPECT_EQ(fired, c.fires) << c.what;
+        EXPECT_EQ(Bank(npc, 0).cooldown > 0.0f, c.fires) << c.what;
+    }
+}
+
 }  // namespace
