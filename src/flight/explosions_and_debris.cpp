@@ -49,8 +49,8 @@ void Explosion_SpawnDelayed(GameState& game, float x, float y, std::int16_t type
     *free_slot = Explosion{x, y, type, 0.0f, static_cast<float>(std::max<std::int16_t>(delay, 0))};
 }
 
-void Particle_SpawnTrail(GameState& /*game*/, float /*x*/, float /*y*/, int /*weapon_index*/,
-                         float /*heading_degrees*/, float /*distance_back*/, std::int16_t /*brightness*/) {}
+void Particle_SpawnTrail(GameState& /*game*/, float /*x*/, float /*y*/, int /*weapon_index*/, float /*heading_degrees*/,
+                         float /*distance_back*/, std::int16_t /*brightness*/) {}
 
 void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
     const auto free_slot =

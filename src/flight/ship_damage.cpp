@@ -67,9 +67,8 @@ void Ship_ApplyDamage(GameState& game, std::int16_t victim_slot, Ship& victim, f
                       std::int16_t /*impact*/, std::int16_t mass_damage, std::int16_t energy_damage,
                       std::int16_t /*attacker_slot*/, bool /*direct*/, bool /*intended*/, bool no_kill, bool pierce,
                       std::int16_t /*provocation*/, bool /*set_disable_armor*/) {
-    if (!IsSlot(victim_slot) || !victim.in_use || victim.ship_class_id < 0 ||
-        victim.ship_class_id >= kEscapePodClass || victim.ship_instance_id < 0 ||
-        victim.ship_instance_id > kLastSlot) {
+    if (!IsSlot(victim_slot) || !victim.in_use || victim.ship_class_id < 0 || victim.ship_class_id >= kEscapePodClass ||
+        victim.ship_instance_id < 0 || victim.ship_instance_id > kLastSlot) {
         return;
     }
     if (pierce) {

@@ -198,8 +198,8 @@ void FadeShot(Shot& shot, const Weapon& weapon, float s) {
 // once, as soon as the shot is old enough to count as locked.
 void WarnLockedTarget(GameState& game, const Shot& shot, const Weapon& weapon, bool locked_before, float s) {
     const int target = shot.target_slot;
-    if (weapon.guidance != 1 || shot.owner_slot != 0 || target < 1 || target > kLastSlot ||
-        shot.mode != kModeNormal || !(s > 0.0f) || locked_before) {
+    if (weapon.guidance != 1 || shot.owner_slot != 0 || target < 1 || target > kLastSlot || shot.mode != kModeNormal ||
+        !(s > 0.0f) || locked_before) {
         return;
     }
     Ship& victim = ShipAt(game, target);
@@ -213,8 +213,8 @@ void WarnLockedTarget(GameState& game, const Shot& shot, const Weapon& weapon, b
 
 // One step of a live shot. The shot is addressed by index: the damage routine may grow nothing
 // today, but nothing here holds a reference across a call that could.
-void StepLiveShot(GameState& game, std::size_t index, const Weapon& weapon, float s, int trail_ticks,
-                  int guide_ticks, bool suppress_trails) {
+void StepLiveShot(GameState& game, std::size_t index, const Weapon& weapon, float s, int trail_ticks, int guide_ticks,
+                  bool suppress_trails) {
     {
         Shot& shot = game.shots[index];
         if (shot.owner_slot < -1 || shot.owner_slot > kLastSlot) {
@@ -260,8 +260,7 @@ void StepLiveShot(GameState& game, std::size_t index, const Weapon& weapon, floa
             const float spread = shot.half_width > 0.0f ? shot.half_width : kNoMaskTrailSpread;
             const auto brightness = static_cast<std::int16_t>(32.0f - shot.fade_offset);
             for (int k = 0; k < trail_ticks; ++k) {
-                Particle_SpawnTrail(game, shot.pos_x, shot.pos_y, shot.weapon_index, shot.heading, spread,
-                                    brightness);
+                Particle_SpawnTrail(game, shot.pos_x, shot.pos_y, shot.weapon_index, shot.heading, spread, brightness);
             }
         }
     }
@@ -495,7 +494,8 @@ void Shot_Guide(GameState& game, Shot& shot, float s, int whole_ticks) {
         }
         if (shot.mode == kModeConfused) {
             if (age > kSteerAgeTicks) {
-                const int phase = ((game.tick_counter - n + 1 + k) % kConfusionCycle + kConfusionCycle) % kConfusionCycle;
+                const int phase =
+                    ((game.tick_counter - n + 1 + k) % kConfusionCycle + kConfusionCycle) % kConfusionCycle;
                 const float turn = Weapon_GuidedTurn(*weapon);
                 shot.heading += phase < kConfusionCycle / 2 ? -turn : turn;
             }
@@ -570,8 +570,7 @@ void Shot_SpawnSubmunitions(GameState& game, Shot parent, int target) {
         return;
     }
     if (sub->sound >= 0 && sub->sound < 256) {
-        game.weapon_sound_requests.push_back(
-            {sub->sound, parent.pos_x, parent.pos_y, 4, (sub->flags & 0x0010) != 0});
+        game.weapon_sound_requests.push_back({sub->sound, parent.pos_x, parent.pos_y, 4, (sub->flags & 0x0010) != 0});
     }
     const bool point_defence_parent = parent_weapon->guidance == GuidanceCode(WeaponGuidance::PointDefenceShot);
     const int spread = Weapon_SubmunitionSpread(*parent_weapon);
@@ -818,8 +817,8 @@ void Beam_UpdateAll(GameState& game, float s) {
                     shot.life = 0.0f;
                 }
             } else if (aim.hit >= 0 && ShipAt(game, aim.hit).in_use) {
-                Beam_HitShip(game, beam.owner_slot, static_cast<std::int16_t>(aim.hit), beam.weapon_index,
-                             beam.end_x, beam.end_y, beam.no_kill, aim.intended);
+                Beam_HitShip(game, beam.owner_slot, static_cast<std::int16_t>(aim.hit), beam.weapon_index, beam.end_x,
+                             beam.end_y, beam.no_kill, aim.intended);
             }
         }
         if (beam.life < 0) {

@@ -329,8 +329,8 @@ VolleyResult FireVolleys(GameState& game, Ship& ship, const Weapon& weapon, int 
             if (!Ship_CanFireWeapon(game, ship, index)) {
                 continue;
             }
-            const bool left = is_player ? FirePlayerRound(game, weapon, index, lag)
-                                        : FireNpcRound(game, ship, weapon, index, lag);
+            const bool left =
+                is_player ? FirePlayerRound(game, weapon, index, lag) : FireNpcRound(game, ship, weapon, index, lag);
             if (is_player) {
                 if (left) {
                     ++fired;
@@ -437,7 +437,8 @@ void DropRequest(Ship& ship) {
 }  // namespace
 
 float Angle_BearingDegrees(float x1, float y1, float x2, float y2) {
-    const double degrees = std::atan2(static_cast<double>(x2) - x1, -(static_cast<double>(y2) - y1)) * kDegreesPerRadian;
+    const double degrees =
+        std::atan2(static_cast<double>(x2) - x1, -(static_cast<double>(y2) - y1)) * kDegreesPerRadian;
     return Angle_NormalizeDegrees(static_cast<float>(degrees));
 }
 
@@ -709,8 +710,8 @@ int Shot_Spawn(GameState& game, int owner, int target, int index, bool as_submun
             const Ship& target_ship = game.ships[static_cast<std::size_t>(target)];
             aim = AimPoint{target_ship.pos_x, target_ship.pos_y};
             if (aims) {
-                shot.heading = Angle_BearingDegrees(owner_ship->pos_x, owner_ship->pos_y, target_ship.pos_x,
-                                                    target_ship.pos_y);
+                shot.heading =
+                    Angle_BearingDegrees(owner_ship->pos_x, owner_ship->pos_y, target_ship.pos_x, target_ship.pos_y);
                 aimed = true;
             }
         }
@@ -783,7 +784,8 @@ int Shot_Spawn(GameState& game, int owner, int target, int index, bool as_submun
     if (owner_ship != nullptr && owner != 0) {
         if (IsSlot(target)) {
             const Ship& target_ship = game.ships[static_cast<std::size_t>(target)];
-            shot.no_kill = shot.no_kill || (!Ship_IsDisabled(game, target_ship) && owner_ship->IsEngagingShip(target_ship));
+            shot.no_kill =
+                shot.no_kill || (!Ship_IsDisabled(game, target_ship) && owner_ship->IsEngagingShip(target_ship));
         }
         shot.no_kill = shot.no_kill || owner_ship->ai_state_code == kAiStateSparing;
     }
@@ -946,8 +948,8 @@ int Ship_WeaponExitPoint(GameState& game, Ship& ship, int index, float& x, float
     const int heading = Ship_FrameHeadingDegrees(ship, ship_class->frames_per_set);
     std::int8_t& cycle = ship.exit_cycle[static_cast<std::size_t>(type)];
     if ((weapon->flags3 & kFlag3NearestExit) != 0 && aim.has_value()) {
-        cycle = static_cast<std::int8_t>(
-            ShipAnimation_NearestExitPoint(*ship_class, x, y, heading, type, aim->x, aim->y));
+        cycle =
+            static_cast<std::int8_t>(ShipAnimation_NearestExitPoint(*ship_class, x, y, heading, type, aim->x, aim->y));
     }
     if (cycle < 0 || cycle > 3) {
         cycle = static_cast<std::int8_t>(Random_UniformBelow(game, 4));

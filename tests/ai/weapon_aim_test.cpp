@@ -42,8 +42,7 @@ TEST(WeaponAimTest, TheLeadMeetsAMovingTarget) {
     EXPECT_EQ(lead(7, true), 0) << "no weapon";
 
     // Near, the rocket is still boosting: D / (0.316 B).
-    const std::int16_t near =
-        game::Weapon_LeadAngle(*game, 0.0f, 0.0f, 0.0f, -100.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1, true);
+    const std::int16_t near = game::Weapon_LeadAngle(*game, 0.0f, 0.0f, 0.0f, -100.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1, true);
     EXPECT_EQ(near, static_cast<std::int16_t>(std::lround(std::atan2(5.0 * 100.0 / 3.16, 100.0) * 180.0 / 3.14159265)));
 
     // From a turret's muzzle, against the shooter's own motion.

@@ -89,8 +89,11 @@ TEST(ExplosionSpawnTest, ADelayedExplosionWaitsSilentlyAndRefusesTypesAbove63) {
         bool spawned;
         float stored_delay;
     };
-    for (const Case c : std::vector<Case>{
-             {0, 0, true, 0.0f}, {63, 12, true, 12.0f}, {7, -5, true, 0.0f}, {64, 3, false, 0.0f}, {-1, 3, false, 0.0f}}) {
+    for (const Case c : std::vector<Case>{{0, 0, true, 0.0f},
+                                          {63, 12, true, 12.0f},
+                                          {7, -5, true, 0.0f},
+                                          {64, 3, false, 0.0f},
+                                          {-1, 3, false, 0.0f}}) {
         SCOPED_TRACE(c.type);
         const auto game = std::make_unique<game::GameState>();
         game->explosions[0].phase = 1.0f;  // taken

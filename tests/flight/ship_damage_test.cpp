@@ -40,8 +40,8 @@ TEST_F(ShipDamageTest, EnergyHitsTheShieldsAndMassReachesTheArmourOnlyThroughThe
         Ship& ship = Put(5);
         ship.shield = c.shield;
         ship.armor = c.armor;
-        game::Ship_ApplyDamage(*game_, 5, ship, 0.0f, 0.0f, 0, c.mass, c.energy, 0, true, true, c.no_kill, c.pierce,
-                               30, false);
+        game::Ship_ApplyDamage(*game_, 5, ship, 0.0f, 0.0f, 0, c.mass, c.energy, 0, true, true, c.no_kill, c.pierce, 30,
+                               false);
         EXPECT_FLOAT_EQ(ship.shield, c.shield_after) << c.what;
         EXPECT_FLOAT_EQ(ship.armor, c.armor_after) << c.what;
     }

@@ -77,20 +77,55 @@ TEST_F(ShotCollisionsTest, WhichShipsAShotMayStrike) {
         {"a wreck", [](Shot&, Ship&, Ship& v) { v.armor = 0.0f; }, false},
         {"the all-seeing", [](Shot&, Ship&, Ship& v) { v.pers_def_slot = 1023; }, false},
         {"an escape pod", [](Shot&, Ship&, Ship& v) { v.ship_class_id = 767; }, false},
-        {"a missile strikes only its target", [](Shot& s, Ship&, Ship&) { s.weapon_index = 1; s.target_slot = 6; }, false},
-        {"its target", [](Shot& s, Ship&, Ship&) { s.weapon_index = 1; s.target_slot = 5; }, true},
-        {"an orphan strikes only its target", [](Shot& s, Ship&, Ship&) { s.owner_slot = -1; s.target_slot = 6; }, false},
+        {"a missile strikes only its target",
+         [](Shot& s, Ship&, Ship&) {
+             s.weapon_index = 1;
+             s.target_slot = 6;
+         },
+         false},
+        {"its target",
+         [](Shot& s, Ship&, Ship&) {
+             s.weapon_index = 1;
+             s.target_slot = 5;
+         },
+         true},
+        {"an orphan strikes only its target",
+         [](Shot& s, Ship&, Ship&) {
+             s.owner_slot = -1;
+             s.target_slot = 6;
+         },
+         false},
         {"a destroyed owner", [](Shot&, Ship& o, Ship&) { o.armor = 0.0f; }, false},
         {"a departed owner", [](Shot&, Ship& o, Ship&) { o.current_system_id = 9; }, false},
-        {"one squad", [](Shot&, Ship& o, Ship& v) { o.squad_leader_ship_slot = 9; v.squad_leader_ship_slot = 9; }, false},
-        {"one government", [](Shot&, Ship& o, Ship& v) { o.government_id = 10; v.government_id = 10; }, false},
-        {"one stellar's guards", [](Shot&, Ship& o, Ship& v) { o.origin_stellar_id = 200; v.origin_stellar_id = 200; }, false},
+        {"one squad",
+         [](Shot&, Ship& o, Ship& v) {
+             o.squad_leader_ship_slot = 9;
+             v.squad_leader_ship_slot = 9;
+         },
+         false},
+        {"one government",
+         [](Shot&, Ship& o, Ship& v) {
+             o.government_id = 10;
+             v.government_id = 10;
+         },
+         false},
+        {"one stellar's guards",
+         [](Shot&, Ship& o, Ship& v) {
+             o.origin_stellar_id = 200;
+             v.origin_stellar_id = 200;
+         },
+         false},
         {"a pacifist player", [](Shot&, Ship& o, Ship&) { o.government_id = 11; }, false},
         {"a protected target", [](Shot&, Ship&, Ship& v) { v.government_id = 12; }, false},
         {"an off-limits dude", [](Shot&, Ship&, Ship& v) { v.dude_index = 3; }, false},
         {"the player's pacifist", [](Shot&, Ship&, Ship& v) { v.government_id = 11; }, false},
         {"a station", [](Shot&, Ship&, Ship& v) { v.ship_class_id = 2; }, false},
-        {"a station by a planet-buster", [](Shot& s, Ship&, Ship& v) { s.weapon_index = 2; v.ship_class_id = 2; }, true},
+        {"a station by a planet-buster",
+         [](Shot& s, Ship&, Ship& v) {
+             s.weapon_index = 2;
+             v.ship_class_id = 2;
+         },
+         true},
         {"a planet-buster on a ship", [](Shot& s, Ship&, Ship&) { s.weapon_index = 2; }, false},
         {"the player's escort", [](Shot&, Ship&, Ship& v) { v.squad_leader_ship_slot = 0; }, false},
     };

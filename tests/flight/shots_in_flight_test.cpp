@@ -16,8 +16,8 @@
 
 namespace {
 
-using game::Shot;
 using game::Ship;
+using game::Shot;
 using weapontest::WeaponTest;
 
 constexpr float kStep = 0.63f;  // one 21 ms step
@@ -482,8 +482,8 @@ TEST_F(ShotsInFlightTest, TheThreatTallyCountsTheFirst128LiveGuidedShotsAtEachSh
     EXPECT_EQ(a.inbound_weapon_threat, 21);
     EXPECT_EQ(b.inbound_weapon_threat, 7);
     EXPECT_EQ(idle.inbound_weapon_threat, 0);
-    EXPECT_TRUE(log.Contains(
-        "[WARN] inbound threat tally (0x00422210): skipped shot slot 7 with invalid weapon bank 200"));
+    EXPECT_TRUE(
+        log.Contains("[WARN] inbound threat tally (0x00422210): skipped shot slot 7 with invalid weapon bank 200"));
 }
 
 TEST_F(ShotsInFlightTest, TurningAndVelocityFromTheHeading) {

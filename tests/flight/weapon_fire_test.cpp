@@ -241,7 +241,7 @@ TEST_F(WeaponFireTest, ThePlayersQuadrantTurretsFireOnlyInsideTheirArc) {
 TEST_F(WeaponFireTest, ANonPlayerTurretInItsBlindSpotStillSpendsARound) {
     game::Weapon& turret = Weapon(0, "Turret");
     turret.guidance = 4;
-    turret.ammo_type = 0;  // its own rounds
+    turret.ammo_type = 0;   // its own rounds
     turret.flags = 0x4000;  // blind to the rear
     Ship& npc = Put(4, 0.0f, 0.0f);
     Put(5, 0.0f, 100.0f);  // behind a ship heading up
@@ -370,8 +370,11 @@ TEST_F(WeaponFireTest, ThePlayersDroppedAndRocketShotsGetNoPushOfTheirOwn) {
     };
     Put(4).vel_x = 2.0f;
     game_->ships[4].vel_y = -4.0f;
-    for (const Case c : std::vector<Case>{{0, 5, 1.6f, -3.2f}, {0, 6, 2.0f, -4.0f}, {0, -1, 2.0f, -14.0f},
-                                          {4, 5, 2.0f, -14.0f}, {4, 6, 2.0f, -14.0f}}) {
+    for (const Case c : std::vector<Case>{{0, 5, 1.6f, -3.2f},
+                                          {0, 6, 2.0f, -4.0f},
+                                          {0, -1, 2.0f, -14.0f},
+                                          {4, 5, 2.0f, -14.0f},
+                                          {4, 6, 2.0f, -14.0f}}) {
         game_->shots.clear();
         game::Weapon& weapon = Weapon(0, "Kind");
         weapon.guidance = c.guidance;
@@ -413,8 +416,13 @@ TEST_F(WeaponFireTest, ExitOffsetsTurnWithTheShipAndScaleByTheirHalf) {
         int frames;
         int degrees;
     };
-    for (const Case c : std::vector<Case>{{0.0f, 36, 0}, {0.1f, 36, 10}, {-0.1f, 36, 350}, {6.27f, 36, 0},
-                                          {1.0f, 8, 45}, {1.0f, 0, 60}, {3.14159f, 7, 154}}) {
+    for (const Case c : std::vector<Case>{{0.0f, 36, 0},
+                                          {0.1f, 36, 10},
+                                          {-0.1f, 36, 350},
+                                          {6.27f, 36, 0},
+                                          {1.0f, 8, 45},
+                                          {1.0f, 0, 60},
+                                          {3.14159f, 7, 154}}) {
         ship.heading = c.radians;
         EXPECT_EQ(game::Ship_FrameHeadingDegrees(ship, c.frames), c.degrees) << c.radians << " / " << c.frames;
     }

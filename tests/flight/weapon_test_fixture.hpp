@@ -14,7 +14,7 @@
 namespace weapontest {
 
 inline constexpr std::int16_t kSystem = 3;
-inline constexpr std::int16_t kHull = 0;    // class index of every ship
+inline constexpr std::int16_t kHull = 0;  // class index of every ship
 inline constexpr std::int16_t kOtherHull = 1;
 
 class WeaponTest : public ::testing::Test {
@@ -65,9 +65,7 @@ protected:
         ship.weapon_banks[static_cast<std::size_t>(index)].ammo = static_cast<std::int16_t>(ammo);
     }
 
-    game::WeaponBank& Bank(game::Ship& ship, int index) {
-        return ship.weapon_banks[static_cast<std::size_t>(index)];
-    }
+    game::WeaponBank& Bank(game::Ship& ship, int index) { return ship.weapon_banks[static_cast<std::size_t>(index)]; }
 
     std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
 
