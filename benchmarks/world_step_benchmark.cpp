@@ -52,6 +52,13 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
     auto game = std::make_unique<game::GameState>();
     game->scenario.ship_classes.resize(4);
     game->scenario.weapons.resize(8);
+    // Plain guns whose shots outlive the run, so that every step moves them all.
+    for (auto& weapon : game->scenario.weapons) {
+        weapon.name = "Gun";
+        weapon.guidance = -1;
+        weapon.duration = 32767;
+        weapon.speed = 800.0f;
+    }
     game->scenario.governments.resize(3);
     for (auto& ship_class : game->scenario.ship_classes) {
         ship_class.max_armor = 400;
@@ -105,7 +112,9 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
         shot.target_slot = static_cast<std::int16_t>((k + 7) % 63 + 1);
         shot.pos_x = static_cast<float>(k % 100) * 40.0f - 2000.0f;
         shot.pos_y = static_cast<float>(k / 100) * 40.0f - 2000.0f;
-        shot.life = 100.0f;
+        shot.system_id = kSystem;
+        shot.life = 30000.0f;
+        shot.life_ticks = 30000;
     }
     return game;
 }

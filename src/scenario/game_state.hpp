@@ -247,6 +247,7 @@ struct GameState {
 
     // Flight world
     std::vector<Shot> shots;
+    bool shot_cap_warned = false;  // the full shot list was reported since the flight world was cleared
     float step_scale = 1.0f;
     std::int16_t step_counter = 0;  // flight steps run
     std::int16_t tick_counter = 0;  // 60 Hz ticks run
