@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstddef>
@@ -90,19 +91,138 @@ bool IsPlayerEscort(const Ship& ship) {
     return ship.squad_leader_ship_slot == 0;
 }
 
+// Who engages whom, gathered once per target choice: for each ship asked about, the ships that
+// threaten it, and whether each ship is hostile to the player. It answers `Ship_IsEngagedByEnemyOf`
+// without rescanning every ship for every pair, which the strengths of many sides would otherwise do.
+class EngagementCache {
+public:
+    explicit EngagementCache(const GameState& game) : game_(game) {}
+
+    // The same answer as Ship_IsEngagedByEnemyOf (game, a, b).
+    bool Engaged(const Ship& a, const Ship& b) {
+        const auto a_slot = static_cast<std::size_t>(a.ship_instance_id);
+        if (a_slot >= kShipSlotCount || &a != &game_.ships[a_slot] || b.ship_instance_id < 0 ||
+            static_cast<std::size_t>(b.ship_instance_id) >= kShipSlotCount) {
+            return Ship_IsEngagedByEnemyOf(game_, a, b);
+        }
+        if (a_slot == 0) {
+            for (std::size_t i = 1; i < kShipSlotCount; ++i) {
+                const Ship& other = game_.ships[i];
+                if (other.in_use && static_cast<std::int16_t>(i) != b.ship_instance_id &&
+                    Ship_IsHostileToShip(game_, b, other) && HostileToPlayer(i)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (HostileToPlayer(a_slot)) {
+            return true;
+        }
+        std::uint64_t threats = ThreatsTo(a_slot);
+        while (threats != 0) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(threats));
+            threats &= threats - 1;
+            if (static_cast<std::int16_t>(i) != b.ship_instance_id && Ship_IsHostileToShip(game_, b, game_.ships[i])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The shield fraction of the ship in `slot`, which does not change during one choice.
+    float ShieldFractionOf(std::size_t slot) {
+        if (!shield_known_[slot]) {
+            shield_known_[slot] = true;
+            shield_fractions_[slot] = ShieldFraction(game_, game_.ships[slot]);
+        }
+        return shield_fractions_[slot];
+    }
+
+private:
+    bool HostileToPlayer(std::size_t slot) {
+        if (!hostile_known_[slot]) {
+            hostile_known_[slot] = true;
+            hostile_to_player_[slot] = Ship_IsHostileToPlayer(game_, game_.ships[slot]);
+        }
+        return hostile_to_player_[slot];
+    }
+
+    // The ships 1..63 in use, other than `slot`, that threaten the ship in `slot`.
+    std::uint64_t ThreatsTo(std::size_t slot) {
+        if (!threats_known_[slot]) {
+            threats_known_[slot] = true;
+            std::uint64_t mask = 0;
+            const Ship& ship = game_.ships[slot];
+            for (std::size_t i = 1; i < kShipSlotCount; ++i) {
+                const Ship& other = game_.ships[i];
+                // Only a ship with a target (this one, or one it leads) can threaten it.
+                if (i != slot && other.in_use && other.primary_target_ship_slot >= 1 &&
+                    Ship_IsThreatToShip(game_, ship, other)) {
+                    mask |= std::uint64_t{1} << i;
+                }
+            }
+            threats_[slot] = mask;
+        }
+        return threats_[slot];
+    }
+
+    const GameState& game_;
+    std::array<std::uint64_t, kShipSlotCount> threats_{};
+    std::bitset<kShipSlotCount> threats_known_;
+    std::bitset<kShipSlotCount> hostile_to_player_;
+    std::bitset<kShipSlotCount> hostile_known_;
+    std::array<float, kShipSlotCount> shield_fractions_{};
+    std::bitset<kShipSlotCount> shield_known_;
+};
+
+// The perceived strength of the ship's side; `engagement` answers who engages whom (null: ask the
+// queries directly).
+int PerceivedStrength(const GameState& game, const Ship& ship, EngagementCache* engagement) {
+    const ShipClass* own_class = ClassOf(game, ship);
+    // 32-bit sums and doubling: in 16 bits a strong side wraps round and looks weak.
+    std::int32_t sum =
+        own_class != nullptr ? static_cast<std::int32_t>(own_class->strength * ShieldFraction(game, ship)) : 0;
+    // The player's side is judged by the government of the player's ship class.
+    bool own_government_known = true;
+    std::int16_t own_government = ship.government_id;
+    if (IsPlayer(ship)) {
+        own_government_known = own_class != nullptr;
+        own_government = own_class != nullptr ? own_class->defence_government : std::int16_t{-1};
+    }
+    for (std::size_t i = 0; i < kShipSlotCount; ++i) {
+        const Ship& other = game.ships[i];
+        if (static_cast<std::int16_t>(i) == ship.ship_instance_id || !other.in_use || Ship_IsDestroyed(other)) {
+            continue;
+        }
+        const ShipClass* other_class = ClassOf(game, other);
+        std::int32_t g = other_class != nullptr ? other_class->strength : 0;
+        if (other.squad_leader_ship_slot != ship.ship_instance_id &&
+            (!own_government_known || !Government_AreAllied(game.scenario, own_government, other.government_id))) {
+            g = 0;
+        }
+        if (g > 0 &&
+            (engagement != nullptr ? engagement->Engaged(other, ship) : Ship_IsEngagedByEnemyOf(game, other, ship))) {
+            g *= 2;
+        }
+        const float fraction = engagement != nullptr ? engagement->ShieldFractionOf(i) : ShieldFraction(game, other);
+        sum = static_cast<std::int32_t>(static_cast<float>(g) * fraction + static_cast<float>(sum));
+    }
+    return sum;
+}
+
 // Perceived strengths of one target choice: each side is summed once per call, so that ships
 // chosen later in the same step see the changes of earlier ones.
 class StrengthMemo {
 public:
-    explicit StrengthMemo(const GameState& game) : game_(game) {}
+    explicit StrengthMemo(const GameState& game) : game_(game), engagement_(game) {}
 
     int Of(const Ship& ship) {
         const auto slot = static_cast<std::size_t>(ship.ship_instance_id);
-        if (slot >= kShipSlotCount) {
-            return Ship_ComputePerceivedCombatStrength(game_, ship);
+        if (slot >= kShipSlotCount || &ship != &game_.ships[slot]) {
+            return PerceivedStrength(game_, ship, nullptr);
         }
         if (!known_[slot]) {
-            values_[slot] = Ship_ComputePerceivedCombatStrength(game_, ship);
+            values_[slot] = PerceivedStrength(game_, ship, &engagement_);
             known_[slot] = true;
         }
         return values_[slot];
@@ -110,6 +230,7 @@ public:
 
 private:
     const GameState& game_;
+    EngagementCache engagement_;
     std::array<int, kShipSlotCount> values_{};
     std::bitset<kShipSlotCount> known_;
 };
@@ -272,34 +393,7 @@ std::optional<int> ChooseForMission(GameState& game, Ship& ship) {
 }  // namespace
 
 int Ship_ComputePerceivedCombatStrength(const GameState& game, const Ship& ship) {
-    const ShipClass* own_class = ClassOf(game, ship);
-    // 32-bit sums and doubling: in 16 bits a strong side wraps round and looks weak.
-    std::int32_t sum =
-        own_class != nullptr ? static_cast<std::int32_t>(own_class->strength * ShieldFraction(game, ship)) : 0;
-    // The player's side is judged by the government of the player's ship class.
-    bool own_government_known = true;
-    std::int16_t own_government = ship.government_id;
-    if (IsPlayer(ship)) {
-        own_government_known = own_class != nullptr;
-        own_government = own_class != nullptr ? own_class->defence_government : std::int16_t{-1};
-    }
-    for (std::size_t i = 0; i < kShipSlotCount; ++i) {
-        const Ship& other = game.ships[i];
-        if (static_cast<std::int16_t>(i) == ship.ship_instance_id || !other.in_use || Ship_IsDestroyed(other)) {
-            continue;
-        }
-        const ShipClass* other_class = ClassOf(game, other);
-        std::int32_t g = other_class != nullptr ? other_class->strength : 0;
-        if (other.squad_leader_ship_slot != ship.ship_instance_id &&
-            (!own_government_known || !Government_AreAllied(game.scenario, own_government, other.government_id))) {
-            g = 0;
-        }
-        if (g > 0 && Ship_IsEngagedByEnemyOf(game, other, ship)) {
-            g *= 2;
-        }
-        sum = static_cast<std::int32_t>(static_cast<float>(g) * ShieldFraction(game, other) + static_cast<float>(sum));
-    }
-    return sum;
+    return PerceivedStrength(game, ship, nullptr);
 }
 
 int Ship_ChooseTarget(GameState& game, Ship& ship) {

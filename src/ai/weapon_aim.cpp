@@ -1,125 +1,154 @@
-// Aiming: bearings, the lead of a moving target and the turrets' blind spots.
+// Aiming: the lead angle, the turret blind spots and the jamming strength.
 #include "ai/weapon_aim.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstddef>
 #include <numbers>
 
-#include "flight/weapon_banks.hpp"
+#include "ai/ship_queries.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/outfit_effects.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr int kDegreesPerCircle = 360;
-constexpr double kRadiansPerDegree = 0.017453292;
-constexpr int kDegreesHalfCircle = 180;
-constexpr int kFrontArcLimit = 46;  // a smaller angle below this is the front arc
-constexpr int kRearArcLimit = 135;  // above this, the rear arc
-constexpr std::uint16_t kBlindFront = 0x1000;
-constexpr std::uint16_t kBlindSide = 0x2000;
-constexpr std::uint16_t kBlindRear = 0x4000;
-// A rocket accelerates for its first stretch: the distance it covers before it reaches full speed
-// (in units of that speed), the time that stretch takes, and its mean speed there as a fraction.
+constexpr std::int16_t kGuidanceUnguided = -1;
+constexpr std::int16_t kGuidanceTurret = 4;
+constexpr std::int16_t kGuidanceRocket = 6;
+constexpr std::int16_t kGuidanceFrontTurret = 7;
+constexpr std::int16_t kGuidancePointDefenceShot = 9;
+
+// A rocket accelerates over its first 19.59 speed units of travel.
 constexpr double kRocketBoostDistance = 19.59;
 constexpr double kRocketBoostTicks = 2.06667;
-constexpr double kRocketBoostSpeedFraction = 0.316;
+constexpr double kRocketBoostShare = 0.316;
 
-int WrapDegrees(int degrees) {
-    return ((degrees % kDegreesPerCircle) + kDegreesPerCircle) % kDegreesPerCircle;
+constexpr std::uint16_t kFrontBlind = 0x1000;
+constexpr std::uint16_t kSideBlind = 0x2000;
+constexpr std::uint16_t kRearBlind = 0x4000;
+
+constexpr std::int16_t kJammingEffectBase = 33;  // effect kinds 33..36: jamming of type 0..3
+constexpr std::uint16_t kGovernmentFlagHalfJamming = 0x0080;
+constexpr int kJammingTypes = 4;
+
+std::int16_t WholeBearing(double dx, double dy) {
+    // Headings grow clockwise from up, so the bearing of (dx, dy) is atan2(dx, -dy).
+    const double degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    long whole = std::lround(degrees) % 360;
+    if (whole < 0) {
+        whole += 360;
+    }
+    return static_cast<std::int16_t>(whole);
 }
 
-bool LeadsGuidance(std::int16_t guidance, bool allow_rocket) {
-    switch (static_cast<WeaponGuidance>(guidance)) {
-        case WeaponGuidance::Unguided:
-        case WeaponGuidance::Turret:
-        case WeaponGuidance::FrontTurret:
-        case WeaponGuidance::RearTurret:
-        case WeaponGuidance::PointDefenceShot:
-            return true;
-        case WeaponGuidance::Rocket:
-            return allow_rocket;
-        default:
-            return false;
+bool Leads(std::int16_t guidance, bool allow_rocket) {
+    if (guidance == kGuidanceUnguided || guidance == kGuidanceTurret) {
+        return true;
     }
+    const std::int16_t first = allow_rocket ? kGuidanceRocket : kGuidanceFrontTurret;
+    return guidance >= first && guidance <= kGuidancePointDefenceShot;
+}
+
+std::int32_t JammingOfPairs(const Outfit& outfit, int type) {
+    std::int32_t sum = 0;
+    for (const OutfitEffectPair pair : Outfit_EffectPairs(outfit)) {
+        if (pair.kind == kJammingEffectBase + type) {
+            sum += pair.value;
+        }
+    }
+    return sum;
 }
 
 }  // namespace
 
-int Angle_BearingDegrees(double from_x, double from_y, double to_x, double to_y) {
-    // Headings grow clockwise from up, so the bearing of (dx, dy) is atan2(dx, -dy).
-    const double degrees = std::atan2(to_x - from_x, -(to_y - from_y)) * 180.0 / std::numbers::pi;
-    return WrapDegrees(static_cast<int>(degrees));
-}
-
-int Ship_HeadingDegrees(const Ship& ship) {
-    const double degrees = static_cast<double>(ship.heading) / kRadiansPerDegree;
-    if (!std::isfinite(degrees) || std::abs(degrees) > 1.0e9) {
-        return 0;
-    }
-    return WrapDegrees(static_cast<int>(degrees));
-}
-
-std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vel_x, float shooter_vel_y, float target_x,
-                              float target_y, float target_vel_x, float target_vel_y, float origin_x, float origin_y,
+std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float shooter_vy, float target_x,
+                              float target_y, float target_vx, float target_vy, float origin_x, float origin_y,
                               int weapon_index, bool allow_rocket) {
-    double aim_x = target_x;
-    double aim_y = target_y;
-    const Weapon* weapon = weapon_index >= 0 && weapon_index < static_cast<int>(kWeaponBankCount)
+    const double dx = static_cast<double>(target_x) - origin_x;
+    const double dy = static_cast<double>(target_y) - origin_y;
+    const Weapon* weapon = weapon_index >= 0 && weapon_index < 256
                                ? Table_AtIndex(game.scenario.weapons, weapon_index)
                                : nullptr;
-    if (weapon != nullptr && !weapon->name.empty() && LeadsGuidance(weapon->guidance, allow_rocket) &&
-        weapon->speed / 100.0f > 0.0f) {
-        const double speed = static_cast<double>(weapon->speed) / 100.0;
-        const double distance = std::hypot(aim_x - origin_x, aim_y - origin_y);
-        double ticks = distance / speed;
-        if (weapon->guidance == GuidanceCode(WeaponGuidance::Rocket)) {
-            const double boost = kRocketBoostDistance * speed;
-            ticks = distance > boost ? (distance - boost) / speed + kRocketBoostTicks
-                                     : distance / (kRocketBoostSpeedFraction * speed);
-        }
-        aim_x += (static_cast<double>(target_vel_x) - shooter_vel_x) * ticks;
-        aim_y += (static_cast<double>(target_vel_y) - shooter_vel_y) * ticks;
+    if (weapon == nullptr || weapon->name.empty() || !Leads(weapon->guidance, allow_rocket)) {
+        return WholeBearing(dx, dy);
     }
-    return static_cast<std::int16_t>(Angle_BearingDegrees(origin_x, origin_y, aim_x, aim_y));
-}
-
-std::int16_t Ship_ComputeLeadAngleAtTarget(const GameState& game, const Ship& shooter, const Ship& target,
-                                           int weapon_index) {
-    return Ship_ComputeLeadAngleFromPoint(game, shooter, target, weapon_index, shooter.pos_x, shooter.pos_y);
+    const double speed = weapon->speed / 100.0;
+    if (!(speed > 0.0)) {
+        return WholeBearing(dx, dy);
+    }
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    double t = distance / speed;
+    if (weapon->guidance == kGuidanceRocket) {
+        const double boost = kRocketBoostDistance * speed;
+        t = distance > boost ? (distance - boost) / speed + kRocketBoostTicks : distance / (kRocketBoostShare * speed);
+    }
+    const double lead_x = dx + (static_cast<double>(target_vx) - shooter_vx) * t;
+    const double lead_y = dy + (static_cast<double>(target_vy) - shooter_vy) * t;
+    return WholeBearing(lead_x, lead_y);
 }
 
 std::int16_t Ship_ComputeLeadAngleFromPoint(const GameState& game, const Ship& shooter, const Ship& target,
                                             int weapon_index, float origin_x, float origin_y) {
-    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, target.pos_x, target.pos_y, target.vel_x, target.vel_y,
-                            origin_x, origin_y, weapon_index, true);
+    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, target.pos_x, target.pos_y, target.vel_x,
+                            target.vel_y, origin_x, origin_y, weapon_index, true);
 }
 
-std::int16_t Ship_ComputeLeadAngleAtPoint(const GameState& game, const Ship& shooter, float point_x, float point_y,
-                                          float point_vel_x, float point_vel_y, int weapon_index, float from_x,
-                                          float from_y) {
-    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, point_x, point_y, point_vel_x, point_vel_y, from_x,
-                            from_y, weapon_index, false);
-}
-
-bool ShipClass_IsTurretBlindSpot(const ShipClass& ship_class, const Weapon& weapon, int a, int b) {
-    int difference = std::abs(WrapDegrees(a) - WrapDegrees(b));
-    if (difference > kDegreesHalfCircle) {
-        difference = kDegreesPerCircle - difference;
+bool ShipClass_IsTurretBlindSpot(const ShipClass& ship_class, const Weapon& weapon, int facing, int bearing) {
+    const int d = ((facing - bearing) % 360 + 360) % 360;
+    const int f = d > 180 ? 360 - d : d;
+    std::uint16_t bit = kSideBlind;
+    if (f < 46) {
+        bit = kFrontBlind;
+    } else if (f > 135) {
+        bit = kRearBlind;
     }
-    std::uint16_t bit = kBlindSide;
-    if (difference < kFrontArcLimit) {
-        bit = kBlindFront;
-    } else if (difference > kRearArcLimit) {
-        bit = kBlindRear;
-    }
-    return (ship_class.flags & bit) != 0 || (weapon.flags & bit) != 0;
+    return ((ship_class.flags | weapon.flags) & bit) != 0;
 }
 
-std::int16_t Ship_GetJammingStrength(const GameState& /*game*/, const Ship& /*ship*/, int /*jamming_type*/) {
-    return 0;
+std::int16_t Ship_GetJammingStrength(const GameState& game, Ship& ship, int jamming_type) {
+    if (jamming_type < 0 || jamming_type >= kJammingTypes || Ship_IsDisabled(game, ship)) {
+        return 0;
+    }
+    std::int16_t& cached = ship.jamming_cache[static_cast<std::size_t>(jamming_type)];
+    if (cached >= 0) {
+        return cached;
+    }
+    const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
+    std::int32_t j = 0;
+    if (ship_class != nullptr) {
+        if (const Government* government = Table_AtIndex(game.scenario.governments, ship_class->government)) {
+            j = government->jamming_percents[static_cast<std::size_t>(jamming_type)];
+        }
+    }
+    if (&ship == game.player) {
+        const std::size_t held = std::min(game.outfit_counts.size(), game.scenario.outfits.size());
+        for (std::size_t k = 0; k < held; ++k) {
+            if (game.outfit_counts[k] > 0) {
+                j += JammingOfPairs(game.scenario.outfits[k], jamming_type);
+            }
+        }
+    } else {
+        if (ship_class != nullptr) {
+            for (std::size_t e = 0; e < ship_class->default_outfit_ids.size(); ++e) {
+                const Outfit* outfit = Scenario_FindOutfit(game.scenario, ship_class->default_outfit_ids[e]);
+                if (outfit != nullptr && ship_class->default_outfit_counts[e] > 0) {
+                    j += JammingOfPairs(*outfit, jamming_type);
+                }
+            }
+        }
+        const Government* own = Table_AtIndex(game.scenario.governments, ship.government_id);
+        if (own != nullptr && (own->flags_primary & kGovernmentFlagHalfJamming) != 0) {
+            j >>= 1;
+        }
+    }
+    cached = static_cast<std::int16_t>(std::clamp<std::int32_t>(j, 0, 100));
+    return cached;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "ai/ai_codes.hpp"
 #include "ai/ship_queries.hpp"
@@ -39,6 +40,27 @@ constexpr int kFrontQuadrant = 46;
 constexpr int kHalfCircle = 180;
 constexpr int kFullCircle = 360;
 constexpr std::size_t kGuidedSkipLogLimit = 4096;
+constexpr double kRadiansPerDegree = 0.017453292;
+
+int WrapDegrees(int degrees) {
+    return ((degrees % kFullCircle) + kFullCircle) % kFullCircle;
+}
+
+// The bearing in whole degrees 0..359 from one point to another: 0 up, growing clockwise,
+// truncated as the AI's degrees are.
+int WholeBearing(double from_x, double from_y, double to_x, double to_y) {
+    const double degrees = std::atan2(to_x - from_x, -(to_y - from_y)) / kRadiansPerDegree;
+    return std::isfinite(degrees) ? WrapDegrees(static_cast<int>(degrees)) : 0;
+}
+
+// The ship's heading in whole degrees 0..359.
+int HeadingDegrees(const Ship& ship) {
+    const double degrees = static_cast<double>(ship.heading) / kRadiansPerDegree;
+    if (!std::isfinite(degrees) || std::abs(degrees) > 1.0e9) {
+        return 0;
+    }
+    return WrapDegrees(static_cast<int>(degrees));
+}
 
 // The weapon of bank `index` when the data define it (a slot the data left empty has no name).
 const Weapon* WeaponAt(const GameState& game, std::size_t index) {
@@ -242,8 +264,8 @@ void Ship_FireTurretsAtTarget(GameState& game, Ship& ship) {
     static const ShipClass kNoClass{};
     const ShipClass* own_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
     const ShipClass& blind_spots = own_class != nullptr ? *own_class : kNoClass;
-    const int bearing = Angle_BearingDegrees(ship.pos_x, ship.pos_y, target->pos_x, target->pos_y);
-    const int heading = Ship_HeadingDegrees(ship);
+    const int bearing = WholeBearing(ship.pos_x, ship.pos_y, target->pos_x, target->pos_y);
+    const int heading = HeadingDegrees(ship);
     DamagePicks picks;
     for (std::size_t i = 0; i < kWeaponBankCount; ++i) {
         const WeaponBank& bank = ship.weapon_banks[i];
@@ -385,6 +407,18 @@ void Ship_FireAtAsteroid(GameState& game, Ship& ship) {
     if (HasActiveBank(ship)) {
         ship.ai_fire_trigger_latch = 1;
     }
+}
+
+std::int16_t Ship_ComputeLeadAngleAtTarget(const GameState& game, const Ship& shooter, const Ship& target,
+                                           int weapon_index) {
+    return Ship_ComputeLeadAngleFromPoint(game, shooter, target, weapon_index, shooter.pos_x, shooter.pos_y);
+}
+
+std::int16_t Ship_ComputeLeadAngleAtPoint(const GameState& game, const Ship& shooter, float point_x, float point_y,
+                                          float point_vel_x, float point_vel_y, int weapon_index, float from_x,
+                                          float from_y) {
+    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, point_x, point_y, point_vel_x, point_vel_y, from_x,
+                            from_y, weapon_index, false);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Which weapon bank a non-player ship fires and when: each selector looks over the ship's 256 banks,
 // makes one the active bank and pulls the fire trigger; the weapon code fires the active bank later in
-// the same step. The readiness and scanner questions the selectors and the AI share live here too.
+// the same step. The readiness and scanner questions the selectors and the AI share, and the lead
+// angles the steering aims with, live here too.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +42,16 @@ void Ship_FireBombs(GameState& game, Ship& ship);
 
 // The gun of the greatest armour damage at the asteroids.
 void Ship_FireAtAsteroid(GameState& game, Ship& ship);
+
+// The lead angle (whole degrees) at `target` from the shooter's position; rockets are led with their
+// acceleration phase.
+std::int16_t Ship_ComputeLeadAngleAtTarget(const GameState& game, const Ship& shooter, const Ship& target,
+                                           int weapon_index);
+
+// The lead angle at a point (point_x, point_y) moving with (point_vel_x, point_vel_y), from
+// (from_x, from_y); rockets are aimed as plain shots.
+std::int16_t Ship_ComputeLeadAngleAtPoint(const GameState& game, const Ship& shooter, float point_x, float point_y,
+                                          float point_vel_x, float point_vel_y, int weapon_index, float from_x,
+                                          float from_y);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Point defence; it comes with the hits and damage of shots.
+// Point defence.
 #include "flight/point_defence.hpp"
 
 namespace game {

@@ -1,4 +1,4 @@
-// Point defence: weapons that pick their own target, a missile coming in or an attacking ship.
+// Point defence: the weapons that fire by themselves at missiles and small attackers.
 #pragma once
 
 namespace game {
@@ -6,7 +6,8 @@ namespace game {
 struct GameState;
 struct Ship;
 
-// Fires at most one point-defence round or beam for the ship in this step. For now nothing fires.
+// Fires at most one point-defence round or beam for the ship this step. For now nothing fires: the
+// point-defence rules come with their own issue.
 void Ship_AutoFirePointDefence(GameState& game, Ship& ship);
 
 }  // namespace game

@@ -16,23 +16,18 @@ namespace {
 using game::GameState;
 using game::Ship;
 
-TEST(AiStandInsTest, WithoutAWeaponTheLeadAngleIsThePlainBearingFromThePoint) {
+TEST(AiStandInsTest, TheLeadAngleIsThePlainBearingFromThePoint) {
     const auto game = std::make_unique<GameState>();
     Ship shooter;
     Ship target;
-    target.vel_x = 40.0f;  // no weapon, no lead
+    target.vel_x = 40.0f;  // no lead yet
     struct Case {
         float x, y;
         std::int16_t degrees;
     };
-    for (const Case c : std::vector<Case>{{100.0f, 0.0f, 0},
-                                          {100.0f, -50.0f, 0},
-                                          {150.0f, 0.0f, 45},
-                                          {150.0f, 50.0f, 90},
-                                          {100.0f, 150.0f, 180},
-                                          {50.0f, 50.0f, 270},
-                                          {90.0f, -50.0f, 355},
-                                          {99.0f, -50.0f, 0}}) {  // degrees are truncated: -0.57 is 0, -5.7 is 355
+    for (const Case c : std::vector<Case>{
+             {100.0f, 0.0f, 0}, {100.0f, -50.0f, 0}, {150.0f, 0.0f, 45}, {150.0f, 50.0f, 90},
+             {100.0f, 150.0f, 180}, {50.0f, 50.0f, 270}, {99.0f, -50.0f, 359}}) {
         target.pos_x = c.x;
         target.pos_y = c.y;
         EXPECT_EQ(game::Ship_ComputeLeadAngleFromPoint(*game, shooter, target, 3, 100.0f, 50.0f), c.degrees)

@@ -289,6 +289,16 @@ TEST(ShipChooseTargetTest, RulesBeforeTheLaw) {
              pirate_at(g, 13, 900.0f);  // 400 alone, but 2400 with its dreadnought
          },
          -1, 0, -1},
+        {"an enemy side whose member is under attack counts it twice",
+         [&](GameState& g, Ship&) {
+             g.scenario.governments[testkit::kAiNavy].max_odds = 2.5f;  // a limit of 1000
+             pirate_at(g, 13, 900.0f);                                  // 400 + 2 x 400: dropped
+             pirate_at(g, 14, 1500.0f);                                 // 400 + 400
+             Ship& hunter = PlaceAiShip(g, 9, testkit::kAiDreadnought, testkit::kAiHunters, 3000.0f, 0.0f);
+             hunter.primary_target_ship_slot = 14;
+             hunter.ai_state_code = kAttack;
+         },
+         14, 0, -1},
         {"the nearest hostile ship",
          [&](GameState& g, Ship&) {
              pirate_at(g, 12, 500.0f);

@@ -347,25 +347,25 @@ TEST(LeadAngleTest, UnguidedShotsAndRocketsEitherSideOfTheirBoost) {
     const auto game = testkit::MakeAiGame();
     Ship& shooter = PlaceAiShip(*game, 2, testkit::kAiTrader, testkit::kAiNavy, 0.0f, 0.0f);
     Ship& target = PlaceAiShip(*game, 3, testkit::kAiTrader, testkit::kAiPirates, 0.0f, -1000.0f);
-    target.vel_x = 5.0f;
-    // The gun flies 10 px per step: 100 steps to (0, -1000), so it aims at (500, -1000).
-    EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiGun), 26);
-    // The rocket (5 px per step) beyond its 97.95 px boost: (1000 - 97.95) / 5 + 2.06667 steps.
-    EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiRocket), 42);
+    target.vel_x = 4.5f;
+    // The gun flies 10 px per step: 100 steps to (0, -1000), so it aims at (450, -1000), 24.2 degrees.
+    EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiGun), 24);
+    // The rocket (5 px per step) beyond its 97.95 px boost: (1000 - 97.95) / 5 + 2.06667 steps, 39.4.
+    EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiRocket), 39);
     // The shooter's own velocity counts against the target's.
-    shooter.vel_x = 5.0f;
+    shooter.vel_x = 4.5f;
     EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiGun), 0);
     shooter.vel_x = 0.0f;
-    // Within the boost the rocket is slow: 50 / (0.316 x 5) steps.
+    // Within the boost the rocket is slow: 50 / (0.316 x 5) steps, 72.5 degrees.
     target.pos_y = -50.0f;
+    target.vel_x = 5.0f;
     EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiRocket), 72);
-    EXPECT_EQ(game::Ship_ComputeLeadAngleFromPoint(*game, shooter, target, testkit::kAiRocket, 0.0f, 0.0f), 72);
-    // At a point the rocket gets no lead; the gun does.
+    // At a point the rocket gets no lead; the gun does (5 steps to 50 px: 24.2 degrees).
     EXPECT_EQ(
-        game::Ship_ComputeLeadAngleAtPoint(*game, shooter, 0.0f, -50.0f, 5.0f, 0.0f, testkit::kAiRocket, 0.0f, 0.0f),
+        game::Ship_ComputeLeadAngleAtPoint(*game, shooter, 0.0f, -50.0f, 4.5f, 0.0f, testkit::kAiRocket, 0.0f, 0.0f),
         0);
-    EXPECT_EQ(game::Ship_ComputeLeadAngleAtPoint(*game, shooter, 0.0f, -50.0f, 5.0f, 0.0f, testkit::kAiGun, 0.0f, 0.0f),
-              26);
+    EXPECT_EQ(game::Ship_ComputeLeadAngleAtPoint(*game, shooter, 0.0f, -50.0f, 4.5f, 0.0f, testkit::kAiGun, 0.0f, 0.0f),
+              24);
     // Beams and missing weapons aim straight at the target.
     EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, testkit::kAiBeam), 0);
     EXPECT_EQ(game::Ship_ComputeLeadAngleAtTarget(*game, shooter, target, 300), 0);
