@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ai/ai_codes.hpp"
 #include "ai/ship_queries.hpp"
 #include "core/log.hpp"
 #include "missions/personality_hails.hpp"
-
-#include "ai/ai_codes.hpp"
 #include "flight/targeting_queries.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
@@ -303,6 +302,10 @@ bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship) {
         return game.combat_rating / 2 >= roll + kHostileRollBase;
     }
     return false;
+}
+
+std::int16_t Ship_PickArrivalGate(GameState& /*game*/, Ship& /*ship*/) {
+    return -1;
 }
 
 }  // namespace game
