@@ -110,6 +110,30 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
          AiCode(AiState::FollowLeaderJump), AiCode(AiControlMode::Jump), -1, -1, 2},
         {"a defence ship takes on the nearest of the player's side",
          [](GameState&, Ship& s) { s.origin_stellar_id = 140; }, kStateAttack, 0, 0, -1, -1},
+        {"a bombarding mission ship comes before the defence rule",
+         [](GameState& g, Ship& s) {
+             s.origin_stellar_id = 140;
+             s.mission_fleet_slot = 1;
+             g.mission_status[1].active = true;
+             g.mission_slots[1].ship_behavior = 2;
+         },
+         0, 0, -1, -1, -1},
+        {"a bombarding mission of an inactive slot does not count",
+         [](GameState& g, Ship& s) {
+             s.origin_stellar_id = 140;
+             s.mission_fleet_slot = 1;
+             g.mission_slots[1].ship_behavior = 2;
+         },
+         kStateAttack, 0, 0, -1, -1},
+        {"a miner without leader takes the miners' chooser",
+         [](GameState&, Ship& s) { s.ship_class_id = testkit::kAiMiner; }, AiCode(AiState::Hold), 0, -1, -1, -1},
+        {"a miner with a leader takes its AI type's",
+         [](GameState&, Ship& s) {
+             s.ship_class_id = testkit::kAiMiner;
+             s.armed_class_id = testkit::kAiMiner;
+             s.squad_leader_ship_slot = 3;
+         },
+         0, 0, -1, -1, 3},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
