@@ -80,16 +80,13 @@ const ShipClass* ClassOf(const GameState& game, const Ship& ship) {
     return Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
 }
 
-Ship* LiveSlot(GameState& game, int slot) {
+// The ship in slot `slot` when it is a slot number and in use.
+const Ship* LiveSlot(const GameState& game, int slot) {
     if (slot < 0 || slot >= static_cast<int>(kShipSlotCount)) {
         return nullptr;
     }
-    Ship& ship = game.ships[static_cast<std::size_t>(slot)];
+    const Ship& ship = game.ships[static_cast<std::size_t>(slot)];
     return ship.in_use ? &ship : nullptr;
-}
-
-const Ship* LiveSlot(const GameState& game, int slot) {
-    return LiveSlot(const_cast<GameState&>(game), slot);
 }
 
 std::int64_t SquaredDistance(const Ship& a, const Ship& b) {
