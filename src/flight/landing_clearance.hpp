@@ -1,5 +1,8 @@
-// Landing clearance of the selected stellar and the flight screen's fade.
+// Landing clearance of the selected stellar, whether the player may land on a stellar, and the
+// flight screen's fade.
 #pragma once
+
+#include <cstdint>
 
 namespace game {
 
@@ -10,5 +13,11 @@ void Stellar_UpdateLandingClearance(GameState& game);
 
 // Once per frame with the frame's milliseconds. For now nothing.
 void ScreenFade_Step(GameState& game, float ms);
+
+// Whether the player may land on (or use) stellar `stellar` of the current system: by its minimum
+// legal status, the player's domination of it or a clearance already granted, but never without
+// its government's required bits unless it is a stellar of an active mission or the player's rank
+// lets the player always land there.
+bool Stellar_IsLandingAllowed(GameState& game, std::int16_t stellar);
 
 }  // namespace game
