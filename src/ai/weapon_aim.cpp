@@ -67,14 +67,13 @@ std::int32_t JammingOfPairs(const Outfit& outfit, int type) {
 
 }  // namespace
 
-std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float shooter_vy, float target_x,
-                              float target_y, float target_vx, float target_vy, float origin_x, float origin_y,
-                              int weapon_index, bool allow_rocket) {
+std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float shooter_vy, float target_x, float target_y,
+                              float target_vx, float target_vy, float origin_x, float origin_y, int weapon_index,
+                              bool allow_rocket) {
     const double dx = static_cast<double>(target_x) - origin_x;
     const double dy = static_cast<double>(target_y) - origin_y;
-    const Weapon* weapon = weapon_index >= 0 && weapon_index < 256
-                               ? Table_AtIndex(game.scenario.weapons, weapon_index)
-                               : nullptr;
+    const Weapon* weapon =
+        weapon_index >= 0 && weapon_index < 256 ? Table_AtIndex(game.scenario.weapons, weapon_index) : nullptr;
     if (weapon == nullptr || weapon->name.empty() || !Leads(weapon->guidance, allow_rocket)) {
         return WholeBearing(dx, dy);
     }
@@ -95,8 +94,8 @@ std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float sho
 
 std::int16_t Ship_ComputeLeadAngleFromPoint(const GameState& game, const Ship& shooter, const Ship& target,
                                             int weapon_index, float origin_x, float origin_y) {
-    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, target.pos_x, target.pos_y, target.vel_x,
-                            target.vel_y, origin_x, origin_y, weapon_index, true);
+    return Weapon_LeadAngle(game, shooter.vel_x, shooter.vel_y, target.pos_x, target.pos_y, target.vel_x, target.vel_y,
+                            origin_x, origin_y, weapon_index, true);
 }
 
 bool ShipClass_IsTurretBlindSpot(const ShipClass& ship_class, const Weapon& weapon, int facing, int bearing) {

@@ -15,9 +15,9 @@ struct Weapon;
 // `weapon_index` meets a target at (target_x, target_y) moving with (target_vx, target_vy), fired
 // from a ship moving with (shooter_vx, shooter_vy). The plain bearing unless the weapon is unguided,
 // a turret or a point-defence shot (or a rocket, with `allow_rocket`) with a speed above 0.
-std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float shooter_vy, float target_x,
-                              float target_y, float target_vx, float target_vy, float origin_x, float origin_y,
-                              int weapon_index, bool allow_rocket);
+std::int16_t Weapon_LeadAngle(const GameState& game, float shooter_vx, float shooter_vy, float target_x, float target_y,
+                              float target_vx, float target_vy, float origin_x, float origin_y, int weapon_index,
+                              bool allow_rocket);
 
 // The lead angle at `target` from the point (origin_x, origin_y), a turret's muzzle.
 std::int16_t Ship_ComputeLeadAngleFromPoint(const GameState& game, const Ship& shooter, const Ship& target,
