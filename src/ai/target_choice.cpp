@@ -149,26 +149,35 @@ private:
 
     // The ships 1..63 in use, other than `slot`, that threaten the ship in `slot`.
     std::uint64_t ThreatsTo(std::size_t slot) {
-        if (!threats_known_[slot]) {
-            threats_known_[slot] = true;
-            std::uint64_t mask = 0;
-            const Ship& ship = game_.ships[slot];
-            for (std::size_t i = 1; i < kShipSlotCount; ++i) {
-                const Ship& other = game_.ships[i];
-                // Only a ship with a target (this one, or one it leads) can threaten it.
-                if (i != slot && other.in_use && other.primary_target_ship_slot >= 1 &&
-                    Ship_IsThreatToShip(game_, ship, other)) {
-                    mask |= std::uint64_t{1} << i;
-                }
-            }
-            threats_[slot] = mask;
+        if (!threats_built_) {
+            BuildThreats();
         }
         return threats_[slot];
     }
 
+    // A ship threatens only its target or the leader of its target, so each ship is asked about
+    // those two alone.
+    void BuildThreats() {
+        threats_built_ = true;
+        for (std::size_t i = 1; i < kShipSlotCount; ++i) {
+            const Ship& attacker = game_.ships[i];
+            const int target = attacker.primary_target_ship_slot;
+            if (!attacker.in_use || target < 1 || target >= static_cast<int>(kShipSlotCount)) {
+                continue;
+            }
+            const int leader = game_.ships[static_cast<std::size_t>(target)].squad_leader_ship_slot;
+            for (const int victim : {target, leader}) {
+                if (victim >= 1 && victim < static_cast<int>(kShipSlotCount) && victim != static_cast<int>(i) &&
+                    Ship_IsThreatToShip(game_, game_.ships[static_cast<std::size_t>(victim)], attacker)) {
+                    threats_[static_cast<std::size_t>(victim)] |= std::uint64_t{1} << i;
+                }
+            }
+        }
+    }
+
     const GameState& game_;
     std::array<std::uint64_t, kShipSlotCount> threats_{};
-    std::bitset<kShipSlotCount> threats_known_;
+    bool threats_built_ = false;
     std::bitset<kShipSlotCount> hostile_to_player_;
     std::bitset<kShipSlotCount> hostile_known_;
     std::array<float, kShipSlotCount> shield_fractions_{};
@@ -349,8 +358,9 @@ int NearestThreat(const GameState& game, const Ship& ship, std::size_t first, Al
     std::int64_t best_distance = 0;
     for (std::size_t i = first; i < kShipSlotCount; ++i) {
         const Ship& other = game.ships[i];
-        if (!other.in_use || static_cast<std::int16_t>(i) == ship.ship_instance_id || !also(other) ||
-            !Ship_IsThreatToShip(game, ship, other)) {
+        // Another ship threatens only with a target (this ship, or one that this ship leads).
+        if (!other.in_use || static_cast<std::int16_t>(i) == ship.ship_instance_id ||
+            (i != 0 && other.primary_target_ship_slot < 1) || !also(other) || !Ship_IsThreatToShip(game, ship, other)) {
             continue;
         }
         const std::int64_t distance = SquaredDistance(ship, other);
@@ -394,6 +404,17 @@ std::optional<int> ChooseForMission(GameState& game, Ship& ship) {
 
 int Ship_ComputePerceivedCombatStrength(const GameState& game, const Ship& ship) {
     return PerceivedStrength(game, ship, nullptr);
+}
+
+std::array<int, kShipSlotCount> Ship_ComputePerceivedCombatStrengths(const GameState& game) {
+    std::array<int, kShipSlotCount> strengths{};
+    StrengthMemo memo(game);
+    for (std::size_t i = 0; i < kShipSlotCount; ++i) {
+        if (game.ships[i].in_use) {
+            strengths[i] = memo.Of(game.ships[i]);
+        }
+    }
+    return strengths;
 }
 
 int Ship_ChooseTarget(GameState& game, Ship& ship) {

@@ -3,7 +3,10 @@
 // fighting ships (a combat line, and a patrol's warning before it scans illegal cargo).
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "scenario/ship.hpp"
 
 namespace game {
 
@@ -19,6 +22,10 @@ inline constexpr std::int16_t kPlayerHunterPersonality = 1022;
 // The ship's class strength and that of its followers and allies, each weighed by its shield
 // fraction (0.25..1) and doubled while an enemy of the ship engages it.
 int Ship_ComputePerceivedCombatStrength(const GameState& game, const Ship& ship);
+
+// The same for every slot at once (0 for a free slot), sharing the work between the sides: what a
+// report of all ships asks for.
+std::array<int, kShipSlotCount> Ship_ComputePerceivedCombatStrengths(const GameState& game);
 
 // Chooses the ship's primary target: a fight it is in, a personality's or mission's grudge against
 // the player, an ally's enemy it can take on, the player by the government's law, a hostile ship it

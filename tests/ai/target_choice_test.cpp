@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ai/ai_codes.hpp"
+#include "ai/ship_queries.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "support/scenario/ai_world.hpp"
@@ -85,6 +87,51 @@ TEST(PerceivedCombatStrengthTest, ThePlayersSideGoesByItsHullsGovernment) {
     EXPECT_EQ(game::Ship_ComputePerceivedCombatStrength(*game, *game->player), 100);
     game->scenario.ship_classes[testkit::kAiPlayerHull].defence_government = testkit::kAiNavy;
     EXPECT_EQ(game::Ship_ComputePerceivedCombatStrength(*game, *game->player), 500);
+}
+
+TEST(PerceivedCombatStrengthTest, AllAtOnceAgreesWithEachAloneThroughABattle) {
+    testkit::AiBattleFixture battle;
+    GameState& game = *battle.game;
+    // Ships pick fights, a few are damaged, disabled or destroyed, and some attack the player.
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        Ship& ship = game.ships[i];
+        ship.shield = static_cast<float>((i * 37) % 400);
+        if (i % 11 == 0) {
+            ship.armor = 10.0f;
+        }
+        if (i % 13 == 0) {
+            ship.armor = 0.0f;
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+            Ship& ship = game.ships[i];
+            if (game::Ship_ChooseTarget(game, ship) != -1 && (i + static_cast<std::size_t>(round)) % 3 == 0) {
+                ship.ai_state_code = kAttack;
+            }
+        }
+        if (round == 1) {
+            game.ships[40].primary_target_ship_slot = 0;
+            game.ships[40].ai_state_code = kAttack;
+        }
+        const std::array<int, game::kShipSlotCount> all = game::Ship_ComputePerceivedCombatStrengths(game);
+        for (std::size_t i = 0; i < game::kShipSlotCount; ++i) {
+            EXPECT_EQ(all[i], game::Ship_ComputePerceivedCombatStrength(game, game.ships[i]))
+                << "round " << round << " slot " << i;
+        }
+        // The sides are really weighed: some member of some side is engaged by that side's enemy.
+        int engaged = 0;
+        for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+            for (std::size_t j = 1; j < game::kShipSlotCount; ++j) {
+                engaged += i != j && game.ships[j].in_use &&
+                                   game.ships[j].government_id == game.ships[i].government_id &&
+                                   game::Ship_IsEngagedByEnemyOf(game, game.ships[j], game.ships[i])
+                               ? 1
+                               : 0;
+            }
+        }
+        EXPECT_GT(engaged, 0) << "round " << round;
+    }
 }
 
 // A navy warship in slot 5 at the origin, the player 1000 px above it (within its 1800 px reach).
