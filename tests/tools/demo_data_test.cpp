@@ -575,7 +575,7 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.front().id);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(game::Bytes_ReadU8(*bytes, 307) & 1, 1);  // the default mark
-    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.back().id);
+    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates[1].id);
     EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
     EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
     // The OnStart script: a length byte, then "G" and the map outfit's id.
@@ -713,9 +713,13 @@ TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);
     const std::vector<game::CharTemplateEntry> listed = game::CharTemplate_List();
     ASSERT_EQ(listed.size(), contents.char_templates.size());
+    // One template is hidden from the new-pilot dialog, by the "." its name begins with.
+    std::size_t hidden = 0;
     for (const game::CharTemplateEntry& entry : listed) {
-        EXPECT_FALSE(entry.hidden) << entry.name;
+        EXPECT_EQ(entry.hidden, entry.name.starts_with(".")) << entry.name;
+        hidden += entry.hidden ? 1 : 0;
     }
+    EXPECT_EQ(hidden, 1u);
     const std::string& name = contents.char_templates.front().name;
     EXPECT_EQ(game::CharTemplate_FindDefaultName(), name);
     const std::optional<game::CharTemplate> found = game::CharTemplate_Find(name);
