@@ -10,13 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "ai/ai_step.hpp"
 #include "ai/formation.hpp"
@@ -25,28 +22,8 @@
 #include "scenario/game_state.hpp"
 #include "support/scenario/ai_world.hpp"
 
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a step can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -74,12 +51,12 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
         game::GameState& game = *battle.game;
         double total = 0.0;
         for (int step = 0; step < kSteps; ++step) {
-            const std::size_t before = allocations.load(std::memory_order_relaxed);
+            const std::size_t before = benchkit::Allocations();
             const auto start = std::chrono::steady_clock::now();
             TimedAiPass(game);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (step > 0) {
-                allocations_after_first += allocations.load(std::memory_order_relaxed) - before;
+                allocations_after_first += benchkit::Allocations() - before;
             }
             total += seconds;
             slowest = std::max(slowest, seconds);
