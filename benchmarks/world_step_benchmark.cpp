@@ -20,28 +20,8 @@
 #include "platform/preferences.hpp"
 #include "scenario/game_state.hpp"
 
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a step can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -137,12 +117,12 @@ void BM_WorldStep(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         game::Spaceflight_UpdateWorldStep(*game, audio, true, 0.63f, prefs, sink);
     }
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         game::Spaceflight_UpdateWorldStep(*game, audio, true, 0.63f, prefs, sink);
         benchmark::ClobberMemory();
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the step allocated");
     }
 }
@@ -153,7 +133,7 @@ void BM_ShipMovement(benchmark::State& state) {
     const auto game = MakeFullSystem(0);
     game->step_scale = 0.63f;
     std::int16_t turn = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         turn = static_cast<std::int16_t>((turn + 7) % 360);
         for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
@@ -164,7 +144,7 @@ void BM_ShipMovement(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the movement allocated");
     }
 }
