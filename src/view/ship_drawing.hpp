@@ -17,8 +17,8 @@ struct Ship;
 struct ShipClass;
 struct ShipTintColor;
 
-// The class id whose sprite set draws the escape pods.
-inline constexpr std::int16_t kEscapePodSpriteClass = 767;
+// The ship class (table index) whose sprite set draws the escape pods.
+inline constexpr std::int16_t kEscapePodClassIndex = 767;
 
 // One ship class's sheets: the base with every rotation frame of every frame set, set after set,
 // and up to five layers drawn over it. A set whose base has no frames records a failed load.

@@ -358,7 +358,8 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
 }
 
 void SpaceflightView::DrawEscapePods(SdlPlatform& platform, GameState& game) {
-    const ShipSpriteSet* set = GetShipSpriteSet(platform, kEscapePodSpriteClass);
+    const ShipSpriteSet* set =
+        GetShipSpriteSet(platform, static_cast<std::int16_t>(kEscapePodClassIndex + kFirstScenarioId));
     if (set == nullptr || set->frames_per_set <= 0) return;
     const FlightViewLayout layout = Spaceflight_ComputeViewLayout(platform);
     const Ship& player = *game.player;
