@@ -6,6 +6,9 @@
 #include <numbers>
 
 #include "core/log.hpp"
+#include "core/resource_db.hpp"
+#include "core/rled_decoder.hpp"
+#include "platform/sdl_texture.hpp"
 #include "flight/ship_effects.hpp"
 #include "flight/weapon_banks.hpp"
 #include "scenario/game_state.hpp"
@@ -28,14 +31,59 @@ std::int16_t ChannelLimit(std::int16_t value, float level) {
     return value < 16 ? std::int16_t{0} : std::int16_t{2};
 }
 
+// The sheet with each frame cut to the box of its visible pixels; null when it does not decode or
+// a texture cannot be made.
+SpriteSheetPtr LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id) {
+    const std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(kRledResourceType, sprite_id);
+    const std::optional<DecodedRled> decoded = bytes ? Rled_Decode(*bytes) : std::nullopt;
+    if (!decoded || decoded->frames.empty()) return nullptr;
+    SpriteSheetPtr sheet(new SpriteSheet);
+    sheet->width = decoded->width;
+    sheet->height = decoded->height;
+    sheet->frame_count = static_cast<std::int32_t>(decoded->frames.size());
+    sheet->frames.reserve(decoded->frames.size());
+    const std::int32_t width = decoded->width;
+    const std::int32_t height = decoded->height;
+    std::vector<std::uint8_t> box;
+    for (const std::vector<std::uint8_t>& pixels : decoded->frames) {
+        std::int32_t left = width, top = height, right = -1, bottom = -1;
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        SpriteFrame frame;
+        if (right >= left) {
+            const std::int32_t box_width = right - left + 1;
+            const std::int32_t box_height = bottom - top + 1;
+            box.resize(static_cast<std::size_t>(box_width) * box_height * 4);
+            for (std::int32_t y = 0; y < box_height; ++y) {
+                const auto from = pixels.begin() + ((static_cast<std::ptrdiff_t>(top) + y) * width + left) * 4;
+                std::copy(from, from + box_width * 4, box.begin() + static_cast<std::ptrdiff_t>(y) * box_width * 4);
+            }
+            frame.texture = SdlTexture_CreateFromRgba(renderer, box_width, box_height, box);
+            if (frame.texture == nullptr) return nullptr;
+            frame.half_width = static_cast<float>(width) * 0.5f - static_cast<float>(left);
+            frame.half_height = static_cast<float>(height) * 0.5f - static_cast<float>(top);
+        }
+        sheet->frames.push_back(std::move(frame));
+    }
+    return sheet;
+}
+
 }  // namespace
 
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
                              const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded) {
+                             bool& loaded, bool trimmed) {
     loaded = sprite_id > 0;
     if (!loaded) return;
-    SpriteSheetPtr sheet = Sprite_LoadRledSheet(renderer, static_cast<std::uint16_t>(sprite_id));
+    SpriteSheetPtr sheet = trimmed ? LoadTrimmedSheet(renderer, sprite_id)
+                                   : Sprite_LoadRledSheet(renderer, static_cast<std::uint16_t>(sprite_id));
     if (sheet == nullptr || sheet->frame_count <= 0) {
         loaded = false;
         Log_Warn("ship sprite: no usable rl.x91D {} sheet {} for class '{}'; layer skipped", layer_name, sprite_id,
@@ -46,6 +94,22 @@ void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, con
     target.frame_count = std::min(target.frame_count, std::max(max_frames, 0));
     Log_Info("ship {} layer loaded for '{}': {}x{} x{} frames", layer_name, class_label, target.width, target.height,
              target.frame_count);
+}
+
+void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& sheet, std::int32_t frame_index,
+                                 float world_x, float world_y, float camera_x, float camera_y,
+                                 std::int32_t view_width, std::int32_t view_height, const SpriteDrawOptions& options) {
+    if (sheet.frames.empty()) return;
+    const std::int32_t index = frame_index < 0 ? 0 : frame_index % std::max(sheet.frame_count, 1);
+    if (static_cast<std::size_t>(index) >= sheet.frames.size()) return;
+    const SpriteFrame& frame = sheet.frames[static_cast<std::size_t>(index)];
+    if (frame.texture == nullptr) return;
+    float width = 0.0f;
+    float height = 0.0f;
+    if (!SDL_GetTextureSize(frame.texture->Get(), &width, &height)) return;
+    Sprite_DrawFramePlaced(renderer, *frame.texture, nullptr, width * options.scale, height * options.scale,
+                           frame.half_width, frame.half_height, world_x, world_y, camera_x, camera_y, view_width,
+                           view_height, options);
 }
 
 std::int32_t ShipSprite_SelectFrameSet(const GameState& game, const Ship& ship, const ShipClass& ship_class) {

@@ -41,10 +41,19 @@ struct ShipSpriteSet {
 
 // Loads one layer of a set: nothing for an id of 0 or less; else the rlëD sheet, its frame count
 // cut to `max_frames` (the frames themselves stay), and an Info line; a sheet that does not load
-// clears `loaded` and leaves a Warn line.
+// clears `loaded` and leaves a Warn line. A `trimmed` layer (one drawn with added light) keeps each
+// frame cut to the box of its visible pixels, without silhouettes: its frames' textures are smaller
+// than the sheet's size and their half sizes place the box, so it is drawn with
+// ShipSprite_DrawTrimmedFrame; a frame with no visible pixel has no texture.
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
                              const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded);
+                             bool& loaded, bool trimmed = false);
+
+// Draws frame n (below 0: frame 0; otherwise n modulo the frame count) of a trimmed layer centred
+// as the whole frame would be.
+void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& sheet, std::int32_t frame_index,
+                                 float world_x, float world_y, float camera_x, float camera_y,
+                                 std::int32_t view_width, std::int32_t view_height, const SpriteDrawOptions& options);
 
 // The frame set the ship shows: 0 for a class of fewer than two sets, else by its first frame-set
 // flag (banking by the bank direction, fold and loop by their set index, the linked weapon by

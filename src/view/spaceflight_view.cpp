@@ -236,11 +236,11 @@ const ShipSpriteSet* SpaceflightView::GetShipSpriteSet(SdlPlatform& platform, st
                                 set.alt_set_count * std::max(set.frames_per_set, 0), set.alt, set.has_alt);
     }
     ShipSpriteSet_LoadLayer(renderer, anim.engine_glow_sprite_id, "engine glow", label, base_frames, set.engine_glow,
-                            set.has_glow);
+                            set.has_glow, true);
     ShipSpriteSet_LoadLayer(renderer, anim.lights_sprite_id, "running lights", label, base_frames,
-                            set.running_lights, set.has_lights);
+                            set.running_lights, set.has_lights, true);
     ShipSpriteSet_LoadLayer(renderer, anim.weapon_glow_sprite_id, "weapon effects", label, base_frames,
-                            set.weapon_effects, set.has_weapon_effects);
+                            set.weapon_effects, set.has_weapon_effects, true);
     ShipSpriteSet_LoadLayer(renderer, anim.shield_sprite_id, "shield bubble", label, base_frames, set.shield_bubble,
                             set.has_shield);
     Log_Info("ship sprite loaded for class {:#x}: {}x{} x{} frames ({} set(s)){}{}{}{}{}", class_id, set.base.width,
@@ -289,6 +289,11 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     auto draw = [&](const SpriteSheet& sheet, std::int32_t index, const SpriteDrawOptions& options) {
         Sprite_DrawFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height, options);
     };
+    // The layers of added light are trimmed to their visible pixels.
+    auto draw_light = [&](const SpriteSheet& sheet, std::int32_t index, const SpriteDrawOptions& options) {
+        ShipSprite_DrawTrimmedFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height,
+                                    options);
+    };
 
     SpriteDrawOptions base = MurkOptions();
     const float alpha = a * (1.0f - c) * cloak.fade;
@@ -328,21 +333,21 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     const float glow = ship.engine_glow;
     if (set.has_glow && glow > 0.0f && cloak.glow_cap > 0.0f) {
         const float layer_alpha = std::min(cloak.glow_cap, 32.0f * glow) * (1.0f - c) / 32.0f;
-        draw(set.engine_glow, frame, glow_options(layer_alpha, ShipDraw_TintLevel(safe, ship, 0)));
+        draw_light(set.engine_glow, frame, glow_options(layer_alpha, ShipDraw_TintLevel(safe, ship, 0)));
     }
     if (set.has_lights) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 1);
         const float level = std::min(
             cloak.glow_cap, ShipDraw_ClampFadeLevel(ship.lights_level, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 1.0f) draw(set.running_lights, frame, glow_options(v / 32.0f, overlay));
+        if (v > 1.0f) draw_light(set.running_lights, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_weapon_effects) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 2);
         const float level = std::min(cloak.weapon_effects_cap,
                                      ShipDraw_ClampFadeLevel(ship.weapon_glow, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 0.0f) draw(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
+        if (v > 0.0f) draw_light(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_alt && !cloak.hidden && alpha > 0.0f) {
         const std::int32_t alt_frame = Ship_SpriteFrameIndex(ship, ship.alt_animation_frame, set.frames_per_set,

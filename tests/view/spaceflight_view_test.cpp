@@ -37,12 +37,23 @@ Bytes Sheet(int count, std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
     return writer.Take();
 }
 
+// One 8 x 8 frame with a single white pixel at (x, y); two frames, the second empty.
+Bytes Spark(int x, int y) {
+    Bytes frame(8 * 8 * 4, 0);
+    const std::size_t at = static_cast<std::size_t>(y * 8 + x) * 4;
+    frame[at] = frame[at + 1] = frame[at + 2] = frame[at + 3] = 255;
+    kit::RledWriter writer(8, 8);
+    writer.ImageFrame(frame).ImageFrame(Bytes(8 * 8 * 4, 0));
+    return writer.Take();
+}
+
 Bytes Shan(std::int16_t sprite, std::int16_t frames_per_set) {
     return kit::ShanWriter(kit::kShanRecordLength).Sprite(sprite, 1).Size(8, 8).FramesPerSet(frames_per_set).Build();
 }
 
 constexpr std::int16_t kRedClass = 132;  // one red 8 x 8 frame
 constexpr std::int16_t kNoSetClass = 134;
+constexpr std::int16_t kSparkClass = 135;  // the red frame with an engine glow of one white pixel
 
 class SpaceflightViewTest : public testkit::HeadlessPlatformTest {
 protected:
@@ -53,6 +64,9 @@ protected:
             .Add(game::kRledResourceType, 201, Sheet(80, 255, 128, 0))
             .Add(game::kRledResourceType, 203, Sheet(36, 0, 255, 0))
             .Add(game::kRledResourceType, 205, Sheet(1, 255, 0, 0))
+            .Add(game::kRledResourceType, 206, Spark(6, 1))
+            .Add(kit::ShanWriter::Type(), kSparkClass,
+                 kit::ShanWriter(kit::kShanRecordLength).Sprite(205, 1).Size(8, 8).FramesPerSet(1).Value22(206).Build())
             .Add(game::kRledResourceType, 210, Sheet(36, 200, 200, 200))
             .Add(game::kRledResourceType, 211, Sheet(20, 200, 200, 200))
             // 72 frames in two sets of 36; engine glow over 80 frames, running lights that do not
@@ -77,7 +91,7 @@ protected:
         game::ResourceDb::Instance().EnsureOpen();
 
         testkit::TablesBuilder tables;
-        for (std::int16_t id = 128; id <= 134; ++id) tables.Ship(id, "Hull");
+        for (std::int16_t id = 128; id <= 135; ++id) tables.Ship(id, "Hull");
         tables.System(128, "Home").colour = 0x000040;
         game_->scenario = tables.Take();
         game::Ship& player = *game_->player;
@@ -163,6 +177,28 @@ TEST_F(SpaceflightViewTest, PlayerShipAtTheCentreOnTheSystemColour) {
 
     game_->player->current_system_id = 1;  // no such system: black
     EXPECT_EQ(Frame(100, 100).b, 0);
+}
+
+TEST_F(SpaceflightViewTest, EngineGlowIsTrimmedButLandsWhereItsFrameWould) {
+    game_->player->ship_class_id = kSparkClass - 128;
+    game_->player->engine_glow = 1.0f;
+    const game::ShipSpriteSet* set = view_.GetShipSpriteSet(*platform, kSparkClass);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->has_glow);
+    EXPECT_EQ(set->engine_glow.width, 8);
+    EXPECT_EQ(set->engine_glow.frame_count, 1) << "cut to the base's one frame";
+    // The frame's (6, 1) is drawn at (415 - 4 + 6, 384 - 4 + 1), added over the red hull.
+    SDL_Color pixel = Frame(417, 381);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 255);
+    EXPECT_EQ(pixel.b, 255);
+    pixel = testkit::ReadWindowPixel(platform->Renderer(), 416, 381);
+    EXPECT_EQ(pixel.g, 0);
+    pixel = testkit::ReadWindowPixel(platform->Renderer(), 417, 382);
+    EXPECT_EQ(pixel.g, 0);
+    // Without glow, nothing is added.
+    game_->player->engine_glow = 0.0f;
+    EXPECT_EQ(Frame(417, 381).g, 0);
 }
 
 TEST_F(SpaceflightViewTest, CloakedStrangerHiddenUnlessScannedAndPartlyAdditive) {
