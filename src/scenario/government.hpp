@@ -101,6 +101,8 @@ struct Personality {
     TeskRgbColor colour_5bit;       // each channel 0..31
     std::string name;
     std::string text_314;
+    // Whether its activation expression held when the visible systems were last recomputed.
+    bool active = false;
 
     bool operator==(const Personality&) const = default;
 };
