@@ -1,8 +1,10 @@
 // One flight frame on the offscreen window with the software renderer at 1024 x 768: 64 ships of
 // six demo classes spread over the play field, every ship layer drawn (hull, engine glow, running
 // lights, muzzle flashes, the cruiser's turning dish, banked fighters) with murk on, read back to
-// finish the renderer's queue. Budget: under 5 ms a frame. The same frame with every sprite missing
-// must stay under 1 ms and log nothing after its first frame (each failed sheet is tried once).
+// finish the renderer's queue. Budget: under 5 ms a frame (4.5 ms on a machine loaded by other
+// builds, with the sheets trimmed to their visible pixels; 12 ms untrimmed). The same frame with
+// every sprite missing must stay under 1 ms (0.12 ms) and log nothing after its first frame (each
+// failed sheet is tried once).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -31,19 +31,26 @@ std::int16_t ChannelLimit(std::int16_t value, float level) {
     return value < 16 ? std::int16_t{0} : std::int16_t{2};
 }
 
-// The sheet with each frame cut to the box of its visible pixels; null when it does not decode or
-// a texture cannot be made.
-SpriteSheetPtr LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id) {
+}  // namespace
+
+SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id, bool with_silhouettes) {
     const std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(kRledResourceType, sprite_id);
-    const std::optional<DecodedRled> decoded = bytes ? Rled_Decode(*bytes) : std::nullopt;
-    if (!decoded || decoded->frames.empty()) return nullptr;
+    if (!bytes) {
+        Log_Warn("sprite sheet: no rl.x91D sheet {}", static_cast<std::uint16_t>(sprite_id));
+        return nullptr;
+    }
+    const std::optional<DecodedRled> decoded = Rled_Decode(*bytes);
+    if (!decoded) {
+        Log_Warn("sprite sheet: malformed rl.x91D sheet {}", static_cast<std::uint16_t>(sprite_id));
+        return nullptr;
+    }
     SpriteSheetPtr sheet(new SpriteSheet);
-    sheet->width = decoded->width;
-    sheet->height = decoded->height;
-    sheet->frame_count = static_cast<std::int32_t>(decoded->frames.size());
-    sheet->frames.reserve(decoded->frames.size());
     const std::int32_t width = decoded->width;
     const std::int32_t height = decoded->height;
+    sheet->width = width;
+    sheet->height = height;
+    sheet->frame_count = static_cast<std::int32_t>(decoded->frames.size());
+    sheet->frames.reserve(decoded->frames.size());
     std::vector<std::uint8_t> box;
     for (const std::vector<std::uint8_t>& pixels : decoded->frames) {
         std::int32_t left = width, top = height, right = -1, bottom = -1;
@@ -66,7 +73,14 @@ SpriteSheetPtr LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id) 
                 std::copy(from, from + box_width * 4, box.begin() + static_cast<std::ptrdiff_t>(y) * box_width * 4);
             }
             frame.texture = SdlTexture_CreateFromRgba(renderer, box_width, box_height, box);
-            if (frame.texture == nullptr) return nullptr;
+            if (frame.texture != nullptr && with_silhouettes) {
+                for (std::size_t i = 0; i + 3 < box.size(); i += 4) box[i] = box[i + 1] = box[i + 2] = 255;
+                frame.silhouette = SdlTexture_CreateFromRgba(renderer, box_width, box_height, box);
+            }
+            if (frame.texture == nullptr || (with_silhouettes && frame.silhouette == nullptr)) {
+                Log_Warn("sprite sheet {}: texture upload failed", static_cast<std::uint16_t>(sprite_id));
+                return nullptr;
+            }
             frame.half_width = static_cast<float>(width) * 0.5f - static_cast<float>(left);
             frame.half_height = static_cast<float>(height) * 0.5f - static_cast<float>(top);
         }
@@ -75,15 +89,12 @@ SpriteSheetPtr LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id) 
     return sheet;
 }
 
-}  // namespace
-
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
                              const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded, bool trimmed) {
+                             bool& loaded, bool with_silhouettes) {
     loaded = sprite_id > 0;
     if (!loaded) return;
-    SpriteSheetPtr sheet = trimmed ? LoadTrimmedSheet(renderer, sprite_id)
-                                   : Sprite_LoadRledSheet(renderer, static_cast<std::uint16_t>(sprite_id));
+    SpriteSheetPtr sheet = ShipSprite_LoadTrimmedSheet(renderer, sprite_id, with_silhouettes);
     if (sheet == nullptr || sheet->frame_count <= 0) {
         loaded = false;
         Log_Warn("ship sprite: no usable rl.x91D {} sheet {} for class '{}'; layer skipped", layer_name, sprite_id,
@@ -103,11 +114,14 @@ void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& shee
     const std::int32_t index = frame_index < 0 ? 0 : frame_index % std::max(sheet.frame_count, 1);
     if (static_cast<std::size_t>(index) >= sheet.frames.size()) return;
     const SpriteFrame& frame = sheet.frames[static_cast<std::size_t>(index)];
-    if (frame.texture == nullptr) return;
+    SdlTexture* texture = options.silhouette_only ? frame.silhouette.get() : frame.texture.get();
+    if (texture == nullptr) return;  // an empty frame, or no silhouettes
+    SdlTexture* overlay = options.silhouette_only ? nullptr : frame.silhouette.get();
     float width = 0.0f;
     float height = 0.0f;
-    if (!SDL_GetTextureSize(frame.texture->Get(), &width, &height)) return;
-    Sprite_DrawFramePlaced(renderer, *frame.texture, nullptr, width * options.scale, height * options.scale,
+    if (!SDL_GetTextureSize(texture->Get(), &width, &height)) return;
+    const SpriteTintScope tint(texture->Get(), options);
+    Sprite_DrawFramePlaced(renderer, *texture, overlay, width * options.scale, height * options.scale,
                            frame.half_width, frame.half_height, world_x, world_y, camera_x, camera_y, view_width,
                            view_height, options);
 }

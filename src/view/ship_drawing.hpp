@@ -21,7 +21,8 @@ struct ShipTintColor;
 inline constexpr std::int16_t kEscapePodClassIndex = 767;
 
 // One ship class's sheets: the base with every rotation frame of every frame set, set after set,
-// and up to five layers drawn over it. A set whose base has no frames records a failed load.
+// and up to five layers drawn over it, all trimmed (ShipSprite_LoadTrimmedSheet). A set whose base
+// has no frames records a failed load.
 struct ShipSpriteSet {
     SpriteSheet base;
     SpriteSheet alt;
@@ -39,18 +40,24 @@ struct ShipSpriteSet {
     std::int32_t alt_set_count = 0;
 };
 
-// Loads one layer of a set: nothing for an id of 0 or less; else the rlëD sheet, its frame count
-// cut to `max_frames` (the frames themselves stay), and an Info line; a sheet that does not load
-// clears `loaded` and leaves a Warn line. A `trimmed` layer (one drawn with added light) keeps each
-// frame cut to the box of its visible pixels, without silhouettes: its frames' textures are smaller
-// than the sheet's size and their half sizes place the box, so it is drawn with
-// ShipSprite_DrawTrimmedFrame; a frame with no visible pixel has no texture.
+// Loads an rlëD sheet for a ship set with each frame cut to the box of its visible pixels, and a
+// white silhouette of each box when asked: most of a ship frame is empty, and the software renderer
+// blends every pixel it is given. The sheet keeps the full frame size and count; each frame's half
+// sizes place its box where the whole frame would lie, and a frame with no visible pixel has no
+// texture. Draw its frames with ShipSprite_DrawTrimmedFrame. Null, with the sprite sheet's Warn
+// line, when the sheet is missing, malformed or cannot be uploaded.
+SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t sprite_id, bool with_silhouettes);
+
+// Loads one layer of a set (trimmed as above): nothing for an id of 0 or less; else the sheet, its
+// frame count cut to `max_frames` (the frames themselves stay), and an Info line; a sheet that does
+// not load clears `loaded` and leaves a Warn line.
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
                              const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded, bool trimmed = false);
+                             bool& loaded, bool with_silhouettes = true);
 
-// Draws frame n (below 0: frame 0; otherwise n modulo the frame count) of a trimmed layer centred
-// as the whole frame would be.
+// Draws frame n (below 0: frame 0; otherwise n modulo the frame count) of a trimmed sheet as
+// Sprite_DrawFrame draws a whole one: centred on the world point, tinted, with the murk and second
+// overlays through its silhouette, or the silhouette alone.
 void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& sheet, std::int32_t frame_index,
                                  float world_x, float world_y, float camera_x, float camera_y,
                                  std::int32_t view_width, std::int32_t view_height, const SpriteDrawOptions& options);

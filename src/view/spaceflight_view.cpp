@@ -221,7 +221,7 @@ const ShipSpriteSet* SpaceflightView::GetShipSpriteSet(SdlPlatform& platform, st
     const ShipAnimation anim = ShipAnimation_Parse(*bytes);
     if (!anim.valid) return nullptr;
     SDL_Renderer* renderer = platform.Renderer();
-    SpriteSheetPtr base = Sprite_LoadRledSheet(renderer, static_cast<std::uint16_t>(anim.base_sprite_id));
+    SpriteSheetPtr base = ShipSprite_LoadTrimmedSheet(renderer, anim.base_sprite_id, true);
     if (base == nullptr || base->frame_count <= 0) return nullptr;
     set.base = std::move(*base);
     set.frames_per_set = anim.frames_per_set;
@@ -236,13 +236,13 @@ const ShipSpriteSet* SpaceflightView::GetShipSpriteSet(SdlPlatform& platform, st
                                 set.alt_set_count * std::max(set.frames_per_set, 0), set.alt, set.has_alt);
     }
     ShipSpriteSet_LoadLayer(renderer, anim.engine_glow_sprite_id, "engine glow", label, base_frames, set.engine_glow,
-                            set.has_glow, true);
+                            set.has_glow, false);
     ShipSpriteSet_LoadLayer(renderer, anim.lights_sprite_id, "running lights", label, base_frames,
-                            set.running_lights, set.has_lights, true);
+                            set.running_lights, set.has_lights, false);
     ShipSpriteSet_LoadLayer(renderer, anim.weapon_glow_sprite_id, "weapon effects", label, base_frames,
-                            set.weapon_effects, set.has_weapon_effects, true);
+                            set.weapon_effects, set.has_weapon_effects, false);
     ShipSpriteSet_LoadLayer(renderer, anim.shield_sprite_id, "shield bubble", label, base_frames, set.shield_bubble,
-                            set.has_shield);
+                            set.has_shield, false);
     Log_Info("ship sprite loaded for class {:#x}: {}x{} x{} frames ({} set(s)){}{}{}{}{}", class_id, set.base.width,
              set.base.height, set.base.frame_count, set.set_count, Suffix(set.has_alt, " + alt"),
              Suffix(set.has_glow, " + engine glow"), Suffix(set.has_lights, " + running lights"),
@@ -286,11 +286,8 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     SDL_Renderer* renderer = platform.Renderer();
     const float x = ship.pos_x + cloak.jitter_x;
     const float y = ship.pos_y + cloak.jitter_y;
+    // Every sheet of a set is trimmed to its visible pixels.
     auto draw = [&](const SpriteSheet& sheet, std::int32_t index, const SpriteDrawOptions& options) {
-        Sprite_DrawFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height, options);
-    };
-    // The layers of added light are trimmed to their visible pixels.
-    auto draw_light = [&](const SpriteSheet& sheet, std::int32_t index, const SpriteDrawOptions& options) {
         ShipSprite_DrawTrimmedFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height,
                                     options);
     };
@@ -333,21 +330,21 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     const float glow = ship.engine_glow;
     if (set.has_glow && glow > 0.0f && cloak.glow_cap > 0.0f) {
         const float layer_alpha = std::min(cloak.glow_cap, 32.0f * glow) * (1.0f - c) / 32.0f;
-        draw_light(set.engine_glow, frame, glow_options(layer_alpha, ShipDraw_TintLevel(safe, ship, 0)));
+        draw(set.engine_glow, frame, glow_options(layer_alpha, ShipDraw_TintLevel(safe, ship, 0)));
     }
     if (set.has_lights) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 1);
         const float level = std::min(
             cloak.glow_cap, ShipDraw_ClampFadeLevel(ship.lights_level, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 1.0f) draw_light(set.running_lights, frame, glow_options(v / 32.0f, overlay));
+        if (v > 1.0f) draw(set.running_lights, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_weapon_effects) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 2);
         const float level = std::min(cloak.weapon_effects_cap,
                                      ShipDraw_ClampFadeLevel(ship.weapon_glow, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 0.0f) draw_light(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
+        if (v > 0.0f) draw(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_alt && !cloak.hidden && alpha > 0.0f) {
         const std::int32_t alt_frame = Ship_SpriteFrameIndex(ship, ship.alt_animation_frame, set.frames_per_set,
@@ -372,8 +369,9 @@ void SpaceflightView::DrawEscapePods(SdlPlatform& platform, GameState& game) {
         if (pod.life < 0.0f) continue;
         SpriteDrawOptions options = MurkOptions();
         options.alpha = std::clamp(pod.life / kPodLifeSpan, 0.0f, 1.0f);
-        Sprite_DrawFrame(platform.Renderer(), set->base, RotationFrame(pod.heading, set->frames_per_set), pod.x,
-                         pod.y, player.pos_x, player.pos_y, layout.play_width, layout.play_height, options);
+        ShipSprite_DrawTrimmedFrame(platform.Renderer(), set->base, RotationFrame(pod.heading, set->frames_per_set),
+                                    pod.x, pod.y, player.pos_x, player.pos_y, layout.play_width, layout.play_height,
+                                    options);
     }
 }
 

@@ -221,6 +221,23 @@ TEST_F(SpaceflightViewTest, CloakedStrangerHiddenUnlessScannedAndPartlyAdditive)
     EXPECT_EQ(pixel.b, 0x40);
 }
 
+TEST_F(SpaceflightViewTest, TakingOffShowsTheWhiteSilhouetteThenTheShip) {
+    game_->player->ship_class_id = kNoSetClass - 128;
+    game::Ship& ship = Stranger(kRedClass, 0.0f, 0.0f);
+    ship.ai_state_code = 21;
+    ship.ai_maneuver_timer = 8.0f;  // the silhouette alone at 0.5 over (0, 0, 64)
+    SDL_Color pixel = Frame(415, 384);
+    EXPECT_NEAR(pixel.r, 127, 2);
+    EXPECT_NEAR(pixel.g, 127, 2);
+    EXPECT_NEAR(pixel.b, 159, 2);
+    ship.ai_maneuver_timer = 0.0f;  // the ship fully, without flash
+    pixel = Frame(415, 384);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+    ship.ai_maneuver_timer = 60.0f;  // not drawn yet
+    EXPECT_EQ(Frame(415, 384).r, 0);
+}
+
 TEST_F(SpaceflightViewTest, ScreenFadeCoversTheWindow) {
     game_->fade_level = 1.5f;
     SDL_Color pixel = Frame(415, 384);
