@@ -44,9 +44,11 @@ public:
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/kt-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) return;
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
         folder_ = pattern;
-        if (!demo::DemoData_Write(folder_ / "Kal Tesk")) return;
+        if (!demo::DemoData_Write(folder_ / "Kal Tesk"))
+            return;
         game::PlatformPathSource source;
         source.base_path = [] { return std::optional<std::string>(); };
         source.pref_path = [this](const std::string&, const std::string&) {
@@ -56,7 +58,8 @@ public:
         game::InstallRoot_SetConfigured(folder_ / "Kal Tesk");
         game::ResourceDb::ResetForTesting();
         platform = std::make_unique<game::SdlPlatform>();
-        if (!platform->Initialize(true)) return;
+        if (!platform->Initialize(true))
+            return;
         game = std::make_unique<game::GameState>();
         ready = game::Scenario_LoadTables(game->scenario, nullptr, true);
     }
@@ -97,7 +100,8 @@ public:
         g.ships[0].pos_x = 0.0f;
         g.ships[0].pos_y = 0.0f;
         for (game::Ship& ship : g.ships) {
-            for (int step = 0; step < 3; ++step) game::Ship_StepEffects(g, ship, 1.0f);
+            for (int step = 0; step < 3; ++step)
+                game::Ship_StepEffects(g, ship, 1.0f);
         }
     }
 
@@ -146,7 +150,8 @@ void BM_FlightFrame64Ships(benchmark::State& state) {
     const std::uint64_t lines_after = game::Log_Instance().sequence - lines_before;
     state.counters["frame_ms"] = frames > 0 ? seconds / static_cast<double>(frames) * 1000.0 : 0.0;
     state.counters["log_lines"] = static_cast<double>(lines_after);
-    if (lines_after != 0) state.SkipWithError("the frame logged after its first draw");
+    if (lines_after != 0)
+        state.SkipWithError("the frame logged after its first draw");
 }
 BENCHMARK(BM_FlightFrame64Ships)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -135,9 +135,12 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
             // The flight view's own reading of a shän: valid exactly above 53 bytes, never 0 frames
             // per set, at least one frame set.
             const game::ShipAnimation anim = game::ShipAnimation_Parse(bytes);
-            if (anim.valid != (bytes.size() > 53)) __builtin_trap();
-            if (anim.valid && (anim.frames_per_set == 0 || anim.frame_set_count < 1)) __builtin_trap();
-            if (!anim.valid && !(anim == game::ShipAnimation{})) __builtin_trap();
+            if (anim.valid != (bytes.size() > 53))
+                __builtin_trap();
+            if (anim.valid && (anim.frames_per_set == 0 || anim.frame_set_count < 1))
+                __builtin_trap();
+            if (!anim.valid && !(anim == game::ShipAnimation{}))
+                __builtin_trap();
             break;
         }
     }

@@ -23,7 +23,7 @@ constexpr ShipTintColor kNeutralTint = {32, 32, 32};
 constexpr std::size_t kShanMinimumBytes = 54;
 constexpr std::int16_t kDefaultFramesPerSet = 36;
 constexpr float kFullCloak = 32.0f;
-constexpr float kTickScale = 0.63f;               // a 21 ms tick in step-scale units
+constexpr float kTickScale = 0.63f;                  // a 21 ms tick in step-scale units
 constexpr std::uint32_t kUnfoldAfterFireTicks = 45;  // of the 60 Hz tick
 constexpr std::uint16_t kClassFlag2FastCloak = 0x0001;
 
@@ -52,7 +52,8 @@ bool IsPlayer(const Ship& ship) {
 // The first of the frame-set flags that is set decides how the frame set is chosen.
 std::int16_t FrameSetKind(std::int16_t flags) {
     for (const std::int16_t bit : {kShipAnimBanking, kShipAnimFold, kShipAnimLinkedWeapon, kShipAnimLoop}) {
-        if ((flags & bit) != 0) return bit;
+        if ((flags & bit) != 0)
+            return bit;
     }
     return 0;
 }
@@ -93,7 +94,8 @@ void StepFold(GameState& game, Ship& ship, const ShipClass& ship_class, float s)
     if ((ship_class.sprite_flags & kShipAnimFoldToFire) != 0 && ship.set_step_direction <= 0 &&
         ship.set_index < n - 1) {
         const std::uint32_t unfold_at = static_cast<std::uint32_t>(ship.last_fire_tick) + kUnfoldAfterFireTicks;
-        if (unfold_at <= game.tick_60hz) ship.set_step_direction = 1;
+        if (unfold_at <= game.tick_60hz)
+            ship.set_step_direction = 1;
     }
 }
 
@@ -103,18 +105,22 @@ float WithoutWholeDelays(float timer, float delay) {
         const float rest = std::fmod(timer, delay);
         return rest > 0.0f ? rest : delay;
     }
-    while (timer > delay) timer -= delay;
+    while (timer > delay)
+        timer -= delay;
     return timer;
 }
 
 // Returns whether the loop advanced.
 bool StepLoop(Ship& ship, const ShipClass& ship_class, float s, bool paused) {
     const float delay = static_cast<float>(ship_class.animation_delay);
-    if (!paused) ship.animation_timer += s;
-    if (!(ship.animation_timer > delay)) return false;
+    if (!paused)
+        ship.animation_timer += s;
+    if (!(ship.animation_timer > delay))
+        return false;
     ship.animation_timer = ship_class.animation_delay >= 1 ? WithoutWholeDelays(ship.animation_timer, delay) : 0.0f;
     ship.animation_frame = static_cast<std::int16_t>(std::max<std::int16_t>(ship.animation_frame, 0) + 1);
-    if (ship.animation_frame >= ship_class.animation_sets) ship.animation_frame = 0;
+    if (ship.animation_frame >= ship_class.animation_sets)
+        ship.animation_frame = 0;
     return true;
 }
 
@@ -194,7 +200,8 @@ void StepRunningLights(GameState& game, Ship& ship, const ShipClass& ship_class,
 
 ShipAnimation ShipAnimation_Parse(std::span<const std::uint8_t> bytes) {
     ShipAnimation anim;
-    if (bytes.size() < kShanMinimumBytes) return anim;
+    if (bytes.size() < kShanMinimumBytes)
+        return anim;
     auto at = [bytes](std::uint64_t offset) { return Record_ReadI16(bytes, offset); };
     anim.base_sprite_id = at(0);
     anim.word2 = at(2);
@@ -278,8 +285,8 @@ ShipTintColor Ship_GetTintColor(const GameState& game, const Ship& ship) {
 
 ShipAppearance Ship_ComputeAppearance(GameState& game, Ship& ship) {
     ShipAppearance appearance;
-    if (const StarSystem* system = Scenario_FindSystem(
-            game.scenario, static_cast<std::int16_t>(ship.current_system_id + kFirstScenarioId))) {
+    if (const StarSystem* system =
+            Scenario_FindSystem(game.scenario, static_cast<std::int16_t>(ship.current_system_id + kFirstScenarioId))) {
         appearance.murk_color = static_cast<std::int32_t>(System_MurkColour(*system));
     }
     if (!IsPlayer(ship)) {
@@ -295,7 +302,8 @@ ShipAppearance Ship_ComputeAppearance(GameState& game, Ship& ship) {
         return appearance;
     }
     const float ratio = Ship_IonChargeRatio(game, ship);
-    if (ratio < 0.33f) return appearance;
+    if (ratio < 0.33f)
+        return appearance;
     const int base = std::clamp(static_cast<int>(ratio * 24.0f), 16, 24);
     const auto level = static_cast<std::int16_t>(base + Random_UniformBelow(game, 5) - 2);
     appearance.ionized = true;
@@ -317,7 +325,8 @@ ShipAppearance Ship_ComputeAppearance(GameState& game, Ship& ship) {
 
 void Ship_StepEffects(GameState& game, Ship& ship, float s) {
     const ShipClass* ship_class = ClassOf(game, ship);
-    if (ship_class == nullptr) return;
+    if (ship_class == nullptr)
+        return;
     s = NonNegative(s);
     Ship_StoreAppearance(ship, Ship_ComputeAppearance(game, ship));
 
@@ -336,7 +345,8 @@ void Ship_StepEffects(GameState& game, Ship& ship, float s) {
             glow = std::min(glow, 32);
             const float murk = IsPlayer(ship) ? 0.0f : static_cast<float>(ship.tint_primary.level);
             const float bound = 32.0f - 1.5f * murk;
-            if (static_cast<float>(glow) > bound) glow = std::max(0, static_cast<int>(std::trunc(bound)));
+            if (static_cast<float>(glow) > bound)
+                glow = std::max(0, static_cast<int>(std::trunc(bound)));
             ship.engine_glow = static_cast<float>(glow) / 32.0f;
         }
     }
@@ -346,7 +356,8 @@ void Ship_StepEffects(GameState& game, Ship& ship, float s) {
 
 void Ship_StepSpriteAnimation(GameState& game, Ship& ship, float s) {
     const ShipClass* ship_class = ClassOf(game, ship);
-    if (ship_class == nullptr) return;
+    if (ship_class == nullptr)
+        return;
     s = NonNegative(s);
     const bool disabled = Ship_IsDisabled(game, ship);
     const bool paused = (ship_class->sprite_flags & kShipAnimPauseWhenDisabled) != 0 && disabled;
@@ -367,15 +378,18 @@ void Ship_StepSpriteAnimation(GameState& game, Ship& ship, float s) {
     }
 
     const std::int16_t alt_sets = ship_class->alt_sprite_sets;
-    if (ship_class->alt_sprite_id <= 0 || alt_sets <= 0) return;
-    if ((ship_class->sprite_flags & kShipAnimAltStopsWhenDisabled) != 0 && disabled) return;
+    if (ship_class->alt_sprite_id <= 0 || alt_sets <= 0)
+        return;
+    if ((ship_class->sprite_flags & kShipAnimAltStopsWhenDisabled) != 0 && disabled)
+        return;
     bool advance = false;
     if (looping) {
         // The loop has taken this call's time already: the shared timer gets it once, and the
         // alternate sprite keeps step with the loop.
         advance = loop_advanced;
     } else {
-        if (!paused) ship.animation_timer += s;
+        if (!paused)
+            ship.animation_timer += s;
         if (ship.animation_timer > static_cast<float>(ship_class->animation_delay)) {
             ship.animation_timer = 0.0f;
             advance = true;
@@ -383,7 +397,8 @@ void Ship_StepSpriteAnimation(GameState& game, Ship& ship, float s) {
     }
     if (advance) {
         ++ship.alt_animation_frame;
-        if (ship.alt_animation_frame >= alt_sets) ship.alt_animation_frame = 0;
+        if (ship.alt_animation_frame >= alt_sets)
+            ship.alt_animation_frame = 0;
     }
 }
 
@@ -394,7 +409,8 @@ void Ship_StepCloak(GameState& game, Ship& ship, float s) {
     std::int16_t& direction = ship.cloak_transition;
     if (direction == 0) {
         // A cloak stopped half-way seeps away by itself, a level per tick.
-        if (level > 0.0f && level < kFullCloak) level -= s / kTickScale;
+        if (level > 0.0f && level < kFullCloak)
+            level -= s / kTickScale;
     } else {
         const bool fast = game.safe ? Ship_CloakFadesFast(game, ship)
                                     : ship_class != nullptr && (ship_class->flags2 & kClassFlag2FastCloak) != 0;
@@ -410,9 +426,11 @@ void Ship_StepCloak(GameState& game, Ship& ship, float s) {
         }
     }
     // A dying ship always decloaks, twice as fast.
-    if (level > 0.0f && Ship_IsDestroyed(ship)) direction = -2;
+    if (level > 0.0f && Ship_IsDestroyed(ship))
+        direction = -2;
 
-    if (ship_class == nullptr) return;
+    if (ship_class == nullptr)
+        return;
     ship.cloak_shimmer = {0, 0};
     if (ship_class->sprite_id != 0 && level > 0.0f && level < kFullCloak) {
         const int b = static_cast<int>(level / 10.0f);
@@ -426,9 +444,12 @@ void Ship_StepCloak(GameState& game, Ship& ship, float s) {
 void Ship_RefreshCloakCaches(GameState& game, Ship& ship) {
     if (ship.in_use && ship.current_system_id == game.player->current_system_id) {
         // Cache 0 asks for the scanner bit 0x02, cache 1 for bit 0x01.
-        if (ship.cloak_scanner_cache[0] < 0) ship.cloak_scanner_cache[0] = Ship_HasCloakScanner(game, ship, false);
-        if (ship.cloak_scanner_cache[1] < 0) ship.cloak_scanner_cache[1] = Ship_HasCloakScanner(game, ship, true);
-        if (ship.cloak_breaks_on_hit_cache < 0) ship.cloak_breaks_on_hit_cache = Ship_CloakBreaksOnHit(game, ship);
+        if (ship.cloak_scanner_cache[0] < 0)
+            ship.cloak_scanner_cache[0] = Ship_HasCloakScanner(game, ship, false);
+        if (ship.cloak_scanner_cache[1] < 0)
+            ship.cloak_scanner_cache[1] = Ship_HasCloakScanner(game, ship, true);
+        if (ship.cloak_breaks_on_hit_cache < 0)
+            ship.cloak_breaks_on_hit_cache = Ship_CloakBreaksOnHit(game, ship);
     } else {
         ship.cloak_scanner_cache = {-1, -1};
         ship.cloak_breaks_on_hit_cache = -1;

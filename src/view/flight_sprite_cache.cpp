@@ -4,10 +4,12 @@
 namespace game {
 
 SpriteSheet* FlightSpriteCache::Get(SDL_Renderer* renderer, std::uint16_t spin_id) {
-    if (Failed(spin_id)) return nullptr;
+    if (Failed(spin_id))
+        return nullptr;
     SpriteSheet* sheet = sheets_.Get(renderer, spin_id);
     if (sheet == nullptr) {
-        if (failed_.size() <= spin_id) failed_.resize(static_cast<std::size_t>(spin_id) + 1, false);
+        if (failed_.size() <= spin_id)
+            failed_.resize(static_cast<std::size_t>(spin_id) + 1, false);
         failed_[spin_id] = true;
     }
     return sheet;

@@ -27,7 +27,8 @@ constexpr float kFlashTicks = 8.0f;
 // floor that keeps a bright channel faintly visible.
 std::int16_t ChannelLimit(std::int16_t value, float level) {
     const float kept = std::trunc(static_cast<float>(value) - level);
-    if (kept >= 2.0f) return static_cast<std::int16_t>(std::min(kept, 32767.0f));
+    if (kept >= 2.0f)
+        return static_cast<std::int16_t>(std::min(kept, 32767.0f));
     return value < 16 ? std::int16_t{0} : std::int16_t{2};
 }
 
@@ -56,7 +57,8 @@ SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t 
         std::int32_t left = width, top = height, right = -1, bottom = -1;
         for (std::int32_t y = 0; y < height; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
-                if (pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0) continue;
+                if (pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0)
+                    continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -74,7 +76,8 @@ SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t 
             }
             frame.texture = SdlTexture_CreateFromRgba(renderer, box_width, box_height, box);
             if (frame.texture != nullptr && with_silhouettes) {
-                for (std::size_t i = 0; i + 3 < box.size(); i += 4) box[i] = box[i + 1] = box[i + 2] = 255;
+                for (std::size_t i = 0; i + 3 < box.size(); i += 4)
+                    box[i] = box[i + 1] = box[i + 2] = 255;
                 frame.silhouette = SdlTexture_CreateFromRgba(renderer, box_width, box_height, box);
             }
             if (frame.texture == nullptr || (with_silhouettes && frame.silhouette == nullptr)) {
@@ -90,10 +93,11 @@ SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t 
 }
 
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
-                             const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded, bool with_silhouettes) {
+                             const std::string& class_label, std::int32_t max_frames, SpriteSheet& target, bool& loaded,
+                             bool with_silhouettes) {
     loaded = sprite_id > 0;
-    if (!loaded) return;
+    if (!loaded)
+        return;
     SpriteSheetPtr sheet = ShipSprite_LoadTrimmedSheet(renderer, sprite_id, with_silhouettes);
     if (sheet == nullptr || sheet->frame_count <= 0) {
         loaded = false;
@@ -108,33 +112,40 @@ void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, con
 }
 
 void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& sheet, std::int32_t frame_index,
-                                 float world_x, float world_y, float camera_x, float camera_y,
-                                 std::int32_t view_width, std::int32_t view_height, const SpriteDrawOptions& options) {
-    if (sheet.frames.empty()) return;
+                                 float world_x, float world_y, float camera_x, float camera_y, std::int32_t view_width,
+                                 std::int32_t view_height, const SpriteDrawOptions& options) {
+    if (sheet.frames.empty())
+        return;
     const std::int32_t index = frame_index < 0 ? 0 : frame_index % std::max(sheet.frame_count, 1);
-    if (static_cast<std::size_t>(index) >= sheet.frames.size()) return;
+    if (static_cast<std::size_t>(index) >= sheet.frames.size())
+        return;
     const SpriteFrame& frame = sheet.frames[static_cast<std::size_t>(index)];
     SdlTexture* texture = options.silhouette_only ? frame.silhouette.get() : frame.texture.get();
-    if (texture == nullptr) return;  // an empty frame, or no silhouettes
+    if (texture == nullptr)
+        return;  // an empty frame, or no silhouettes
     SdlTexture* overlay = options.silhouette_only ? nullptr : frame.silhouette.get();
     float width = 0.0f;
     float height = 0.0f;
-    if (!SDL_GetTextureSize(texture->Get(), &width, &height)) return;
+    if (!SDL_GetTextureSize(texture->Get(), &width, &height))
+        return;
     const SpriteTintScope tint(texture->Get(), options);
-    Sprite_DrawFramePlaced(renderer, *texture, overlay, width * options.scale, height * options.scale,
-                           frame.half_width, frame.half_height, world_x, world_y, camera_x, camera_y, view_width,
-                           view_height, options);
+    Sprite_DrawFramePlaced(renderer, *texture, overlay, width * options.scale, height * options.scale, frame.half_width,
+                           frame.half_height, world_x, world_y, camera_x, camera_y, view_width, view_height, options);
 }
 
 std::int32_t ShipSprite_SelectFrameSet(const GameState& game, const Ship& ship, const ShipClass& ship_class) {
-    if (ship_class.sprite_sets < 2) return 0;
+    if (ship_class.sprite_sets < 2)
+        return 0;
     const std::int16_t flags = ship_class.sprite_flags;
     if ((flags & kShipAnimBanking) != 0) {
         return ship.bank_direction < 0 ? 1 : ship.bank_direction > 0 ? 2 : 0;
     }
-    if ((flags & kShipAnimFold) != 0) return std::max<std::int32_t>(ship.set_index, 0);
-    if ((flags & kShipAnimLinkedWeapon) != 0) return ShipSprite_FindLinkedWeapon(game, ship) ? 1 : 0;
-    if ((flags & kShipAnimLoop) != 0) return std::max<std::int32_t>(ship.animation_frame, 0);
+    if ((flags & kShipAnimFold) != 0)
+        return std::max<std::int32_t>(ship.set_index, 0);
+    if ((flags & kShipAnimLinkedWeapon) != 0)
+        return ShipSprite_FindLinkedWeapon(game, ship) ? 1 : 0;
+    if ((flags & kShipAnimLoop) != 0)
+        return std::max<std::int32_t>(ship.animation_frame, 0);
     return 0;
 }
 
@@ -150,7 +161,8 @@ std::int32_t Ship_SpriteFrameIndex(const Ship& ship, std::int32_t set, std::int3
         // Headings far outside one turn stay finite; the modulo brings them into the set.
         const double wrapped = std::isfinite(rounded) ? std::fmod(rounded, frames_per_set) : 0.0;
         rotation = static_cast<std::int32_t>(wrapped);
-        if (rotation < 0) rotation += frames_per_set;
+        if (rotation < 0)
+            rotation += frames_per_set;
     }
     return rotation + clamped * frames_per_set;
 }
@@ -158,7 +170,8 @@ std::int32_t Ship_SpriteFrameIndex(const Ship& ship, std::int32_t set, std::int3
 ShipCloakAppearance ShipDraw_CloakAppearance(const GameState& game, const Ship& ship, const ShipTintColor& tint) {
     ShipCloakAppearance cloak;
     const float level = ship.cloak_level;
-    if (!(level > 0.0f)) return cloak;
+    if (!(level > 0.0f))
+        return cloak;
     cloak.level = level;
     const std::int16_t red = ChannelLimit(tint.red, level);
     const std::int16_t green = ChannelLimit(tint.green, level);
@@ -188,18 +201,22 @@ ShipCloakAppearance ShipDraw_CloakAppearance(const GameState& game, const Ship& 
 
 ShipOverlayLevel ShipDraw_TintLevel(bool safe, const Ship& ship, int selector) {
     ShipOverlayLevel overlay{ship.tint_primary.level, ship.tint_primary.value};
-    if (ship.ship_instance_id == 0) overlay.level = 0;
-    if (selector != 1) return overlay;
+    if (ship.ship_instance_id == 0)
+        overlay.level = 0;
+    if (selector != 1)
+        return overlay;
     // Running lights: a third of the tint, or with the fix a third of the murk before its cap.
     std::int32_t base = ship.tint_primary.level;
-    if (safe && ship.tint_primary.level == ship.tint_alternate.level) base = ship.murk_raw_level;
+    if (safe && ship.tint_primary.level == ship.tint_alternate.level)
+        base = ship.murk_raw_level;
     overlay.level = std::min(31, static_cast<std::int32_t>(std::trunc(static_cast<double>(base) * 0.333)));
     return overlay;
 }
 
 float ShipDraw_ClampFadeLevel(float level, float overlay_level) {
     const float most = 32.0f - 1.5f * overlay_level;
-    if (level <= most) return level;
+    if (level <= most)
+        return level;
     return std::max(0.0f, std::trunc(most));
 }
 
@@ -207,7 +224,8 @@ ShipStellarFade ShipDraw_StellarFade(const Ship& ship) {
     ShipStellarFade fade;
     const float timer = ship.ai_maneuver_timer;
     if (ship.ai_control_mode == kStellarSetDownMode) {
-        if (ship.ship_instance_id == 0) return fade;
+        if (ship.ship_instance_id == 0)
+            return fade;
         const float t = std::clamp(timer, 0.0f, kFadeTicks);
         fade.opacity = t / kFadeTicks;
         fade.flash = std::min(1.0f, (kFadeTicks - t) / kFlashTicks);

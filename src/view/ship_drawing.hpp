@@ -52,15 +52,15 @@ SpriteSheetPtr ShipSprite_LoadTrimmedSheet(SDL_Renderer* renderer, std::int16_t 
 // frame count cut to `max_frames` (the frames themselves stay), and an Info line; a sheet that does
 // not load clears `loaded` and leaves a Warn line.
 void ShipSpriteSet_LoadLayer(SDL_Renderer* renderer, std::int16_t sprite_id, const char* layer_name,
-                             const std::string& class_label, std::int32_t max_frames, SpriteSheet& target,
-                             bool& loaded, bool with_silhouettes = true);
+                             const std::string& class_label, std::int32_t max_frames, SpriteSheet& target, bool& loaded,
+                             bool with_silhouettes = true);
 
 // Draws frame n (below 0: frame 0; otherwise n modulo the frame count) of a trimmed sheet as
 // Sprite_DrawFrame draws a whole one: centred on the world point, tinted, with the murk and second
 // overlays through its silhouette, or the silhouette alone.
 void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& sheet, std::int32_t frame_index,
-                                 float world_x, float world_y, float camera_x, float camera_y,
-                                 std::int32_t view_width, std::int32_t view_height, const SpriteDrawOptions& options);
+                                 float world_x, float world_y, float camera_x, float camera_y, std::int32_t view_width,
+                                 std::int32_t view_height, const SpriteDrawOptions& options);
 
 // The frame set the ship shows: 0 for a class of fewer than two sets, else by its first frame-set
 // flag (banking by the bank direction, fold and loop by their set index, the linked weapon by

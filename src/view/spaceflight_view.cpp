@@ -51,18 +51,22 @@ const StarSystem* CurrentSystem(const GameState& game) {
 
 // The rotation frame of a heading in radians (0 up), rounded half away from zero into 0..n - 1.
 std::int32_t RotationFrame(float heading, std::int32_t frames) {
-    if (frames <= 0) return 0;
+    if (frames <= 0)
+        return 0;
     constexpr double kTurn = 2.0 * std::numbers::pi;
     const double rounded = std::round(std::fmod(static_cast<double>(heading) + kTurn, kTurn) / kTurn * frames);
-    if (!std::isfinite(rounded)) return 0;
+    if (!std::isfinite(rounded))
+        return 0;
     auto frame = static_cast<std::int32_t>(std::fmod(rounded, frames));
-    if (frame < 0) frame += frames;
+    if (frame < 0)
+        frame += frames;
     return frame;
 }
 
 // The drawing group of a ship: 0 disabled, 1 the player's escorts, 2 all others.
 int ShipGroup(const GameState& game, const Ship& ship) {
-    if (Ship_IsDisabled(game, ship)) return 0;
+    if (Ship_IsDisabled(game, ship))
+        return 0;
     return ship.squad_leader_ship_slot == 0 ? 1 : 2;
 }
 
@@ -98,7 +102,8 @@ FlightViewLayout Spaceflight_ComputeViewLayout(const SdlPlatform& platform) {
 
 bool Spaceflight_HitTestPlayer(const std::optional<ShipFrameSize>& frame, std::int32_t play_width,
                                std::int32_t play_height, float x, float y) {
-    if (!frame) return false;
+    if (!frame)
+        return false;
     float half_width = static_cast<float>(frame->width) * 0.5f;
     float half_height = static_cast<float>(frame->height) * 0.5f;
     if (static_cast<float>(frame->height) < kSmallFrameHeight) {
@@ -118,15 +123,18 @@ std::int16_t Spaceflight_PickShip(const GameState& game, std::int32_t play_width
     float best_distance = 0.0f;
     for (std::size_t slot = 1; slot < game.ships.size(); ++slot) {
         const Ship& ship = game.ships[slot];
-        if (!ship.in_use || Ship_IsDestroyed(ship) || ship.current_system_id != player.current_system_id) continue;
+        if (!ship.in_use || Ship_IsDestroyed(ship) || ship.current_system_id != player.current_system_id)
+            continue;
         const std::optional<ShipFrameSize> frame =
             frame_size(static_cast<std::int16_t>(ship.ship_class_id + kFirstScenarioId));
-        if (!frame) continue;
+        if (!frame)
+            continue;
         const float dx = ship.pos_x - world_x;
         const float dy = ship.pos_y - world_y;
         const float distance = dx * dx + dy * dy;
         const float radius = static_cast<float>(std::max(frame->width, frame->height)) / 2.0f;
-        if (distance > radius * radius) continue;
+        if (distance > radius * radius)
+            continue;
         if (best < 0 || distance < best_distance) {
             best = static_cast<std::int16_t>(slot);
             best_distance = distance;
@@ -136,10 +144,12 @@ std::int16_t Spaceflight_PickShip(const GameState& game, std::int32_t play_width
 }
 
 void SpaceflightView::RenderFrame(SdlPlatform& platform, GameState& game, HudRenderer* hud) {
-    if (platform.Renderer() == nullptr) return;
+    if (platform.Renderer() == nullptr)
+        return;
     platform.SetPlacement(Spaceflight_ComputeViewLayout(platform).placement);
     DrawWorld(platform, game);
-    if (hud != nullptr) hud->Draw(platform, game, false);
+    if (hud != nullptr)
+        hud->Draw(platform, game, false);
     DrawScreenFade(platform, game);
 }
 
@@ -192,7 +202,8 @@ void SpaceflightView::DrawParticles(SdlPlatform& /*platform*/, GameState& /*game
 void SpaceflightView::UpdateStellarAnimations(SdlPlatform& /*platform*/, GameState& /*game*/, float /*step_ms*/) {}
 
 void SpaceflightView::DrawScreenFade(SdlPlatform& platform, const GameState& game) {
-    if (!(game.fade_level > 0.0f)) return;
+    if (!(game.fade_level > 0.0f))
+        return;
     const FloatSize window = platform.WindowSize();
     platform.SetPlacement(Placement_ScaledWindow(window.width, window.height, 1.0f));
     SDL_Renderer* renderer = platform.Renderer();
@@ -217,12 +228,15 @@ const ShipSpriteSet* SpaceflightView::GetShipSpriteSet(SdlPlatform& platform, st
     }
     ShipSpriteSet& set = ship_sprite_sets_[class_id];  // stays empty when the load fails
     const std::optional<std::vector<std::uint8_t>> bytes = Resource_GetBytes(kResTypeShan, class_id);
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     const ShipAnimation anim = ShipAnimation_Parse(*bytes);
-    if (!anim.valid) return nullptr;
+    if (!anim.valid)
+        return nullptr;
     SDL_Renderer* renderer = platform.Renderer();
     SpriteSheetPtr base = ShipSprite_LoadTrimmedSheet(renderer, anim.base_sprite_id, true);
-    if (base == nullptr || base->frame_count <= 0) return nullptr;
+    if (base == nullptr || base->frame_count <= 0)
+        return nullptr;
     set.base = std::move(*base);
     set.frames_per_set = anim.frames_per_set;
     // A negative frames-per-set leaves the set undrawable; it still loads and is reported.
@@ -237,8 +251,8 @@ const ShipSpriteSet* SpaceflightView::GetShipSpriteSet(SdlPlatform& platform, st
     }
     ShipSpriteSet_LoadLayer(renderer, anim.engine_glow_sprite_id, "engine glow", label, base_frames, set.engine_glow,
                             set.has_glow, false);
-    ShipSpriteSet_LoadLayer(renderer, anim.lights_sprite_id, "running lights", label, base_frames,
-                            set.running_lights, set.has_lights, false);
+    ShipSpriteSet_LoadLayer(renderer, anim.lights_sprite_id, "running lights", label, base_frames, set.running_lights,
+                            set.has_lights, false);
     ShipSpriteSet_LoadLayer(renderer, anim.weapon_glow_sprite_id, "weapon effects", label, base_frames,
                             set.weapon_effects, set.has_weapon_effects, false);
     ShipSpriteSet_LoadLayer(renderer, anim.shield_sprite_id, "shield bubble", label, base_frames, set.shield_bubble,
@@ -259,11 +273,14 @@ void SpaceflightView::DrawShipGroup(SdlPlatform& platform, GameState& game, int 
     const FlightViewLayout layout = Spaceflight_ComputeViewLayout(platform);
     const Ship& player = *game.player;
     for (const Ship& ship : game.ships) {
-        if (!ship.in_use || ship.current_system_id != player.current_system_id) continue;
-        if (ShipGroup(game, ship) != group) continue;
+        if (!ship.in_use || ship.current_system_id != player.current_system_id)
+            continue;
+        if (ShipGroup(game, ship) != group)
+            continue;
         const ShipSpriteSet* set =
             GetShipSpriteSet(platform, static_cast<std::int16_t>(ship.ship_class_id + kFirstScenarioId));
-        if (set == nullptr) continue;
+        if (set == nullptr)
+            continue;
         DrawShip(platform, game, ship, *set, layout.play_width, layout.play_height, player.pos_x, player.pos_y);
     }
 }
@@ -272,9 +289,11 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
                                std::int32_t view_width, std::int32_t view_height, float camera_x, float camera_y) {
     const ShipClass* ship_class =
         Scenario_FindShipClass(game.scenario, static_cast<std::int16_t>(ship.ship_class_id + kFirstScenarioId));
-    if (ship_class == nullptr || set.base.frame_count <= 0 || set.frames_per_set <= 0) return;
+    if (ship_class == nullptr || set.base.frame_count <= 0 || set.frames_per_set <= 0)
+        return;
     const ShipStellarFade stellar = ShipDraw_StellarFade(ship);
-    if (!stellar.drawn) return;
+    if (!stellar.drawn)
+        return;
     const float a = stellar.opacity;
     const float c = stellar.flash;
     const std::int32_t frame = Ship_SpriteFrameIndex(ship, ShipSprite_SelectFrameSet(game, ship, *ship_class),
@@ -288,8 +307,7 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     const float y = ship.pos_y + cloak.jitter_y;
     // Every sheet of a set is trimmed to its visible pixels.
     auto draw = [&](const SpriteSheet& sheet, std::int32_t index, const SpriteDrawOptions& options) {
-        ShipSprite_DrawTrimmedFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height,
-                                    options);
+        ShipSprite_DrawTrimmedFrame(renderer, sheet, index, x, y, camera_x, camera_y, view_width, view_height, options);
     };
 
     SpriteDrawOptions base = MurkOptions();
@@ -317,7 +335,8 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     }
     base.overlays_follow_tint = !safe;
 
-    if (!cloak.hidden && alpha > 0.0f) draw(set.base, frame, base);
+    if (!cloak.hidden && alpha > 0.0f)
+        draw(set.base, frame, base);
 
     auto glow_options = [&](float layer_alpha, const ShipOverlayLevel& overlay) {
         SpriteDrawOptions options = MurkOptions();
@@ -334,21 +353,23 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
     }
     if (set.has_lights) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 1);
-        const float level = std::min(
-            cloak.glow_cap, ShipDraw_ClampFadeLevel(ship.lights_level, static_cast<float>(overlay.level)));
+        const float level =
+            std::min(cloak.glow_cap, ShipDraw_ClampFadeLevel(ship.lights_level, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 1.0f) draw(set.running_lights, frame, glow_options(v / 32.0f, overlay));
+        if (v > 1.0f)
+            draw(set.running_lights, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_weapon_effects) {
         const ShipOverlayLevel overlay = ShipDraw_TintLevel(safe, ship, 2);
         const float level = std::min(cloak.weapon_effects_cap,
                                      ShipDraw_ClampFadeLevel(ship.weapon_glow, static_cast<float>(overlay.level)));
         const float v = level * (1.0f - c);
-        if (v > 0.0f) draw(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
+        if (v > 0.0f)
+            draw(set.weapon_effects, frame, glow_options(v / 32.0f, overlay));
     }
     if (set.has_alt && !cloak.hidden && alpha > 0.0f) {
-        const std::int32_t alt_frame = Ship_SpriteFrameIndex(ship, ship.alt_animation_frame, set.frames_per_set,
-                                                             std::max(1, set.alt_set_count));
+        const std::int32_t alt_frame =
+            Ship_SpriteFrameIndex(ship, ship.alt_animation_frame, set.frames_per_set, std::max(1, set.alt_set_count));
         draw(set.alt, alt_frame, base);
     }
     if (c > 0.0f && a > 0.0f) {
@@ -362,11 +383,13 @@ void SpaceflightView::DrawShip(SdlPlatform& platform, GameState& game, const Shi
 void SpaceflightView::DrawEscapePods(SdlPlatform& platform, GameState& game) {
     const ShipSpriteSet* set =
         GetShipSpriteSet(platform, static_cast<std::int16_t>(kEscapePodClassIndex + kFirstScenarioId));
-    if (set == nullptr || set->frames_per_set <= 0) return;
+    if (set == nullptr || set->frames_per_set <= 0)
+        return;
     const FlightViewLayout layout = Spaceflight_ComputeViewLayout(platform);
     const Ship& player = *game.player;
     for (const EscapePod& pod : game.escape_pods) {
-        if (pod.life < 0.0f) continue;
+        if (pod.life < 0.0f)
+            continue;
         SpriteDrawOptions options = MurkOptions();
         options.alpha = std::clamp(pod.life / kPodLifeSpan, 0.0f, 1.0f);
         ShipSprite_DrawTrimmedFrame(platform.Renderer(), set->base, RotationFrame(pod.heading, set->frames_per_set),
@@ -400,14 +423,16 @@ void SpaceflightView::UpdateVisuals(SdlPlatform& platform, GameState& game, floa
 }
 
 void SpaceflightView::WrapAsteroids(SdlPlatform& platform, GameState& game) {
-    const bool any = std::any_of(game.asteroids.begin(), game.asteroids.end(),
-                                 [](const Asteroid& rock) { return rock.in_use; });
-    if (!any) return;
+    const bool any =
+        std::any_of(game.asteroids.begin(), game.asteroids.end(), [](const Asteroid& rock) { return rock.in_use; });
+    if (!any)
+        return;
     float widest = 1.0f;
     float tallest = 1.0f;
     for (std::uint16_t k = 0; k < kAsteroidSpinCount; ++k) {
         const SpriteSheet* sheet = sprite_cache_.Get(platform.Renderer(), kFirstAsteroidSpin + k);
-        if (sheet == nullptr || sheet->frame_count <= 0) continue;
+        if (sheet == nullptr || sheet->frame_count <= 0)
+            continue;
         widest = std::max(widest, static_cast<float>(sheet->width));
         tallest = std::max(tallest, static_cast<float>(sheet->height));
     }
@@ -424,7 +449,8 @@ void SpaceflightView::WrapAsteroids(SdlPlatform& platform, GameState& game) {
         }
     };
     for (Asteroid& rock : game.asteroids) {
-        if (!rock.in_use) continue;
+        if (!rock.in_use)
+            continue;
         wrap(rock.x, player.pos_x, widest, half_width);
         wrap(rock.y, player.pos_y, tallest, half_height);
     }
@@ -432,7 +458,8 @@ void SpaceflightView::WrapAsteroids(SdlPlatform& platform, GameState& game) {
 
 void SpaceflightView::ExpireExplosions(SdlPlatform& platform, GameState& game) {
     for (Explosion& explosion : game.explosions) {
-        if (explosion.phase < 0.0f || explosion.delay > 0.0f) continue;
+        if (explosion.phase < 0.0f || explosion.delay > 0.0f)
+            continue;
         const ImpactEffect* effect =
             Scenario_FindImpactEffect(game.scenario, static_cast<std::uint16_t>(explosion.type));
         const SpriteSheet* sheet =
@@ -451,11 +478,12 @@ void SpaceflightView::ResetSpaceDust(SdlPlatform& platform, GameState& game) {
     const SpriteSheet* sheet = sprite_cache_.Get(platform.Renderer(), kDustSpin);
     const std::int32_t frames = sheet != nullptr ? sheet->frame_count : 0;
     dust_ = {};
-    if (const StarSystem* system = CurrentSystem(game); system != nullptr && System_Murk(*system) < 0) return;
+    if (const StarSystem* system = CurrentSystem(game); system != nullptr && System_Murk(*system) < 0)
+        return;
     const FlightViewLayout layout = Spaceflight_ComputeViewLayout(platform);
     const float wanted = std::round(static_cast<float>(layout.play_height) / 600.0f * 20.0f);
-    const auto count =
-        static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(wanted), 0, static_cast<std::int32_t>(kSpaceDustCount)));
+    const auto count = static_cast<std::size_t>(
+        std::clamp(static_cast<std::int32_t>(wanted), 0, static_cast<std::int32_t>(kSpaceDustCount)));
     const Ship& player = *game.player;
     const auto width = static_cast<float>(layout.play_width);
     const auto height = static_cast<float>(layout.play_height);
@@ -474,7 +502,8 @@ bool SpaceflightView::HitTestPlayerShip(SdlPlatform& platform, GameState& game, 
     const ShipSpriteSet* set =
         GetShipSpriteSet(platform, static_cast<std::int16_t>(game.player->ship_class_id + kFirstScenarioId));
     std::optional<ShipFrameSize> frame;
-    if (set != nullptr) frame = ShipFrameSize{set->base.width, set->base.height};
+    if (set != nullptr)
+        frame = ShipFrameSize{set->base.width, set->base.height};
     return Spaceflight_HitTestPlayer(frame, layout.play_width, layout.play_height, x, y);
 }
 
@@ -483,14 +512,16 @@ std::int16_t SpaceflightView::PickShipAt(SdlPlatform& platform, GameState& game,
     return Spaceflight_PickShip(game, layout.play_width, layout.play_height, x, y,
                                 [&](std::int16_t class_id) -> std::optional<ShipFrameSize> {
                                     const ShipSpriteSet* set = GetShipSpriteSet(platform, class_id);
-                                    if (set == nullptr) return std::nullopt;
+                                    if (set == nullptr)
+                                        return std::nullopt;
                                     return ShipFrameSize{set->base.width, set->base.height};
                                 });
 }
 
 std::int16_t SpaceflightView::PickStellarAt(SdlPlatform& platform, GameState& game, float x, float y) {
     const StarSystem* system = CurrentSystem(game);
-    if (system == nullptr) return -1;
+    if (system == nullptr)
+        return -1;
     const FlightViewLayout layout = Spaceflight_ComputeViewLayout(platform);
     const Ship& player = *game.player;
     const float world_x = x - static_cast<float>(layout.play_width) * 0.5f + player.pos_x;
@@ -498,12 +529,15 @@ std::int16_t SpaceflightView::PickStellarAt(SdlPlatform& platform, GameState& ga
     std::int16_t best = -1;
     float best_distance = 0.0f;
     for (const std::int16_t id : system->stellars) {
-        if (id < kFirstScenarioId) continue;
+        if (id < kFirstScenarioId)
+            continue;
         const Stellar* stellar = Scenario_FindStellar(game.scenario, id);
-        if (stellar == nullptr || !stellar->present || stellar->system_index != player.current_system_id) continue;
+        if (stellar == nullptr || !stellar->present || stellar->system_index != player.current_system_id)
+            continue;
         const SpriteSheet* sheet = sprite_cache_.Get(
             platform.Renderer(), static_cast<std::uint16_t>(Stellar_GetGraphicId(*stellar) + kStellarSpinBase));
-        if (sheet == nullptr || sheet->frame_count <= 0) continue;
+        if (sheet == nullptr || sheet->frame_count <= 0)
+            continue;
         float half_width = static_cast<float>(sheet->width) * 0.5f;
         float half_height = static_cast<float>(sheet->height) * 0.5f;
         if (static_cast<float>(sheet->height) < kSmallFrameHeight) {
@@ -512,7 +546,8 @@ std::int16_t SpaceflightView::PickStellarAt(SdlPlatform& platform, GameState& ga
         }
         const float dx = static_cast<float>(stellar->x) - world_x;
         const float dy = static_cast<float>(stellar->y) - world_y;
-        if (std::abs(dx) > half_width || std::abs(dy) > half_height) continue;
+        if (std::abs(dx) > half_width || std::abs(dy) > half_height)
+            continue;
         const float distance = dx * dx + dy * dy;
         if (best < 0 || distance < best_distance) {
             best = id;

@@ -111,8 +111,8 @@ TEST(ShipAnimationParseTest, LengthsDefaultsAndOffsets) {
 
     // 54 bytes: values up to byte 53 are read; every value whose bytes run past 53 reads 0.
     std::vector<std::uint8_t> short_record(54, 0x00);
-    short_record[0] = 0x01, short_record[1] = 0x02;   // base sprite
-    short_record[4] = 0xFF, short_record[5] = 0xFE;   // frame-set count -2
+    short_record[0] = 0x01, short_record[1] = 0x02;    // base sprite
+    short_record[4] = 0xFF, short_record[5] = 0xFE;    // frame-set count -2
     short_record[46] = 0x00, short_record[47] = 0x08;  // flags
     short_record[52] = 0xFF, short_record[53] = 0xF0;  // frames per set -16
     const ShipAnimation partial = game::ShipAnimation_Parse(short_record);
@@ -240,7 +240,8 @@ TEST(ShipSpriteAnimationTest, LoopAndAlternateSprite) {
     fixture.Class().animation_delay = 0;
     ship.animation_frame = 0;
     ship.animation_timer = 0.0f;
-    for (int call = 0; call < 3; ++call) game::Ship_StepSpriteAnimation(*fixture.game, ship, 0.63f);
+    for (int call = 0; call < 3; ++call)
+        game::Ship_StepSpriteAnimation(*fixture.game, ship, 0.63f);
     EXPECT_EQ(ship.animation_frame, 3);
     EXPECT_EQ(ship.animation_timer, 0.0f);
 }
@@ -254,7 +255,8 @@ TEST(ShipSpriteAnimationTest, OneSetClassStillCyclesItsAlternateSprite) {
     fixture.ship_class->alt_sprite_id = 2000;
     fixture.ship_class->alt_sprite_sets = 3;
     game::Ship& ship = fixture.Start();
-    for (int call = 0; call < 9; ++call) game::Ship_StepSpriteAnimation(*fixture.game, ship, 1.0f);
+    for (int call = 0; call < 9; ++call)
+        game::Ship_StepSpriteAnimation(*fixture.game, ship, 1.0f);
     EXPECT_EQ(ship.animation_frame, 0);      // one set: the loop never steps
     EXPECT_EQ(ship.alt_animation_frame, 0);  // three advances (calls 3, 6, 9) wrap to 0
     game::Ship_StepSpriteAnimation(*fixture.game, ship, 3.0f);
@@ -299,7 +301,8 @@ TEST(ShipEffectsTest, RunningLightModes) {
             levels.push_back(ship.lights_level);
         }
         ASSERT_EQ(levels.size(), c.levels.size());
-        for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_NEAR(levels[k], c.levels[k], 1e-5f) << "call " << k;
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            EXPECT_NEAR(levels[k], c.levels[k], 1e-5f) << "call " << k;
         EXPECT_TRUE(AdvancedBy(before, fixture.game->random, 0));
     }
 

@@ -65,7 +65,8 @@ TEST(FlightSceneTest, ThePlayersShipTurnsAndGlowsAtTheCentre) {
         centres.push_back(testkit::ReadWindowPixel(p.Renderer(), 415, 384));
         corners.push_back(testkit::ReadWindowPixel(p.Renderer(), 5, 5));
         headings.push_back(game->player->heading);
-        if (game->player->engine_glow > 0.0f) glows.insert(game->player->engine_glow);
+        if (game->player->engine_glow > 0.0f)
+            glows.insert(game->player->engine_glow);
         if (presents == kFrames) {
             if (const char* path = std::getenv("KT_FLIGHT_LOOP_SCREENSHOT")) {
                 const testkit::WindowFrame frame = testkit::ReadWindowFrame(p.Renderer());
@@ -84,7 +85,8 @@ TEST(FlightSceneTest, ThePlayersShipTurnsAndGlowsAtTheCentre) {
     const PcKeyCode quit = game::KeyMap_GetActionKey(kQuitSlot);
     platform.seams.key_down = [&](SDL_Scancode scancode) {
         const PcKeyCode code = game::PcKeyCode_FromScancode(scancode);
-        if (presents >= kFrames) return code == quit;
+        if (presents >= kFrames)
+            return code == quit;
         return presents >= 1 && (code == turn || code == thrust);
     };
 

@@ -61,7 +61,8 @@ TEST_F(FlightSceneDemoTest, EveryClassShowsWithItsLayers) {
     // The player's shuttle in the centre; one ship of every other class in a ring around it.
     std::size_t slot = 0;
     for (const auto& record : contents.ship_classes) {
-        if (record.id == contents.escape_pod_class) continue;
+        if (record.id == contents.escape_pod_class)
+            continue;
         game::Ship& ship = game_->ships[slot];
         ship.in_use = true;
         ship.armor = 1000.0f;
@@ -84,7 +85,8 @@ TEST_F(FlightSceneDemoTest, EveryClassShowsWithItsLayers) {
     game_->escape_pods[0] = {120.0f, 120.0f, 0.0f, 0.0f, 200.0f, 1.0f};
     for (int step = 0; step < 4; ++step) {
         for (game::Ship& ship : game_->ships) {
-            if (ship.in_use) game::Ship_StepEffects(*game_, ship, 1.0f);
+            if (ship.in_use)
+                game::Ship_StepEffects(*game_, ship, 1.0f);
         }
     }
     EXPECT_TRUE(view_.EnsurePlayerShipSprite(*platform, *game_));

@@ -29,9 +29,9 @@ TEST(FlightViewLayoutTest, PlayFieldLeftOfThePanel) {
     const std::vector<Case> cases = {
         {1024, 768, 1, 1, 830, 768, 1024, 768},
         {1024, 768, 1, 2, 415, 384, 512, 384},
-        {1024, 768, 1, 0, 830, 768, 1024, 768},   // a scale of 0 or less counts as 1
+        {1024, 768, 1, 0, 830, 768, 1024, 768},  // a scale of 0 or less counts as 1
         {1024, 768, 1, -3, 830, 768, 1024, 768},
-        {1024, 768, 2, 1, 830, 768, 1024, 768},   // the panel never grows past the window's height
+        {1024, 768, 2, 1, 830, 768, 1024, 768},      // the panel never grows past the window's height
         {1600, 1534, 2, 1, 1212, 1534, 1600, 1534},  // k = 2: a 388 panel
         // Below 640 x 400 the play field is laid out as if the window had that size: the panel is
         // 400 / 767 x 194 = 101.17 -> 101.
@@ -51,8 +51,10 @@ TEST(FlightViewLayoutTest, PlayFieldLeftOfThePanel) {
 
 // Ships of class 128 have 20 x 40 frames, class 130 60 x 60; class 129 has no set.
 std::optional<game::ShipFrameSize> FrameOf(std::int16_t class_id) {
-    if (class_id == 128) return game::ShipFrameSize{20, 40};
-    if (class_id == 130) return game::ShipFrameSize{60, 60};
+    if (class_id == 128)
+        return game::ShipFrameSize{20, 40};
+    if (class_id == 130)
+        return game::ShipFrameSize{60, 60};
     return std::nullopt;
 }
 
@@ -78,8 +80,8 @@ TEST(FlightViewPickTest, NearestShipWithinHalfItsLargerSide) {
     EXPECT_EQ(pick(414.5f, 384.0f), -1);
     place(3, 980.0f, -500.0f, 0);  // as far on the other side: the lower slot keeps it
     EXPECT_EQ(pick(415.0f, 384.0f), 3);
-    place(2, 1005.0f, -500.0f, 1);  // nearer, but its class has no set
-    place(1, 1001.0f, -500.0f, 0).armor = 0.0f;  // nearer, but destroyed
+    place(2, 1005.0f, -500.0f, 1);                        // nearer, but its class has no set
+    place(1, 1001.0f, -500.0f, 0).armor = 0.0f;           // nearer, but destroyed
     place(4, 1002.0f, -500.0f, 0).current_system_id = 7;  // nearer, in another system
     EXPECT_EQ(pick(415.0f, 384.0f), 3);
     place(6, 1010.0f, -500.0f, 2);  // a 60 x 60 ship 10 away wins
@@ -115,16 +117,12 @@ TEST(ShipFrameTest, RotationFrameAndSetClamp) {
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {0.0f, 0, 36, 1, 0},
-        {-kPi / 2, 0, 36, 1, 27},
-        {3 * kPi / 2, 0, 36, 1, 27},
-        {kPi, 1, 36, 2, 18 + 36},
-        {2 * kPi - 0.01f, 0, 36, 1, 0},  // rounds up to a whole turn, which is frame 0
-        {-5 * kPi / 2, 0, 36, 1, 27},    // more than a turn back
-        {kPi / 2, 5, 36, 2, 9 + 36},     // a set past the count is the last set
-        {kPi / 2, -1, 36, 2, 9},
-        {kPi / 2, 3, 36, 0, 9},          // a count of 0 counts as one set
-        {kPi / 2, 0, 0, 1, 0},           // no frames per set: rotation 0
+        {0.0f, 0, 36, 1, 0},          {-kPi / 2, 0, 36, 1, 27},       {3 * kPi / 2, 0, 36, 1, 27},
+        {kPi, 1, 36, 2, 18 + 36},     {2 * kPi - 0.01f, 0, 36, 1, 0},  // rounds up to a whole turn, which is frame 0
+        {-5 * kPi / 2, 0, 36, 1, 27},                                  // more than a turn back
+        {kPi / 2, 5, 36, 2, 9 + 36},                                   // a set past the count is the last set
+        {kPi / 2, -1, 36, 2, 9},      {kPi / 2, 3, 36, 0, 9},          // a count of 0 counts as one set
+        {kPi / 2, 0, 0, 1, 0},                                         // no frames per set: rotation 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << c.heading << " set " << c.set);
@@ -198,7 +196,8 @@ TEST(ShipStellarFadeTest, TakeOffAndLandingFlash) {
         ship.ai_maneuver_timer = c.timer;
         const game::ShipStellarFade fade = game::ShipDraw_StellarFade(ship);
         EXPECT_EQ(fade.drawn, c.drawn);
-        if (!c.drawn) continue;
+        if (!c.drawn)
+            continue;
         EXPECT_FLOAT_EQ(fade.opacity * (1.0f - fade.flash), c.base_alpha);
         EXPECT_FLOAT_EQ(fade.opacity * fade.flash, c.flash_alpha);
     }
@@ -253,9 +252,9 @@ TEST(ShipOverlayTest, TintLevelsAndTheGlowClamp) {
     ship.murk_raw_level = 300;
     EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 0).level, 20);
     EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 2).colour, 0x112233);
-    EXPECT_EQ(game::ShipDraw_TintLevel(false, ship, 1).level, 6);   // a third of 20
-    EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 1).level, 31);   // a third of the raw murk, capped
-    ship.tint_alternate.level = 5;  // the tint is the ion's, not the murk's
+    EXPECT_EQ(game::ShipDraw_TintLevel(false, ship, 1).level, 6);  // a third of 20
+    EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 1).level, 31);  // a third of the raw murk, capped
+    ship.tint_alternate.level = 5;                                 // the tint is the ion's, not the murk's
     EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 1).level, 6);
     ship.ship_instance_id = 0;
     EXPECT_EQ(game::ShipDraw_TintLevel(true, ship, 0).level, 0);

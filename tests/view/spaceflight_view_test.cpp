@@ -31,9 +31,11 @@ using Bytes = std::vector<std::uint8_t>;
 // count frames of 8 x 8 pixels of one colour.
 Bytes Sheet(int count, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     Bytes frame;
-    for (int i = 0; i < 64; ++i) frame.insert(frame.end(), {red, green, blue, 255});
+    for (int i = 0; i < 64; ++i)
+        frame.insert(frame.end(), {red, green, blue, 255});
     kit::RledWriter writer(8, 8);
-    for (int i = 0; i < count; ++i) writer.ImageFrame(frame);
+    for (int i = 0; i < count; ++i)
+        writer.ImageFrame(frame);
     return writer.Take();
 }
 
@@ -91,7 +93,8 @@ protected:
         game::ResourceDb::Instance().EnsureOpen();
 
         testkit::TablesBuilder tables;
-        for (std::int16_t id = 128; id <= 135; ++id) tables.Ship(id, "Hull");
+        for (std::int16_t id = 128; id <= 135; ++id)
+            tables.Ship(id, "Hull");
         tables.System(128, "Home").colour = 0x000040;
         game_->scenario = tables.Take();
         game::Ship& player = *game_->player;
@@ -274,17 +277,20 @@ TEST_F(SpaceflightViewTest, DustSeedsByTheFieldHeightInDrawOrder) {
     platform->flight_scene_scale = 2.0f;  // a 384-high field
     view_.ResetSpaceDust(*platform, *game_);
     int active = 0;
-    for (const game::SpaceDustParticle& grain : view_.Dust()) active += grain.active ? 1 : 0;
+    for (const game::SpaceDustParticle& grain : view_.Dust())
+        active += grain.active ? 1 : 0;
     EXPECT_EQ(active, 13);
     EXPECT_FALSE(view_.Dust()[13].active);
 
     game::Scenario_FindSystem(game_->scenario, 128)->value_148 = -1;  // murk below 0 clears the dust
     const std::mt19937 before = game_->random;
     view_.ResetSpaceDust(*platform, *game_);
-    for (const game::SpaceDustParticle& grain : view_.Dust()) EXPECT_FALSE(grain.active);
+    for (const game::SpaceDustParticle& grain : view_.Dust())
+        EXPECT_FALSE(grain.active);
     EXPECT_EQ(before, game_->random);
     std::size_t warnings = 0;
-    for (const std::string& line : log.Lines()) warnings += line.find("700") != std::string::npos ? 1 : 0;
+    for (const std::string& line : log.Lines())
+        warnings += line.find("700") != std::string::npos ? 1 : 0;
     EXPECT_EQ(warnings, 1u) << "the missing dust sheet is tried once per view";
 }
 
@@ -305,7 +311,8 @@ TEST_F(SpaceflightViewTest, VisualUpdateDriftsDustExpiresExplosionsAndWrapsRocks
     rock.x = 1000.0f;
     rock.y = 10.0f;
     testkit::LogCapture log;
-    for (int step = 0; step < 3; ++step) view_.UpdateVisuals(*platform, *game_, 21.0f, 10.0f, -20.0f);
+    for (int step = 0; step < 3; ++step)
+        view_.UpdateVisuals(*platform, *game_, 21.0f, 10.0f, -20.0f);
     for (std::size_t i = 0; i < dust.size(); ++i) {
         EXPECT_FLOAT_EQ(view_.Dust()[i].x, dust[i].x + 3 * 10.0f * dust[i].depth);
         EXPECT_FLOAT_EQ(view_.Dust()[i].y, dust[i].y - 3 * 20.0f * dust[i].depth);
@@ -318,7 +325,8 @@ TEST_F(SpaceflightViewTest, VisualUpdateDriftsDustExpiresExplosionsAndWrapsRocks
     EXPECT_EQ(rock.x, -415.0f - 2.0f);
     EXPECT_EQ(rock.y, 10.0f);
     std::size_t warnings = 0;
-    for (const std::string& line : log.Lines()) warnings += line.rfind("[WARN]", 0) == 0 ? 1 : 0;
+    for (const std::string& line : log.Lines())
+        warnings += line.rfind("[WARN]", 0) == 0 ? 1 : 0;
     EXPECT_EQ(warnings, 17u) << "sixteen rock sheets and the explosion sheet, once each";
 }
 

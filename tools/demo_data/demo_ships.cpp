@@ -41,8 +41,8 @@ struct HullClass {
     std::int32_t price;
     std::uint16_t government_code;  // shïp 72
     std::int16_t ai;                // default AI behaviour 1..4
-    std::int16_t lights_mode;        // running lights: 1 bursts, 2 pulsing, 3 flicker
-    std::uint16_t flags2 = 0;        // shïp second flags word: 0x0040 inertialess
+    std::int16_t lights_mode;       // running lights: 1 bursts, 2 pulsing, 3 flicker
+    std::uint16_t flags2 = 0;       // shïp second flags word: 0x0040 inertialess
     // shän animation flags: 0x01 banking frames (sets 1 left, 2 right), 0x08 a looping animation
     // of four sets with a turning dish as the alternate sprite
     std::int16_t sprite_flags = 0;
@@ -295,7 +295,8 @@ std::vector<FixedPoint> HullOnCanvas(const HullClass& hull, int degrees, int siz
 // The hull rolled into a bank: the wings foreshortened, so narrower from above.
 HullClass BankedHull(const HullClass& hull) {
     HullClass banked = hull;
-    for (HullPoint& p : banked.hull) p.u = p.u * 4 / 5;
+    for (HullPoint& p : banked.hull)
+        p.u = p.u * 4 / 5;
     return banked;
 }
 
@@ -384,17 +385,20 @@ Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0,
         const int cy = static_cast<int>(s.centre.y / kFixedOne);
         for (int y = std::max(0, cy - reach); y <= std::min(size - 1, cy + reach); ++y) {
             for (int x = std::max(0, cx - reach); x <= std::min(size - 1, cx + reach); ++x) {
-                if (near(s.centre, x, y, s.radius)) canvas.Set(x, y, s.colour);
+                if (near(s.centre, x, y, s.radius))
+                    canvas.Set(x, y, s.colour);
             }
         }
     }
-    if (layer != kLayerHull) return canvas;
+    if (layer != kLayerHull)
+        return canvas;
 
     const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);     // unit across
     const FixedPoint forward = Art_RotateOntoCanvas(0, kFixedOne, degrees, 0, 0);  // unit along
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            if (!Art_PixelInPolygon(outline, x, y)) continue;
+            if (!Art_PixelInPolygon(outline, x, y))
+                continue;
             // The distance from the spine: the pixel's offset across the heading.
             const std::int64_t px = std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
             const std::int64_t py = std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
@@ -408,10 +412,12 @@ Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0,
                 // The band: pixels whose distance along the heading lies near its place.
                 const std::int64_t along = (px * forward.x + py * forward.y) / kFixedOne;
                 const std::int64_t band = half * (60 - 40 * set) / 100;
-                if (std::abs(along - band) < half / 8) colour = Rgba_Mix(colour, {255, 255, 210, 255}, 170);
+                if (std::abs(along - band) < half / 8)
+                    colour = Rgba_Mix(colour, {255, 255, 210, 255}, 170);
             }
             for (const FixedPoint& n : nozzles) {
-                if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
+                if (near(n, x, y, nozzle_radius))
+                    colour = {255, 150, 40, 255};
             }
             canvas.Set(x, y, colour);
         }
@@ -424,7 +430,8 @@ Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0,
 Bytes HullSheet(const HullClass& hull, int layer, bool banking = false) {
     std::vector<Canvas> frames;
     for (const int bank : banking ? std::vector<int>{0, -1, 1} : std::vector<int>{0}) {
-        for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer, bank));
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(HullFrame(hull, i, layer, bank));
     }
     return Art_Rled(frames);
 }
@@ -434,7 +441,8 @@ Bytes HullSheet(const HullClass& hull, int layer, bool banking = false) {
 Bytes LoopSheet(const HullClass& hull, int layer) {
     std::vector<Canvas> frames;
     for (int set = 0; set < kLoopSets; ++set) {
-        for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer, 0, set));
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(HullFrame(hull, i, layer, 0, set));
     }
     return Art_Rled(frames);
 }
@@ -453,7 +461,8 @@ Bytes SideView(const HullClass& hull) {
     }
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!Art_PixelInPolygon(profile, x, y)) continue;
+            if (!Art_PixelInPolygon(profile, x, y))
+                continue;
             const int level = 320 - 140 * y / kHeight;
             canvas.Set(x, y, Rgba_Scale(hull.colour, level));
         }
@@ -495,7 +504,8 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
                                             {-45, -95}, {-20, -60}, {-20, 60}};
     HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     0,  0,  false};
-    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(shape, i, 0));
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(HullFrame(shape, i, 0));
     return Art_Rled(frames);
 }
 
@@ -512,7 +522,8 @@ Bytes ExplosionSheet(int size, int frame_count) {
                 const std::int64_t dx = x - size / 2;
                 const std::int64_t dy = y - size / 2;
                 const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2) continue;
+                if (d2 > r2)
+                    continue;
                 const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
                 const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
                                   255};
@@ -598,16 +609,20 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Text(0, hull.name)
         .Text(2, hull.type_name)
         .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
-    if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
+    if (pod)
+        record.Flags(0x8000).TechLevel(0x7FFF);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
-        if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+        if (fit.weapons[k] >= kFirstId)
+            record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
     }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
     kit::ShanWriter shan(kit::kShanRecordLength);
     const bool banking = (hull.sprite_flags & 0x01) != 0;
     const bool looping = (hull.sprite_flags & 0x08) != 0;
-    shan.Sprite(SheetId(slot, kLayerHull), static_cast<std::int16_t>(banking ? 3 : looping ? kLoopSets : 1))
+    shan.Sprite(SheetId(slot, kLayerHull), static_cast<std::int16_t>(banking   ? 3
+                                                                     : looping ? kLoopSets
+                                                                               : 1))
         .Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
         .SpriteFlags(hull.sprite_flags)
         .FramesPerSet(kFrames)
@@ -615,7 +630,8 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Value30(SheetId(slot, kLayerLights))
         .Value38(SheetId(slot, kLayerWeapon))
         .Value50(6);  // the muzzle flash fades over a sixth of a second
-    if (looping) shan.AltSprite(AltSheetId(slot), kLoopSets).AnimationDelay(6);
+    if (looping)
+        shan.AltSprite(AltSheetId(slot), kLoopSets).AnimationDelay(6);
     // Bursts of two short flashes; a slow pulse between dim and bright; a restless flicker.
     switch (hull.lights_mode) {
         case 1:
@@ -726,8 +742,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .BeamLength(def.beam_length)
             .ParticleColour(def.colour)
             .Colour114(def.colour);
-        if (def.beam_length > 0) record.Value50(3).Value52(16);
-        if (slot == kMissileWeaponSlot) record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        if (def.beam_length > 0)
+            record.Value50(3).Value52(16);
+        if (slot == kMissileWeaponSlot)
+            record.MaxAmmo(40).Radii(12, 30).Value106(60);
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
@@ -773,7 +791,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .OutfitterChance(100)
             .StoreLabel(def.name);
         // The traffic scanner shows both radar effects.
-        if (def.kind == 13) record.Effect(1, 14, 1);
+        if (def.kind == 13)
+            record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.
