@@ -87,7 +87,8 @@ protected:
             .Add(kit::ShanWriter::Type(), 131, Shan(299, 36))
             .Add(kit::ShanWriter::Type(), kRedClass, Shan(205, 1))
             .Add(kit::ShanWriter::Type(), 133, Bytes(53, 0))
-            .Add(game::kSpinResourceType, 401, kit::SpinWriter::Build(game::SpinSpec{205, 0, 8, 8, 1, 1}));
+            .Add(game::kSpinResourceType, 401, kit::SpinWriter::Build(game::SpinSpec{205, 0, 8, 8, 1, 1}))
+            .Add(game::kSpinResourceType, 1001, kit::SpinWriter::Build(game::SpinSpec{205, 0, 8, 8, 1, 1}));
         install.WriteCore(core.Build());
         install.ConfigureRoot();
         game::ResourceDb::Instance().EnsureOpen();
@@ -95,7 +96,18 @@ protected:
         testkit::TablesBuilder tables;
         for (std::int16_t id = 128; id <= 135; ++id)
             tables.Ship(id, "Hull");
-        tables.System(128, "Home").colour = 0x000040;
+        game::StarSystem& home = tables.System(128, "Home");
+        home.colour = 0x000040;
+        // Two stellars with the 8 x 8 sprite (spïn 1001) 10 apart, and one of another system.
+        for (std::int16_t id = 128; id <= 130; ++id) {
+            game::Stellar& stellar = tables.Stellar(id, "Port");
+            stellar.graphic = 1;
+            stellar.present = true;
+            stellar.system_index = id == 130 ? 1 : 0;
+            stellar.x = static_cast<std::int16_t>(-200 + 10 * (id - 128));
+            stellar.y = 100;
+            home.stellars[static_cast<std::size_t>(id - 128)] = id;
+        }
         game_->scenario = tables.Take();
         game::Ship& player = *game_->player;
         player.in_use = true;
@@ -177,6 +189,13 @@ TEST_F(SpaceflightViewTest, PlayerShipAtTheCentreOnTheSystemColour) {
     EXPECT_EQ(view_.PickShipAt(*platform, *game_, 515.0f, 388.0f), 1);
     EXPECT_EQ(view_.PickShipAt(*platform, *game_, 515.0f, 389.0f), -1);
     EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 515.0f, 388.0f), -1);
+    // Stellars: 8 high, so 4 + 16 each way; the nearer of two wins, one of another system never.
+    EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 415.0f - 200.0f, 384.0f + 100.0f), 128);
+    EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 415.0f - 192.0f, 384.0f + 100.0f), 129);
+    EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 415.0f - 200.0f - 20.0f, 384.0f + 120.0f), 128);
+    EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 415.0f - 200.0f - 20.5f, 384.0f + 100.0f), -1);
+    EXPECT_EQ(view_.PickStellarAt(*platform, *game_, 415.0f - 175.0f, 384.0f + 100.0f), 129)
+        << "stellar 130 lies nearer but in another system";
 
     game_->player->current_system_id = 1;  // no such system: black
     EXPECT_EQ(Frame(100, 100).b, 0);
