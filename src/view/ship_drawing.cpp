@@ -149,22 +149,26 @@ std::int32_t ShipSprite_SelectFrameSet(const GameState& game, const Ship& ship, 
     return 0;
 }
 
+std::int32_t ShipSprite_RotationFrame(float heading, std::int32_t frames_per_set) {
+    if (frames_per_set <= 0)
+        return 0;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const double turned = std::fmod(static_cast<double>(heading) + kTurn, kTurn) / kTurn;
+    const double rounded = std::round(turned * frames_per_set);  // halves away from zero
+    // Headings far outside one turn stay finite; the modulo brings them into the set.
+    if (!std::isfinite(rounded))
+        return 0;
+    auto rotation = static_cast<std::int32_t>(std::fmod(rounded, frames_per_set));
+    if (rotation < 0)
+        rotation += frames_per_set;
+    return rotation;
+}
+
 std::int32_t Ship_SpriteFrameIndex(const Ship& ship, std::int32_t set, std::int32_t frames_per_set,
                                    std::int32_t set_count) {
     const std::int32_t sets = std::max(1, set_count);
     const std::int32_t clamped = std::clamp(set, 0, sets - 1);
-    std::int32_t rotation = 0;
-    if (frames_per_set > 0) {
-        constexpr double kTurn = 2.0 * std::numbers::pi;
-        const double turned = std::fmod(static_cast<double>(ship.heading) + kTurn, kTurn) / kTurn;
-        const double rounded = std::round(turned * frames_per_set);  // halves away from zero
-        // Headings far outside one turn stay finite; the modulo brings them into the set.
-        const double wrapped = std::isfinite(rounded) ? std::fmod(rounded, frames_per_set) : 0.0;
-        rotation = static_cast<std::int32_t>(wrapped);
-        if (rotation < 0)
-            rotation += frames_per_set;
-    }
-    return rotation + clamped * frames_per_set;
+    return ShipSprite_RotationFrame(ship.heading, frames_per_set) + clamped * frames_per_set;
 }
 
 ShipCloakAppearance ShipDraw_CloakAppearance(const GameState& game, const Ship& ship, const ShipTintColor& tint) {

@@ -67,6 +67,10 @@ void ShipSprite_DrawTrimmedFrame(SDL_Renderer* renderer, const SpriteSheet& shee
 // whether a loaded bay is aboard).
 std::int32_t ShipSprite_SelectFrameSet(const GameState& game, const Ship& ship, const ShipClass& ship_class);
 
+// The rotation frame 0..n - 1 of a heading (radians, 0 up, clockwise), rounded half away from zero;
+// 0 when n is 0 or less.
+std::int32_t ShipSprite_RotationFrame(float heading, std::int32_t frames_per_set);
+
 // The index into a sheet of the rotation frame for the ship's heading (radians, 0 up, clockwise;
 // rounded half away from zero) within frame set `set` (clamped into the set count).
 std::int32_t Ship_SpriteFrameIndex(const Ship& ship, std::int32_t set, std::int32_t frames_per_set,

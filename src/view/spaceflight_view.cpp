@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include <SDL3/SDL_render.h>
@@ -47,20 +46,6 @@ constexpr float kSmallFrameMargin = 16.0f;
 const StarSystem* CurrentSystem(const GameState& game) {
     return Scenario_FindSystem(game.scenario,
                                static_cast<std::int16_t>(game.player->current_system_id + kFirstScenarioId));
-}
-
-// The rotation frame of a heading in radians (0 up), rounded half away from zero into 0..n - 1.
-std::int32_t RotationFrame(float heading, std::int32_t frames) {
-    if (frames <= 0)
-        return 0;
-    constexpr double kTurn = 2.0 * std::numbers::pi;
-    const double rounded = std::round(std::fmod(static_cast<double>(heading) + kTurn, kTurn) / kTurn * frames);
-    if (!std::isfinite(rounded))
-        return 0;
-    auto frame = static_cast<std::int32_t>(std::fmod(rounded, frames));
-    if (frame < 0)
-        frame += frames;
-    return frame;
 }
 
 // The drawing group of a ship: 0 disabled, 1 the player's escorts, 2 all others.
@@ -392,9 +377,9 @@ void SpaceflightView::DrawEscapePods(SdlPlatform& platform, GameState& game) {
             continue;
         SpriteDrawOptions options = MurkOptions();
         options.alpha = std::clamp(pod.life / kPodLifeSpan, 0.0f, 1.0f);
-        ShipSprite_DrawTrimmedFrame(platform.Renderer(), set->base, RotationFrame(pod.heading, set->frames_per_set),
-                                    pod.x, pod.y, player.pos_x, player.pos_y, layout.play_width, layout.play_height,
-                                    options);
+        ShipSprite_DrawTrimmedFrame(platform.Renderer(), set->base,
+                                    ShipSprite_RotationFrame(pod.heading, set->frames_per_set), pod.x, pod.y,
+                                    player.pos_x, player.pos_y, layout.play_width, layout.play_height, options);
     }
 }
 
