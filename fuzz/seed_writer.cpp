@@ -309,6 +309,16 @@ void AddRecords(Corpus& corpus) {
     corpus.AddSelected(
         "records", 19,
         kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 129, 2).Build());
+    corpus.AddSelected("records", 20,
+                       kit::ShanWriter(kit::kShanRecordLength)
+                           .Sprite(200, 4)
+                           .AltSprite(201, 4)
+                           .SpriteFlags(0x08)
+                           .AnimationDelay(6)
+                           .FramesPerSet(0)
+                           .Blink(3, 10, 31, 3, 0)
+                           .Build());
+    corpus.AddSelected("records", 20, Bytes(54, 0xFF));
 }
 
 // The scenario target's framing: type index, slot, name, length and data of each record.

@@ -5,7 +5,7 @@
 namespace game {
 
 class SdlPlatform;
-class SpinSpriteCache;
+class FlightSpriteCache;
 struct GameState;
 
 class HudRenderer {
@@ -21,11 +21,11 @@ public:
     // Draws the HUD for one frame; `landed` behind the landed screen. For now nothing.
     void Draw(SdlPlatform& platform, GameState& game, bool landed);
     // The view's sprite cache, which the radar and target panel draw from; not owned.
-    void SetSpriteCache(SpinSpriteCache* cache) { sprite_cache_ = cache; }
-    SpinSpriteCache* SpriteCache() const { return sprite_cache_; }
+    void SetSpriteCache(FlightSpriteCache* cache) { sprite_cache_ = cache; }
+    FlightSpriteCache* SpriteCache() const { return sprite_cache_; }
 
 private:
-    SpinSpriteCache* sprite_cache_ = nullptr;
+    FlightSpriteCache* sprite_cache_ = nullptr;
 };
 
 }  // namespace game
