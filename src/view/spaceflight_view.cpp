@@ -8,6 +8,7 @@
 
 #include "platform/sdl_platform.hpp"
 #include "scenario/game_state.hpp"
+#include "view/hud_renderer.hpp"
 
 namespace game {
 
@@ -35,13 +36,17 @@ FlightViewLayout Spaceflight_ComputeViewLayout(const SdlPlatform& platform) {
     return layout;
 }
 
-void SpaceflightView::RenderFrame(SdlPlatform& platform, GameState& /*game*/, HudRenderer* /*hud*/) {
+void SpaceflightView::RenderFrame(SdlPlatform& platform, GameState& game, HudRenderer* hud) {
     SDL_Renderer* renderer = platform.Renderer();
     if (renderer == nullptr) {
         return;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    // The HUD over the scene.
+    if (hud != nullptr) {
+        hud->Draw(platform, game, false);
+    }
 }
 
 void SpaceflightView::StoreHalfViewExtent(SdlPlatform& platform, GameState& game) {
