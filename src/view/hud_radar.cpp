@@ -71,36 +71,6 @@ int Radar_StellarHalfSize(int frame_width) {
     return frame_width < 200 ? 2 : 3;
 }
 
-void HudCircle_ForEachPoint(const HudBox& box, const std::function<void(std::int64_t x, std::int64_t y)>& plot) {
-    const std::int64_t cx = (box.left + box.right + 1) / 2;
-    const std::int64_t cy = (box.top + box.bottom + 1) / 2;
-    std::int64_t x = (box.right - box.left) / 2;
-    std::int64_t y = 0;
-    std::int64_t decision = 1 - x;
-    const auto put = [&](std::int64_t px, std::int64_t py) {
-        if (px >= box.left && px <= box.right && py >= box.top && py <= box.bottom) {
-            plot(px, py);
-        }
-    };
-    while (x >= y) {
-        put(cx + x, cy + y);
-        put(cx - x, cy + y);
-        put(cx + x, cy - y);
-        put(cx - x, cy - y);
-        put(cx + y, cy + x);
-        put(cx - y, cy + x);
-        put(cx + y, cy - x);
-        put(cx - y, cy - x);
-        if (decision < 0) {
-            decision += 2 * y + 3;
-        } else {
-            decision += 2 * (y - x) + 5;
-            --x;
-        }
-        ++y;
-    }
-}
-
 std::array<SDL_FRect, 4> HudBox_OutlineStrips(const HudBox& box) {
     if (box.Empty()) {
         return {};

@@ -1,0 +1,114 @@
+// The HUD over the demo data, as a player first sees it in flight at 1024 x 768: the cockpit from
+// x 830, the gauges, the radar with its stellars and the player point, and the greeting at the bottom
+// left. With KT_HUD_SCREENSHOT set the frame is also saved there as a BMP, to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <SDL3/SDL.h>
+
+#include "core/resource_db.hpp"
+#include "demo_data/demo_data.hpp"
+#include "platform/sprite_sheet.hpp"
+#include "scenario/game_state.hpp"
+#include "scenario/scenario_tables.hpp"
+#include "support/platform/headless_platform.hpp"
+#include "support/temp_install_root.hpp"
+#include "view/hud_renderer.hpp"
+
+namespace {
+
+bool Same(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool AnyPixel(const testkit::WindowFrame& frame, int left, int top, int right, int bottom, SDL_Color color) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (Same(frame.At(x, y), color)) return true;
+        }
+    }
+    return false;
+}
+
+class HudDemoTest : public testkit::HeadlessPlatformTest {
+protected:
+    void SetUp() override {
+        HeadlessPlatformTest::SetUp();
+        contents = demo::DemoData_Write(install.Root());
+        ASSERT_TRUE(contents.has_value());
+        install.ConfigureRoot();
+        game::ResourceDb::Instance().EnsureOpen();
+        ASSERT_TRUE(game::Scenario_LoadTables(game->scenario, &game->random, true));
+    }
+
+    void TearDown() override {
+        hud.reset();
+        sprites.reset();
+        HeadlessPlatformTest::TearDown();
+    }
+
+    testkit::TempInstallRoot install;
+    std::optional<demo::DemoContents> contents;
+    std::unique_ptr<game::GameState> game = std::make_unique<game::GameState>();
+    std::unique_ptr<game::SpinSpriteCache> sprites = std::make_unique<game::SpinSpriteCache>();
+    std::unique_ptr<game::HudRenderer> hud = std::make_unique<game::HudRenderer>();
+};
+
+TEST_F(HudDemoTest, TheFirstFlightFrame) {
+    game::Ship& player = *game->player;
+    player.in_use = true;
+    player.ship_class_id = 0;
+    player.current_system_id = static_cast<std::int16_t>(contents->start_system - 128);
+    player.shield = 70.0f;
+    player.armor = 100.0f;
+    player.fuel_points = 250.0f;
+    game->player_stats_valid = true;
+    game->max_shield = 100.0f;
+    game->max_armor = 100.0f;
+    game->fuel_capacity = 400.0f;
+    game->legal_status.assign(game->scenario.systems.size(), 0);
+    game->status_message_active = true;
+    game->status_message_text = "Welcome aboard, pilot.";
+    for (std::size_t slot = 1; slot < 6; ++slot) {
+        game::Ship& ship = game->ships[slot];
+        ship.in_use = true;
+        ship.ship_instance_id = static_cast<std::int16_t>(slot);
+        ship.current_system_id = player.current_system_id;
+        ship.pos_x = 200.0f * static_cast<float>(slot) - 600.0f;
+        ship.pos_y = 350.0f;
+    }
+    platform->seams.game_ticks = [] { return std::uint64_t{300}; };
+    ASSERT_TRUE(hud->Install(*platform, *game));
+    hud->SetSpriteCache(sprites.get());
+    SDL_SetRenderDrawColor(platform->Renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(platform->Renderer());
+    hud->Draw(*platform, *game, false);
+    const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    if (const char* path = std::getenv("KT_HUD_SCREENSHOT")) {
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(frame.width, frame.height, SDL_PIXELFORMAT_ABGR8888,
+                                                     const_cast<std::uint8_t*>(frame.rgba.data()), frame.width * 4);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(SDL_SaveBMP(surface, path));
+        SDL_DestroySurface(surface);
+    }
+
+    // The cockpit's left edge at 830, the scene's black left of it.
+    EXPECT_TRUE(Same(frame.At(830, 400), {70, 110, 160, 255}));
+    EXPECT_TRUE(Same(frame.At(829, 400), {0, 0, 0, 255}));
+    // Shield at 70%: 890 + floor(124 x 0.7) = 976; armour full; fuel 250 of 400 with the partial 50.
+    EXPECT_TRUE(Same(frame.At(975, 168), {0x40, 0x80, 0xFF, 255}));
+    EXPECT_FALSE(Same(frame.At(977, 168), {0x40, 0x80, 0xFF, 255}));
+    EXPECT_TRUE(Same(frame.At(1013, 196), {0xC0, 0xC0, 0xC0, 255}));
+    EXPECT_TRUE(Same(frame.At(900, 224), {0xF0, 0xC0, 0x40, 255}));
+    EXPECT_TRUE(Same(frame.At(960, 224), {0x80, 0x60, 0x20, 255}));
+    // The radar: the player point in the centre, stellars and ships in the dim colour.
+    EXPECT_TRUE(Same(frame.At(927, 82), {255, 255, 255, 255}));
+    EXPECT_TRUE(AnyPixel(frame, 840, 12, 1014, 152, {0x80, 0xC0, 0x80, 255}));
+    // The greeting's baseline 19 above the bottom, from x 25.
+    EXPECT_TRUE(AnyPixel(frame, 25, 735, 300, 753, {224, 224, 224, 255}));
+}
+
+}  // namespace
