@@ -256,6 +256,8 @@ protected:
         tables.System(130);
         game::Outfit& relations = tables.Outfit(150);
         relations.effect_kind_1 = 14;
+        tables.Outfit(151).effect_kind_1 = 13;
+        tables.Ship(129).mass = 150;
         game_->scenario = tables.Take();
         game_->player->in_use = true;
         game_->player->ship_class_id = 0;
@@ -584,6 +586,52 @@ TEST_F(HudRendererTest, DisabledPlayerHasNoFuelGaugeAndX2OnlyInFlight) {
     ClearTo({0, 0, 0, 255});
     hud->Draw(*platform, game(), true);
     EXPECT_TRUE(Same(testkit::ReadWindowPixel(platform->Renderer(), 2, 2), {0, 0, 0, 255}));
+}
+
+TEST_F(HudRendererTest, ShipBlipsByMassCloakAndTarget) {
+    Open();
+    ASSERT_TRUE(hud->Install(*platform, game()));
+    const SDL_Color dim{0x80, 0xC0, 0x80, 255};
+    // A heavy ship 320 px east (10 right of the centre at 927, 82) and a cloaked one 320 px west.
+    game::Ship& heavy = game().ships[3];
+    heavy.in_use = true;
+    heavy.ship_instance_id = 3;
+    heavy.ship_class_id = 1;
+    heavy.current_system_id = game().player->current_system_id;
+    heavy.pos_x = 320.0f;
+    game::Ship& cloaked = game().ships[4];
+    cloaked = heavy;
+    cloaked.ship_instance_id = 4;
+    cloaked.ship_class_id = 0;
+    cloaked.pos_x = -320.0f;
+    cloaked.cloak_level = 32.0f;
+    const auto draw = [&] {
+        ClearTo({0, 0, 0, 255});
+        hud->Draw(*platform, game(), false);
+        return testkit::ReadWindowFrame(platform->Renderer());
+    };
+
+    testkit::WindowFrame frame = draw();
+    EXPECT_TRUE(Same(frame.At(937, 82), dim));
+    EXPECT_FALSE(Same(frame.At(936, 81), dim)) << "a point without the mass outfit";
+    EXPECT_FALSE(Same(frame.At(917, 82), dim)) << "cloaked";
+
+    game().outfit_counts[151 - 128] = 1;
+    game().player->cloak_scanner_cache[1] = 1;
+    frame = draw();
+    EXPECT_TRUE(Same(frame.At(936, 81), dim)) << "a box for a class of mass 100 or more";
+    EXPECT_TRUE(Same(frame.At(917, 82), dim)) << "the second scanner shows cloaked ships";
+    EXPECT_FALSE(Same(frame.At(916, 81), dim)) << "a light class stays a point";
+
+    // The target blinks in the bright colour while the phase is 1.
+    game().player->primary_target_ship_slot = 3;
+    ASSERT_EQ(hud->RadarBlink().phase, 1);
+    frame = draw();
+    EXPECT_TRUE(Same(frame.At(936, 81), kRadarBright));
+    ticks += 250;
+    frame = draw();
+    EXPECT_EQ(hud->RadarBlink().phase, 0);
+    EXPECT_TRUE(Same(frame.At(936, 81), dim));
 }
 
 }  // namespace
