@@ -28,6 +28,7 @@
 #include "support/log_capture.hpp"
 #include "support/platform/font_sandbox.hpp"
 #include "support/platform/headless_platform.hpp"
+#include "support/scenario/string_archive.hpp"
 #include "support/scenario/tables_builder.hpp"
 #include "support/temp_install_root.hpp"
 #include "view/hud_radar.hpp"
@@ -176,6 +177,33 @@ TEST(HudTextTest, Percent) {
         {50, 100, "50%"},   {0.5, 100, "1%"},   {99.4, 100, "99%"}, {2, 3, "67%"}, {5, 0, "100%"}};
     for (const auto& [value, maximum, text] : cases) {
         EXPECT_EQ(game::HudText_Percent(value, maximum), text) << value << "/" << maximum;
+    }
+}
+
+TEST(HudTextTest, EntriesAndTheirFallbacks) {
+    testkit::StringArchive strings;
+    strings.List(2002, {{342, "Nav Off"}, {343, ""}})
+        .List(4003, {{1, "listed one"}, {2, "listed two"}, {3, ""}})
+        .List(4002, {{1, "listed ship"}})
+        .List(4100, {{2, "plain entry"}})
+        .String(9401, "string two")
+        .String(9202, "");
+    strings.Open();
+    EXPECT_EQ(game::HudText_Lookup({342, "Nav System Off"}), "Nav Off");
+    EXPECT_EQ(game::HudText_Lookup({343, "Stellar Navigation"}), "Stellar Navigation");  // empty entry
+    EXPECT_EQ(game::HudText_Lookup({344, "No Destination"}), "No Destination");          // past the list
+    const std::vector<std::tuple<std::int16_t, std::uint16_t, std::string>> cases = {
+        {4003, 1, "listed one"},   // no 'STR ' 9400: the list's entry
+        {4003, 2, "string two"},   // 'STR ' 9401 wins over the list
+        {4003, 3, "fallback"},     // empty everywhere
+        {4002, 1, "listed ship"},  //
+        {4002, 3, "fallback"},     // 'STR ' 9202 exists but is empty
+        {4100, 2, "plain entry"},  // any other list: its entry alone
+        {4100, 1, "fallback"},     //
+        {4100, 0, "fallback"},     // index 0 names nothing
+    };
+    for (const auto& [list, index, text] : cases) {
+        EXPECT_EQ(game::HudText_ListEntryOr(list, index, "fallback"), text) << list << " " << index;
     }
 }
 
