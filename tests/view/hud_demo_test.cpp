@@ -9,7 +9,9 @@
 
 #include <SDL3/SDL.h>
 
+#include "core/cicn_decoder.hpp"
 #include "core/resource_db.hpp"
+#include "flight/radar_interference.hpp"
 #include "demo_data/demo_data.hpp"
 #include "platform/sprite_sheet.hpp"
 #include "scenario/game_state.hpp"
@@ -109,6 +111,64 @@ TEST_F(HudDemoTest, TheFirstFlightFrame) {
     EXPECT_TRUE(AnyPixel(frame, 840, 12, 1014, 152, {0x80, 0xC0, 0x80, 255}));
     // The greeting's baseline 19 above the bottom, from x 25.
     EXPECT_TRUE(AnyPixel(frame, 25, 735, 300, 753, {224, 224, 224, 255}));
+}
+
+TEST_F(HudDemoTest, RadarOutfitsForSaleAndStaticInTheNoisySystem) {
+    // Separate outfits colour the blips by relation and box the heavy ships.
+    bool relations = false;
+    bool mass = false;
+    for (const game::Outfit& outfit : game->scenario.outfits) {
+        relations = relations || (outfit.effect_kind_1 == 14 && outfit.price > 0);
+        mass = mass || (outfit.effect_kind_1 == 13 && outfit.price > 0);
+    }
+    EXPECT_TRUE(relations);
+    EXPECT_TRUE(mass);
+    // The x2 badge and ten 8 x 8 static patterns decode.
+    const auto badge = game::Resource_GetBytes(game::kCicnResourceType, game::kHudX2IndicatorCicn);
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(game::Cicn_Decode(*badge));
+    for (std::int16_t id = 128; id < 138; ++id) {
+        const auto bytes = game::Resource_GetBytes(game::kPpatResourceType, id);
+        ASSERT_TRUE(bytes) << id;
+        const auto pattern = game::Ppat_Decode(*bytes);
+        ASSERT_TRUE(pattern) << id;
+        EXPECT_EQ(pattern->width, 8);
+        EXPECT_EQ(pattern->height, 8);
+    }
+
+    // A system with interference 60: static on about 60 percent of the steps, and drawn as noise.
+    int noisy = -1;
+    for (std::size_t k = 0; k < game->scenario.systems.size(); ++k) {
+        if (game->scenario.systems[k].value_146 == 60) noisy = static_cast<int>(k);
+    }
+    ASSERT_GE(noisy, 0);
+    game->player->in_use = true;
+    game->player->current_system_id = static_cast<std::int16_t>(noisy);
+    int on = 0;
+    for (int step = 0; step < 1000; ++step) {
+        game::Radar_RollInterference(*game);
+        on += game->radar_static ? 1 : 0;
+    }
+    EXPECT_GT(on, 540);
+    EXPECT_LT(on, 660);
+
+    game->radar_static = true;
+    platform->seams.game_ticks = [] { return std::uint64_t{300}; };
+    ASSERT_TRUE(hud->Install(*platform, *game));
+    SDL_SetRenderDrawColor(platform->Renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(platform->Renderer());
+    hud->Draw(*platform, *game, false);
+    const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    // Grey noise over the radar (the demo's levels 64, 128 and 192), and no player point.
+    int grey = 0;
+    for (int y = 12; y < 152; ++y) {
+        for (int x = 840; x < 1014; ++x) {
+            const SDL_Color c = frame.At(x, y);
+            grey += (c.r == c.g && c.g == c.b && (c.r == 64 || c.r == 128 || c.r == 192)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(grey, 174 * 140 / 10);
+    EXPECT_FALSE(Same(frame.At(927, 82), {255, 255, 255, 255}));
 }
 
 }  // namespace
