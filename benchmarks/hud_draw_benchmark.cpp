@@ -6,20 +6,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
-
-#include <unistd.h>
 
 #include <SDL3/SDL_render.h>
 
-#include "core/install_root.hpp"
-#include "core/platform_paths.hpp"
-#include "core/resource_db.hpp"
-#include "demo_data/demo_data.hpp"
+#include "demo_install.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/sprite_sheet.hpp"
 #include "scenario/game_state.hpp"
@@ -28,33 +19,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo install, a started platform and a game in a system with stellars and 63 ships.
 class HudStage {
 public:
     HudStage() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/kt-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (!install_.Written()) {
             return;
         }
-        folder_ = pattern;
-        if (!demo::DemoData_Write(folder_ / "Kal Tesk")) {
-            return;
-        }
-        game::PlatformPathSource source;
-        source.base_path = [] { return std::optional<std::string>(); };
-        source.pref_path = [this](const std::string&, const std::string&) {
-            return game::PlatformPrefPath{(folder_ / "support").string(), ""};
-        };
-        game::Platform_SetPathSourceForTesting(source);
-        game::InstallRoot_SetConfigured(folder_ / "Kal Tesk");
-        game::ResourceDb::ResetForTesting();
         if (!platform.Initialize(true)) {
             return;
         }
@@ -103,24 +74,16 @@ public:
         hud->SetSpriteCache(&sprites);
         ready = hud->Install(platform, *game);
     }
-    ~HudStage() {
-        hud.reset();
-        game::ResourceDb::ResetForTesting();
-        game::InstallRoot_ResetForTesting();
-        game::SupportFolder_ResetForTesting();
-        game::Platform_ResetPathSourceForTesting();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
 
+private:
+    bench::DemoInstall install_;  // declared first: made before the platform, given back after it
+
+public:
     game::SdlPlatform platform;
     game::SpinSpriteCache sprites;
     std::unique_ptr<game::GameState> game;
     std::unique_ptr<game::HudRenderer> hud;
     bool ready = false;
-
-private:
-    fs::path folder_;
 };
 
 HudStage& Stage() {

@@ -18,22 +18,15 @@
 #include "scenario/scenario_tables.hpp"
 #include "support/platform/headless_platform.hpp"
 #include "support/temp_install_root.hpp"
+#include "view/hud_pixels.hpp"
 #include "view/hud_renderer.hpp"
 
 namespace {
 
-bool Same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
+using hudtest::AnyPixel;
+using hudtest::Same;
 
-bool AnyPixel(const testkit::WindowFrame& frame, int left, int top, int right, int bottom, SDL_Color color) {
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (Same(frame.At(x, y), color)) return true;
-        }
-    }
-    return false;
-}
+
 
 class HudDemoTest : public testkit::HeadlessPlatformTest {
 protected:

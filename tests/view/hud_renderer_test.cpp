@@ -31,9 +31,14 @@
 #include "support/scenario/string_archive.hpp"
 #include "support/scenario/tables_builder.hpp"
 #include "support/temp_install_root.hpp"
+#include "view/hud_pixels.hpp"
 #include "view/hud_radar.hpp"
 
 namespace {
+
+using hudtest::AnyPixel;
+using hudtest::Same;
+using hudtest::Show;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -324,13 +329,7 @@ protected:
     std::uint64_t ticks = 1000;
 };
 
-bool Same(SDL_Color a, SDL_Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
 
-std::string Show(SDL_Color c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
 
 TEST_F(HudRendererTest, InterfaceIdFromTheClassGovernment) {
     Open();
@@ -535,15 +534,6 @@ TEST_F(HudRendererTest, AnEmptyRadarStopsTheBlinkClock) {
     EXPECT_EQ(hud->RadarBlink().last_toggle_ms, 0u);
 }
 
-// Whether any pixel of the colour lies in the box (window pixels, right and bottom exclusive).
-bool AnyPixel(const testkit::WindowFrame& frame, int left, int top, int right, int bottom, SDL_Color color) {
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (Same(frame.At(x, y), color)) return true;
-        }
-    }
-    return false;
-}
 
 TEST_F(HudRendererTest, StatusLineUntilItsExpiry) {
     testkit::FontSandbox fonts;
