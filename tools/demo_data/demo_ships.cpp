@@ -696,8 +696,8 @@ struct OutfitDef {
     std::int32_t price;
 };
 
-const std::array<OutfitDef, 17>& Outfits() {
-    static const std::array<OutfitDef, 17> outfits = {{
+const std::array<OutfitDef, 19>& Outfits() {
+    static const std::array<OutfitDef, 19> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000},
         {"Arc Turret", 1, 129, 10, 4, 30000},
         {"Lance Beam", 1, 130, 8, 4, 45000},
@@ -715,6 +715,8 @@ const std::array<OutfitDef, 17>& Outfits() {
         {"Shade Veil", 17, 0x0021, 10, 1, 250000},
         {"Ore Scoop", 31, 1, 3, 1, 7000},
         {"Repair Drones", 49, 1, 4, 1, 60000},
+        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000},
+        {"Static Filter", 24, 25, 2, 2, 8000},
     }};
     return outfits;
 }
@@ -799,9 +801,6 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .Price(def.price)
             .OutfitterChance(100)
             .StoreLabel(def.name);
-        // The traffic scanner shows both radar effects.
-        if (def.kind == 13)
-            record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.
