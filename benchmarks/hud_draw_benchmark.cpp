@@ -13,6 +13,7 @@
 #include "demo_install.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/sprite_sheet.hpp"
+#include "view/flight_sprite_cache.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "view/hud_renderer.hpp"
@@ -80,7 +81,7 @@ private:
 
 public:
     game::SdlPlatform platform;
-    game::SpinSpriteCache sprites;
+    game::FlightSpriteCache sprites;
     std::unique_ptr<game::GameState> game;
     std::unique_ptr<game::HudRenderer> hud;
     bool ready = false;

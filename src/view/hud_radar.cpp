@@ -15,6 +15,7 @@
 #include "platform/sprite_sheet.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "view/flight_sprite_cache.hpp"
 #include "view/hud_renderer.hpp"
 
 namespace game {

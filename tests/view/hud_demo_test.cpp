@@ -14,6 +14,7 @@
 #include "flight/radar_interference.hpp"
 #include "demo_data/demo_data.hpp"
 #include "platform/sprite_sheet.hpp"
+#include "view/flight_sprite_cache.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "support/platform/headless_platform.hpp"
@@ -48,7 +49,7 @@ protected:
     testkit::TempInstallRoot install;
     std::optional<demo::DemoContents> contents;
     std::unique_ptr<game::GameState> game = std::make_unique<game::GameState>();
-    std::unique_ptr<game::SpinSpriteCache> sprites = std::make_unique<game::SpinSpriteCache>();
+    std::unique_ptr<game::FlightSpriteCache> sprites = std::make_unique<game::FlightSpriteCache>();
     std::unique_ptr<game::HudRenderer> hud = std::make_unique<game::HudRenderer>();
 };
 
