@@ -99,4 +99,33 @@ void BM_ChooseTargetForEveryShipOfTheBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseTargetForEveryShipOfTheBattle)->Unit(benchmark::kMillisecond);
 
+// The squad bookkeeping at its worst: all 63 ships in seven squads of nine, two leaders lost in the
+// step, so both squads hold an election for each member. Budget: 50 us per pass, no allocation.
+void BM_UpdateFleetLeadersWithTwoLeadersLost(benchmark::State& state) {
+    testkit::AiBattleFixture battle;
+    game::GameState& game = *battle.game;
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        game::Ship& ship = game.ships[i];
+        const auto leader = static_cast<std::int16_t>(1 + 9 * ((i - 1) / 9));
+        ship.in_use = true;
+        ship.current_system_id = game.player->current_system_id;
+        ship.ai_behavior_code = 6;
+        ship.squad_leader_ship_slot = static_cast<std::int16_t>(i) == leader ? -1 : leader;
+    }
+    const auto start = game.ships;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.ships = start;
+        game.ships[1].in_use = false;
+        game.ships[10].armor = 0.5f;
+        state.ResumeTiming();
+        const std::size_t before = benchkit::Allocations();
+        game::Npc_UpdateFleetLeaders(game);
+        allocations += benchkit::Allocations() - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_UpdateFleetLeadersWithTwoLeadersLost)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

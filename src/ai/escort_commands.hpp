@@ -21,12 +21,20 @@ enum class EscortCommand : std::int16_t {
 // command keys, [10] an Alt key held. The first ten act on a press, through the escort key latches.
 using EscortCommandInput = std::array<bool, 11>;
 
-// The escort keys of one frame at `now` (60 Hz ticks). For now only the latches follow the keys;
-// the menu, the group selection and the commands come with the escort commands.
+// The escort keys of one frame at `now` (60 Hz ticks): opens, keeps up and fades the escort menu,
+// selects a group, gives the four commands to the selected group (all escorts while the menu is
+// closed), and drops standing orders whose group has nobody left to obey them.
 void Escort_HandleCommandKeys(GameState& game, const EscortCommandInput& input, std::uint64_t now);
+
+// Gives `command` to the player's escorts of escort group `group` (-1 all): whether any escort
+// changed. Unless `silent`, a change is reported in the status line.
+bool Escort_ApplyCommand(GameState& game, std::int16_t group, EscortCommand command, bool silent);
 
 // The player has an escort (in use, led by the player) whose class is of escort group `group` (0..3);
 // with bit 0x8000 set (-1: all escorts), any escort.
+bool Escort_GroupHasMembers(const GameState& game, std::int16_t group);
+
+// The same answer, for the HUD.
 bool Hud_EscortGroupHasMembers(const GameState& game, std::int16_t group);
 
 // Queues interface sound `index` (snd 150 + index) at priority 1 for the flight loop to play.

@@ -57,15 +57,6 @@ float RandomPosition(GameState& game) {
     return static_cast<float>(Random_UniformInRange(game, 0, kSpawnSpread)) - kSpawnSpreadHalf;
 }
 
-// The class's frame and frame-timer draws of a new ship; a count of 1 gives 0 without a draw.
-void DrawAnimationStart(GameState& game, Ship& ship, const ShipClass& ship_class) {
-    if (ship_class.animation_sets > 0) {
-        ship.animation_frame = static_cast<std::int16_t>(Random_UniformBelow(game, ship_class.animation_sets));
-    }
-    if (ship_class.alt_sprite_sets > 0) {
-        ship.animation_timer = static_cast<float>(Random_UniformBelow(game, ship_class.alt_sprite_sets));
-    }
-}
 
 // The weighted choice of the dude and system tables: the first counted entry whose running sum
 // reaches r + 1 for r = U[0..total - 1].
@@ -167,7 +158,7 @@ std::int16_t Npc_AllocateSlot(GameState& game, std::int16_t system, std::int16_t
         ship.origin_stellar_id = -1;
         if (provisional != nullptr) {
             ship.random_ai_render_cadence = Spawn_RollRenderCadence(game);
-            DrawAnimationStart(game, ship, *provisional);
+            Spawn_DrawAnimationStart(game, ship, *provisional);
         }
         ship.pos_x = RandomPosition(game);
         ship.pos_y = RandomPosition(game);
@@ -359,7 +350,7 @@ std::int16_t Npc_SpawnRandomDudeShip(GameState& game, std::int16_t system, std::
             ship.engine_glow_steps = 0;
         }
         if (ship_class != nullptr) {
-            DrawAnimationStart(game, ship, *ship_class);
+            Spawn_DrawAnimationStart(game, ship, *ship_class);
         }
         Ship_ArmFromClassDefaults(game, ship);
         LogDebug("spawned random dude ship: slot {} class {} govt {} ai {}", slot, ship.ship_class_id,
@@ -425,7 +416,7 @@ std::int16_t Npc_SpawnMissionShip(GameState& game, std::int16_t dude, std::int16
         ship.escape_pods_left = ship_class->value_76;
         ship.set_index = static_cast<std::int16_t>(ship_class->animation_sets - 1);
         ship.variation_factor = Ship_RollSkillFactor(game, ship_class);
-        DrawAnimationStart(game, ship, *ship_class);
+        Spawn_DrawAnimationStart(game, ship, *ship_class);
     } else {
         ship.escape_pods_left = -1;
         ship.set_index = -1;
@@ -502,6 +493,15 @@ void Npc_ArmMissionArrival(GameState& game, Ship& ship, float direction) {
         "jump_timer={:.2f}",
         ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code, ship.ai_control_mode,
         std::hypot(ship.vel_x, ship.vel_y), ship.hyperspace_jump_timer);
+}
+
+void Spawn_DrawAnimationStart(GameState& game, Ship& ship, const ShipClass& ship_class) {
+    if (ship_class.animation_sets > 0) {
+        ship.animation_frame = static_cast<std::int16_t>(Random_UniformBelow(game, ship_class.animation_sets));
+    }
+    if (ship_class.alt_sprite_sets > 0) {
+        ship.animation_timer = static_cast<float>(Random_UniformBelow(game, ship_class.alt_sprite_sets));
+    }
 }
 
 }  // namespace game

@@ -78,4 +78,7 @@ std::int16_t Npc_SpawnPlayerEscort(GameState& game, std::int16_t ship_class, std
 // arrival monitor. Its AI goal stays as it is.
 void Npc_ArmMissionArrival(GameState& game, Ship& ship, float direction);
 
+// The class's frame and frame-timer draws of a new ship; a count of 1 gives 0 without a draw.
+void Spawn_DrawAnimationStart(GameState& game, Ship& ship, const ShipClass& ship_class);
+
 }  // namespace game

@@ -134,6 +134,8 @@ struct GameState {
     std::int16_t escort_menu_fade = 0;    // 32 while shown, then fading; drawn while above 0
     std::int16_t escort_menu_group = -1;  // -1 all escorts, 0..3 a group
     bool escort_menu_close = false;       // the menu was dismissed; the escort keys close it
+    std::int16_t escort_menu_count = -1;    // usable escorts last counted while open; -1 closed
+    std::uint64_t escort_menu_last_tick = 0;  // 60 Hz tick of the last menu activity
     std::array<bool, kEscortKeyLatchCount> escort_key_latches{};
     bool player_info_latch = false;
     bool minimap_shown = false;

@@ -67,6 +67,10 @@ struct ShipClass {
     std::int16_t final_explosion_type = -1;
     std::int16_t combat_value = 0;
     std::int16_t fighter_class = -1;
+    // The class whose formation spacing (px) the class's squads keep, and that spacing; no data
+    // fills them, so squads keep the default spacing and fighters only their own class's bays.
+    std::int16_t family_class = -1;
+    std::int16_t formation_spacing = 0;
     std::int16_t animation_delay = 0;
     float shan_50_scaled = 0.0f;
     std::int16_t blink_mode = 0;

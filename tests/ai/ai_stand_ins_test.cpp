@@ -1,6 +1,6 @@
 // The AI operations that flight calls before the AI proper exists: the plain bearing as the lead
 // angle of an undefined weapon, no blind spot without flags, no jamming without a class, no
-// fighters launched, the escort latches and the escort groups.
+// fighter from a weapon that does not exist, the escort latches and the escort groups.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,7 +39,7 @@ TEST(AiStandInsTest, TheLeadAngleIsThePlainBearingFromThePoint) {
     EXPECT_EQ(game::Npc_SpawnCarriedFighter(*game, shooter, 4), -1);
 }
 
-TEST(AiStandInsTest, TheEscortKeysOnlyMoveTheirLatches) {
+TEST(AiStandInsTest, TheEscortKeysLatchAndOrdersWithoutEscortsLapse) {
     const auto game = std::make_unique<GameState>();
     game::EscortCommandInput input{};
     input[0] = true;
@@ -49,8 +49,8 @@ TEST(AiStandInsTest, TheEscortKeysOnlyMoveTheirLatches) {
     for (std::size_t k = 0; k < game->escort_key_latches.size(); ++k) {
         EXPECT_EQ(game->escort_key_latches[k], k == 0 || k == 7) << k;
     }
-    EXPECT_EQ(game->escort_menu_fade, 0);
-    EXPECT_EQ(game->escort_group_commands[2], -1);
+    EXPECT_EQ(game->escort_menu_fade, 0) << "no escorts: the menu stays closed";
+    EXPECT_EQ(game->escort_group_commands[2], 0) << "an order to a group without escorts lapses";
     input.fill(false);
     game::Escort_HandleCommandKeys(*game, input, 601);
     EXPECT_FALSE(game->escort_key_latches[0]);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <random>
@@ -318,18 +320,33 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     EXPECT_EQ(game_->random, reference) << "no bay draw while the countdown is above half the delay";
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].ammo, 3);
 
+    const auto crafts = [this] {
+        return std::count_if(game_->ships.begin() + 1, game_->ships.end(), [](const Ship& s) {
+            return s.in_use && s.squad_leader_ship_slot == 3 && s.ship_class_id == kPodClass - 128;
+        });
+    };
     game::Npc_UpdateShipsStep(*game_, 0.63f);  // the countdown reaches 30
     repair_roll();
-    game::Random_UniformBelow(reference, 3);
-    EXPECT_EQ(game_->random, reference) << "one draw of 1 in 3";
+    const bool ejected = game::Random_UniformBelow(reference, 3) == 0;
+    if (ejected) {
+        // The craft's own spawn draws follow; the carried fighters' tests replay them.
+        EXPECT_EQ(crafts(), 1) << "a craft of the bay's class leaves, led by the wreck";
+    } else {
+        EXPECT_EQ(game_->random, reference) << "one draw of 1 in 3";
+        EXPECT_EQ(crafts(), 0);
+    }
     // Emptied; its cooldown is the bay's reload, as for any bay of a ship without a target.
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].mounted, 0);
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].ammo, 0);
     EXPECT_EQ(carrier.weapon_banks[0].mounted, 0) << "every bank is emptied";
 
+    reference = game_->random;
     game::Npc_UpdateShipsStep(*game_, 0.63f);
     repair_roll();
-    EXPECT_EQ(game_->random, reference) << "no second chance";
+    EXPECT_EQ(crafts(), ejected ? 1 : 0) << "no second chance";
+    if (!ejected) {
+        EXPECT_EQ(game_->random, reference) << "no second chance";
+    }
 }
 
 TEST_F(WorldStepTest, RecentringMovesThePlayerAndWhatIsNearButNotWhatIsFar) {

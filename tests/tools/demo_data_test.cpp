@@ -458,7 +458,8 @@ std::vector<ReferenceRow> ReferenceRows() {
              for (const auto& w : c.weapons) {
                  const game::Weapon* weapon = game::Scenario_FindWeapon(t, w.id);
                  const bool beam = weapon->guidance == 0 || weapon->guidance == 3 || weapon->guidance == 10;
-                 if (!beam && !Present(game::kSpinResourceType, static_cast<std::int16_t>(3000 + weapon->value_14))) {
+                 const bool bay = weapon->guidance == 99;  // launches ships, no shot
+                 if (!beam && !bay && !Present(game::kSpinResourceType, static_cast<std::int16_t>(3000 + weapon->value_14))) {
                      out.push_back(w.name + " sprite");
                  }
                  if (!Present(game::kSndResourceType, static_cast<std::int16_t>(200 + weapon->sound))) {
@@ -1161,7 +1162,19 @@ TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
 
     // The Concord patrol arrives with a quote whose '#' runs became numbers.
     game::Npc_ClearSlots(*game, true);
-    ASSERT_GE(game::Npc_SpawnFleet(*game, concord_system, 0, -1, true), 1);
+    const std::int16_t lead = game::Npc_SpawnFleet(*game, concord_system, 0, -1, true);
+    ASSERT_GE(lead, 1);
+    // Four escorts, arriving on their formation stations round the lead.
+    int escorts = 0;
+    for (std::size_t i = 1; i < game->ships.size(); ++i) {
+        const game::Ship& ship = game->ships[i];
+        if (ship.in_use && ship.squad_leader_ship_slot == lead) {
+            ++escorts;
+            EXPECT_EQ(ship.pos_x, ship.formation_x) << i;
+            EXPECT_EQ(ship.pos_y, ship.formation_y) << i;
+        }
+    }
+    EXPECT_EQ(escorts, 4);
     EXPECT_TRUE(game->status_message_active);
     EXPECT_EQ(game->status_message_text.find('#'), std::string::npos);
     EXPECT_NE(game->status_message_text.find_first_of("123456789"), std::string::npos) << game->status_message_text;
@@ -1174,4 +1187,25 @@ TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
     EXPECT_TRUE(t.fleet_defs[3].runtime_flag);
     EXPECT_TRUE(game::Str_GetListEntry(2002, 306).has_value());
     EXPECT_TRUE(game::Str_GetListEntry(2002, 307).has_value());
+
+    // The cruiser carries a bay of four fighters of the fighter class; the escort orders have texts.
+    const game::ShipClass& cruiser = t.ship_classes[6];
+    bool bay_fitted = false;
+    for (const game::ShipDefaultWeapon& entry : cruiser.default_weapons) {
+        const game::Weapon* weapon = game::Scenario_FindWeapon(t, entry.weapon_id);
+        if (weapon != nullptr && weapon->guidance == 99) {
+            bay_fitted = true;
+            EXPECT_EQ(weapon->max_ammo, 4);
+            EXPECT_EQ(entry.ammunition, 4);
+            const game::ShipClass* fighter = game::Scenario_FindShipClass(t, weapon->ammo_type);
+            ASSERT_NE(fighter, nullptr);
+            EXPECT_EQ(fighter->name, "Needle Fighter");
+        }
+    }
+    EXPECT_TRUE(bay_fitted);
+    for (const std::uint16_t entry : {51, 134, 135, 136, 137, 138, 139, 150, 151, 152, 153, 154, 155, 156, 157, 158,
+                                      159}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
+    }
 }

@@ -151,7 +151,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         std::int16_t quotes;  // STR# of the fleet's quotes, 0 none
     };
     const std::array<FleetDef, 6> fleets = {{
-        {128, "Concord patrol", 133, 131, 2, 3, kGovernmentConcord, 10000 + kGovernmentConcord - kFirstId,
+        {128, "Concord patrol", 133, 131, 4, 4, kGovernmentConcord, 10000 + kGovernmentConcord - kFirstId,
          kQuotesConcordPatrol},
         {129, "League squadron", 132, 131, 1, 3, kGovernmentLeague, 10000 + kGovernmentLeague - kFirstId,
          kQuotesLeagueSquadron},

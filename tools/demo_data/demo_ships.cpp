@@ -2,7 +2,8 @@
 // escape pod, each with its record, its sprite record and 36-frame sheets drawn from a polygon: the
 // hull, its engine glow, running lights (bursts, pulsing or flicker) and muzzle flashes (the fighter
 // with two more hull sets, banked left and right; the cruiser with four looping sets and a turning
-// dish); five weapons with their shot sprites and impact effects; seventeen outfits.
+// dish); six weapons (the last the cruiser's fighter bay, launching the fighter class) with their
+// shot sprites and impact effects; seventeen outfits.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -481,17 +482,22 @@ struct WeaponDef {
     std::uint32_t colour;
 };
 
-const std::array<WeaponDef, 5>& Weapons() {
-    static const std::array<WeaponDef, 5> weapons = {{
+const std::array<WeaponDef, 6>& Weapons() {
+    static const std::array<WeaponDef, 6> weapons = {{
         {"Pulse Cannon", -1, 12, 40, 8, 10, 900, 0, 0, 0, 0, 0xFF8040},
         {"Arc Turret", 4, 18, 35, 6, 12, 800, 1, 0, 1, 0, 0x60C0FF},
         {"Lance Beam", 0, 4, 16, 4, 9, 0, -1, 0, 3, 260, 0xF04060},
         {"Seeker Missile", 1, 60, 120, 60, 30, 600, 2, 1, 2, 0, 0xFFE0A0},
         {"Flak Screen", 10, 20, 8, 0, 12, 0, -1, -1, 1, 160, 0xA0FFA0},
+        // A bay: the reload between launches, the fighter's straight run out and its push.
+        {"Fighter Bay", 99, 90, 40, 0, 0, 300, -1, -1, 0, 0, 0},
     }};
     return weapons;
 }
 constexpr std::int16_t kMissileWeaponSlot = 3;
+constexpr std::int16_t kFighterBaySlot = 5;
+constexpr std::int16_t kBayFighterClassId = 128 + 3;  // the Needle Fighter
+constexpr std::int16_t kFightersPerBay = 4;
 
 // Shot sprites: 36 frames of a small glowing bolt (or a missile body), 12 x 12.
 Bytes ShotSheet(int graphic, std::uint32_t colour) {
@@ -557,9 +563,9 @@ std::int16_t AltSheetId(int slot) {
 }
 
 struct ClassFit {
-    std::array<std::int16_t, 4> weapons{-1, -1, -1, -1};  // weapon ids
-    std::array<std::int16_t, 4> counts{};
-    std::array<std::int16_t, 4> ammo{};
+    std::array<std::int16_t, 5> weapons{-1, -1, -1, -1, -1};  // weapon ids
+    std::array<std::int16_t, 5> counts{};
+    std::array<std::int16_t, 5> ammo{};
 };
 
 ClassFit FitFor(int slot) {
@@ -575,7 +581,8 @@ ClassFit FitFor(int slot) {
         case 5:
             return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
         case 6:
-            return {{129, 130, 131, 132}, {4, 2, 2, 2}, {0, 0, 24, 0}};
+            // The cruiser carries fighters: one bay holding a full load.
+            return {{129, 130, 131, 132, 133}, {4, 2, 2, 2, 1}, {0, 0, 24, 0, kFightersPerBay}};
         default:
             return {{128, -1, -1, -1}, {1, 0, 0, 0}, {0, 0, 0, 0}};
     }
@@ -745,7 +752,8 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .Damage(def.mass_damage, def.energy_damage)
             .Guidance(def.guidance)
             .Speed(def.speed)
-            .AmmoType(static_cast<std::int16_t>(slot == kMissileWeaponSlot ? kMissileWeaponSlot : -1))
+            .AmmoType(static_cast<std::int16_t>(slot == kMissileWeaponSlot ? kMissileWeaponSlot
+                                                : (slot == kFighterBaySlot ? kBayFighterClassId : -1)))
             .Graphic(def.graphic)
             .Sound(static_cast<std::int16_t>(slot))
             .ExplosionType(def.explosion)
@@ -757,6 +765,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             record.Value50(3).Value52(16);
         if (slot == kMissileWeaponSlot)
             record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        if (slot == kFighterBaySlot) {
+            // The launch is heard with the missile launcher's sound; a bay fires no shot of its own.
+            record.MaxAmmo(kFightersPerBay).Inaccuracy(8).Sound(kMissileWeaponSlot);
+        }
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
