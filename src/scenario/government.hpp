@@ -94,6 +94,7 @@ struct Personality {
     std::int16_t value_50 = 0;
     std::int16_t value_382 = 0;
     std::string text_52;
+    bool active = false;  // the activation expression's result, cached by the visibility pass
     std::int16_t hail_value_308 = -1;
     std::int16_t hail_percent_312 = 0;
     std::int16_t hail_value_310 = 0;

@@ -99,7 +99,9 @@ TEST(ConditionalBlocksTest, EachBlockBecomesTheTextItChooses) {
         {"{b13 \"only\"} left", " left"},                         // no second text
         {"{b12\"tight\"\"spaced\"}", "tight"},                     // the quote ends the number
         {"{b12 \"say \\\"hi\\\"\" \"no\"}", "say \"hi\""},         // escaped quotes
-        {"{b13 \"no\" \"back\\\\slash\"}", "back\\slash"},
+        // A doubled backslash gives nothing and escapes the byte after it: an "s", then a quote.
+        {"{b13 \"no\" \"back\\\\slash\"}", "backslash"},
+        {"{b12 \"a\\\\\" still\" \"no\"}", "a\" still"},
         {"{ x b12 \"skipped head\" \"b\"}!", "skipped head!"},    // bytes before the letter are passed over
         {"{b12 \"a\" \"b\"}{b13 \"c\" \"d\"}", "ad"},
         {"Open {b12 \"never closed", "Open never closed"},
