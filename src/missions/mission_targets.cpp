@@ -8,6 +8,7 @@
 
 #include "core/string_lookup.hpp"
 #include "flight/targeting_queries.hpp"
+#include "missions/bounded_draws.hpp"
 #include "scenario/calendar.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kIndexSlots = 2048;  // stellar and system indexes the codes can name (ids 128..2175)
 constexpr std::int16_t kLastRecordId = kFirstScenarioId + kIndexSlots - 1;
-// The random choices draw until a candidate comes up; the candidate scan that precedes them makes
-// success certain in the end, but not in any bounded time. Past this many draws the first
-// candidate in index order is taken.
-constexpr int kMaxRandomDraws = 65536;
 constexpr int kCandidateDrawShift = 21;  // the top 11 bits of a draw: 0..2047
 constexpr int kLinkDrawShift = 28;       // the top 4 bits of a draw: a link number 0..15
 
@@ -208,7 +205,8 @@ bool SystemOfCodeKind(const GameState& game, std::int16_t code, std::int16_t gov
 }
 
 // Draws indexes 0..2047 until `qualifies` holds; -1 when nothing qualifies. The scan in index order
-// both decides whether the draws can succeed and gives the answer when they take too long.
+// with the same predicate decides whether the draws can succeed and gives the answer when they
+// take too long.
 template <typename Predicate>
 int DrawCandidate(GameState& game, Predicate qualifies) {
     int first = -1;
@@ -221,13 +219,7 @@ int DrawCandidate(GameState& game, Predicate qualifies) {
     if (first < 0) {
         return -1;
     }
-    for (int draw = 0; draw < kMaxRandomDraws; ++draw) {
-        const int i = static_cast<int>(static_cast<std::uint32_t>(game.random()) >> kCandidateDrawShift);
-        if (qualifies(i)) {
-            return i;
-        }
-    }
-    return first;
+    return Random_DrawCandidateBounded(game.random, kCandidateDrawShift, first, qualifies);
 }
 
 // The system of a resolved stellar when its own link gives none: the first system that lists it,
@@ -442,14 +434,9 @@ std::int16_t Mission_ResolveShipSystemCode(GameState& game, std::int16_t code) {
     if (first < 0) {
         return current;
     }
-    for (int draw = 0; draw < kMaxRandomDraws; ++draw) {
-        const int k = static_cast<int>(static_cast<std::uint32_t>(game.random()) >> kLinkDrawShift);
-        const int twin = linked_visible(k);
-        if (twin >= 0) {
-            return static_cast<std::int16_t>(twin);
-        }
-    }
-    return static_cast<std::int16_t>(linked_visible(first));
+    const int link = Random_DrawCandidateBounded(game.random, kLinkDrawShift, first,
+                                                 [&](int k) { return linked_visible(k) >= 0; });
+    return static_cast<std::int16_t>(linked_visible(link));
 }
 
 std::int16_t Mission_PickRandomSystem(GameState& game, std::int16_t code, std::int16_t current) {
@@ -471,7 +458,7 @@ bool Mission_IsSystemCandidate(const GameState& game, std::int16_t code, int sys
     return SystemOfCodeKind(game, code, candidate->government);
 }
 
-bool Mission_SlotShipsBelongToSystem(const GameState& game, std::int16_t system, std::int16_t slot) {
+bool Mission_SlotShipsBelongToSystem(GameState& game, std::int16_t system, std::int16_t slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= game.mission_slots.size()) {
         return false;
     }

@@ -61,7 +61,7 @@ bool Mission_IsSystemCandidate(const GameState& game, std::int16_t code, int sys
 // stellar; 128..2175 that system or its visible twin; 5000 + x system x or a system x links to;
 // 10000.. by the system's government, with 15000 + g holding for g itself too and 25000 + g for
 // every government not allied with a g that is hostile to all.
-bool Mission_SlotShipsBelongToSystem(const GameState& game, std::int16_t system, std::int16_t slot);
+bool Mission_SlotShipsBelongToSystem(GameState& game, std::int16_t system, std::int16_t slot);
 
 // The stellar the player is at or heading for: the one landed on; else the hyperlink entry taken
 // for the jump (a stellar entry of the current system, when it names one); else the selected

@@ -94,7 +94,6 @@ struct Personality {
     std::int16_t value_50 = 0;
     std::int16_t value_382 = 0;
     std::string text_52;
-    bool active = false;  // the activation expression's result, cached by the visibility pass
     std::int16_t hail_value_308 = -1;
     std::int16_t hail_percent_312 = 0;
     std::int16_t hail_value_310 = 0;
@@ -102,6 +101,8 @@ struct Personality {
     TeskRgbColor colour_5bit;       // each channel 0..31
     std::string name;
     std::string text_314;
+    // Whether its activation expression held when the visible systems were last recomputed.
+    bool active = false;
 
     bool operator==(const Personality&) const = default;
 };
