@@ -4,6 +4,7 @@
 // pass that reads the same expressions' first bytes. The pass must stay under 0.5 ms and must not
 // allocate.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <atomic>
 #include <cstddef>
@@ -47,15 +48,13 @@ std::string Expression(std::size_t i) {
     const std::size_t bit = 100 + i % 900;
     switch (i % 4) {
         case 0:
-            return "b" + std::to_string(bit) + " & !b" + std::to_string(bit + 1);  // about 11
+            return fmt::format("b{} & !b{}", bit, bit + 1);  // about 11
         case 1:
-            return "(b" + std::to_string(bit) + " | b" + std::to_string(bit + 2) + ") & o130";  // about 20
+            return fmt::format("(b{} | b{}) & o130", bit, bit + 2);  // about 20
         case 2:
-            return "((b" + std::to_string(bit) + " & e" + std::to_string(128 + i % 2048) + ") | !b" +
-                   std::to_string(bit + 3) + ")";  // about 26
+            return fmt::format("((b{} & e{}) | !b{})", bit, 128 + i % 2048, bit + 3);  // about 26
         default:
-            return "!b" + std::to_string(bit) + " & (b" + std::to_string(bit + 4) + " | b" + std::to_string(bit + 5) +
-                   " | p1) & !g & o131";  // about 40
+            return fmt::format("!b{} & (b{} | b{} | p1) & !g & o131", bit, bit + 4, bit + 5);  // about 40
     }
 }
 
