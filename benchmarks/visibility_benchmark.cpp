@@ -74,7 +74,8 @@ std::unique_ptr<game::GameState> MakeFullGame() {
         const std::size_t head = i % 5 < 2 ? base : base + 2;
         const std::size_t last = i % 5 < 2 ? base + 1 : base + 4;
         system.twin_leader = static_cast<std::int16_t>(head);
-        system.next_twin = i < last && i + 1 < tables.systems.size() ? static_cast<std::int16_t>(i + 1) : std::int16_t{-1};
+        system.next_twin =
+            i < last && i + 1 < tables.systems.size() ? static_cast<std::int16_t>(i + 1) : std::int16_t{-1};
     }
     for (game::Stellar& stellar : tables.stellars) {
         stellar.loaded = true;

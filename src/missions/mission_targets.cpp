@@ -32,7 +32,16 @@ constexpr std::int16_t kRandomCommodity = 1000;
 constexpr int kCommodityCount = 6;
 
 // The code families from 9999 up, by their base.
-enum class GovernmentCode { kNone, kWithoutGovernment, kOf, kAlliedWith, kNotOf, kHostileTo, kSharingClass, kSharingNoClass };
+enum class GovernmentCode {
+    kNone,
+    kWithoutGovernment,
+    kOf,
+    kAlliedWith,
+    kNotOf,
+    kHostileTo,
+    kSharingClass,
+    kSharingNoClass
+};
 
 struct GovernmentFamily {
     GovernmentCode kind = GovernmentCode::kNone;
@@ -49,8 +58,8 @@ GovernmentFamily FamilyOf(std::int16_t code) {
         GovernmentCode kind;
     };
     static constexpr Range kRanges[] = {
-        {10000, 15000, GovernmentCode::kOf},        {15000, 20000, GovernmentCode::kAlliedWith},
-        {20000, 25000, GovernmentCode::kNotOf},     {25000, 30000, GovernmentCode::kHostileTo},
+        {10000, 15000, GovernmentCode::kOf},           {15000, 20000, GovernmentCode::kAlliedWith},
+        {20000, 25000, GovernmentCode::kNotOf},        {25000, 30000, GovernmentCode::kHostileTo},
         {30000, 31000, GovernmentCode::kSharingClass}, {31000, 32000, GovernmentCode::kSharingNoClass},
     };
     for (const Range& range : kRanges) {
@@ -188,7 +197,8 @@ bool SystemOfCodeKind(const GameState& game, std::int16_t code, std::int16_t gov
         case GovernmentCode::kOf:
             return government == family.g;
         case GovernmentCode::kAlliedWith:
-            return HasGovernment(government) && government != family.g && Government_AreAllied(tables, family.g, government);
+            return HasGovernment(government) && government != family.g &&
+                   Government_AreAllied(tables, family.g, government);
         case GovernmentCode::kNotOf:
             return government != family.g;
         case GovernmentCode::kHostileTo:
@@ -321,8 +331,8 @@ void Mission_ResolveDefinitionTargets(GameState& game, std::int16_t definition) 
     }
 }
 
-std::int16_t Mission_ResolveStellarCode(GameState& game, std::int16_t code, std::int16_t reference, std::int16_t excluded,
-                                        std::int16_t fallback) {
+std::int16_t Mission_ResolveStellarCode(GameState& game, std::int16_t code, std::int16_t reference,
+                                        std::int16_t excluded, std::int16_t fallback) {
     if (code == -1 || code == -4) {
         return reference;
     }
@@ -434,8 +444,8 @@ std::int16_t Mission_ResolveShipSystemCode(GameState& game, std::int16_t code) {
     if (first < 0) {
         return current;
     }
-    const int link = Random_DrawCandidateBounded(game.random, kLinkDrawShift, first,
-                                                 [&](int k) { return linked_visible(k) >= 0; });
+    const int link =
+        Random_DrawCandidateBounded(game.random, kLinkDrawShift, first, [&](int k) { return linked_visible(k) >= 0; });
     return static_cast<std::int16_t>(linked_visible(link));
 }
 

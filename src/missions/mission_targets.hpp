@@ -26,8 +26,8 @@ void Mission_ResolveDefinitionTargets(GameState& game, std::int16_t definition);
 // The stellar a code names, seen from `reference`, never `excluded`; `fallback` when it names none.
 // A random code draws candidates (the top 11 bits of one engine output each) until one qualifies;
 // after 65,536 draws the first candidate in index order.
-std::int16_t Mission_ResolveStellarCode(GameState& game, std::int16_t code, std::int16_t reference, std::int16_t excluded,
-                                        std::int16_t fallback);
+std::int16_t Mission_ResolveStellarCode(GameState& game, std::int16_t code, std::int16_t reference,
+                                        std::int16_t excluded, std::int16_t fallback);
 
 // Stellar `stellar` is a place the random code may pick: present, in a visible system, landable, a
 // distinct destination from `reference`, other than `reference` and `excluded`, and of the code's kind.

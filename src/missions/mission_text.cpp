@@ -100,7 +100,8 @@ std::optional<bool> ReadBlockHead(const GameState& game, const std::string& text
             // The number saturates: digits past any valid bit number only keep it out of range.
             std::uint32_t number = 0;
             while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-                number = std::min<std::uint32_t>(number * 10 + static_cast<std::uint32_t>(text[i] - '0'), kBlockNumberCap);
+                number =
+                    std::min<std::uint32_t>(number * 10 + static_cast<std::uint32_t>(text[i] - '0'), kBlockNumberCap);
                 ++i;
             }
             const bool truth = (letter == 'P' || letter == 'p') ||
@@ -180,8 +181,8 @@ constexpr std::string_view kFallbackRankTitle = "captain";
 constexpr int kFirstGovernmentTag = 128;
 constexpr int kLastGovernmentTag = 383;
 constexpr int kCargoTypeCount = 256;
-constexpr std::int32_t kPriceBase = -50000;         // rewards below it are prices
-constexpr std::int32_t kPercentBase = -40000;       // -40001..-40035 pay that percent of the credits
+constexpr std::int32_t kPriceBase = -50000;    // rewards below it are prices
+constexpr std::int32_t kPercentBase = -40000;  // -40001..-40035 pay that percent of the credits
 constexpr std::int32_t kLargestPercentCode = -40035;
 
 // The values the tokens of one mission read; all -1 (and a zero reward) without a mission.
@@ -505,8 +506,8 @@ void Text_ExpandGovernmentRankTags(const GameState& game, std::string& text, std
             at = text.find(prefix, i + 1);
             continue;
         }
-        const std::int16_t rank =
-            Player_TopRankIndexForGovernment(game, static_cast<std::int16_t>(value - kFirstGovernmentTag), second_title);
+        const std::int16_t rank = Player_TopRankIndexForGovernment(
+            game, static_cast<std::int16_t>(value - kFirstGovernmentTag), second_title);
         const std::string title = rank >= 0 ? RankTitle(game, rank, second_title) : Rank_DefaultTitle();
         if (text.size() - (i + 1 - at) + title.size() > kMaxExpandedTextSize) {
             Log_Warn("mission text: rank tags left at {} bytes (limit {})", text.size(), kMaxExpandedTextSize);

@@ -69,8 +69,8 @@ void UpdateSystems(GameState& game, const ControlExpressionState& answerers) {
 void UpdateRecordFlags(GameState& game, const ControlExpressionState& answerers) {
     ScenarioTables& tables = game.scenario;
     for (ShipClass& ship_class : tables.ship_classes) {
-        ship_class.runtime_flag =
-            ship_class.tech_level != kRetiredTechLevel && Mission_TestControlExpression(answerers, ship_class.availability);
+        ship_class.runtime_flag = ship_class.tech_level != kRetiredTechLevel &&
+                                  Mission_TestControlExpression(answerers, ship_class.availability);
     }
     // The guard is the alive flag the pilot file keeps, never the cached flag itself: a cached
     // false would otherwise stay false for ever.
@@ -82,8 +82,8 @@ void UpdateRecordFlags(GameState& game, const ControlExpressionState& answerers)
         fleet.runtime_flag = fleet.lead_class >= 0 && Mission_TestControlExpression(answerers, fleet.text_30);
     }
     for (MissionDef& mission : tables.missions) {
-        mission.runtime_byte =
-            mission.offer_stellar != kNeverOfferedStellar && Mission_TestControlExpression(answerers, mission.availability_test);
+        mission.runtime_byte = mission.offer_stellar != kNeverOfferedStellar &&
+                               Mission_TestControlExpression(answerers, mission.availability_test);
     }
     for (Nebula& nebula : tables.nebulae) {
         nebula.active =

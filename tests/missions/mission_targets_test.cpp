@@ -35,10 +35,10 @@ constexpr int kTwinB = 3;
 constexpr int kHomePort = 0;
 constexpr int kHomeStation = 1;
 constexpr int kNearPort = 2;
-constexpr int kNearRock = 3;    // uninhabited, of the government that ignores crimes (0x800)
-constexpr int kTwinPort = 4;    // listed by both twins
-constexpr int kTwinOnly = 5;    // listed by Twin A alone: no whole-group destination
-constexpr int kFarRock = 6;     // uninhabited, without government, listed by both twins
+constexpr int kNearRock = 3;  // uninhabited, of the government that ignores crimes (0x800)
+constexpr int kTwinPort = 4;  // listed by both twins
+constexpr int kTwinOnly = 5;  // listed by Twin A alone: no whole-group destination
+constexpr int kFarRock = 6;   // uninhabited, without government, listed by both twins
 constexpr int kGuildHall = 7;
 // Government indexes.
 constexpr std::int16_t kConcord = 0;
@@ -67,8 +67,8 @@ protected:
         near.x = 100;
         near.links[0] = Id(kHome);
         near.links[1] = Id(kTwinA);
-        near.stellars = {Id(kNearPort), Id(kNearRock), Id(kGuildHall), -1, -1, -1, -1, -1,
-                         -1,            -1,            -1,             -1, -1, -1, -1, -1};
+        near.stellars = {
+            Id(kNearPort), Id(kNearRock), Id(kGuildHall), -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         near.government = kLeague;
         game::StarSystem& twin_a = t.System(Id(kTwinA), "Twin A");
         twin_a.x = 200;
@@ -179,8 +179,13 @@ TEST_F(MissionTargetsTest, FixedAndHereCodes) {
         std::int16_t expected;
     };
     const std::vector<Case> cases = {
-        {-1, 3, -1, 7, 3},   {-4, 3, -1, 7, 3},  {-1, -1, -1, 7, -1},  {1, 3, -1, 7, 7},
-        {127, 3, -1, 7, 7},  {Id(kNearPort), 0, -1, 7, kNearPort},     {Id(kNearPort), 0, kNearPort, 7, 7},
+        {-1, 3, -1, 7, 3},
+        {-4, 3, -1, 7, 3},
+        {-1, -1, -1, 7, -1},
+        {1, 3, -1, 7, 7},
+        {127, 3, -1, 7, 7},
+        {Id(kNearPort), 0, -1, 7, kNearPort},
+        {Id(kNearPort), 0, kNearPort, 7, 7},
         {2175, 0, -1, 7, 2047},  // an empty slot of the table still names that index
         {0, 0, -1, 7, 7},
     };
@@ -329,7 +334,8 @@ TEST_F(MissionTargetsTest, CargoTonsRewardAndDeadline) {
         int low;
         int high;
     };
-    for (const CargoCase& c : std::vector<CargoCase>{{1000, 0, 5}, {3, 3, 3}, {999, 999, 999}, {1001, -1, -1}, {-5, -1, -1}}) {
+    for (const CargoCase& c :
+         std::vector<CargoCase>{{1000, 0, 5}, {3, 3, 3}, {999, 999, 999}, {1001, -1, -1}, {-5, -1, -1}}) {
         def.cargo_type = c.type;
         std::set<int> seen;
         for (int seed = 0; seed < 100; ++seed) {
@@ -388,11 +394,21 @@ TEST_F(MissionTargetsTest, ShipSystemCodes) {
         std::set<int> results;
     };
     const std::vector<Case> cases = {
-        {-1, {kHome}},      {-6, {kHome}},        {0, {kHome}},           {Id(kTwinB), {kTwinB}},
-        {2175, {2047}},     {-2, {kNear, kTwinA}}, {-5, {kNear}},         {10000 + kLeague, {kNear}},
-        {9999, {-1}},       {15000 + kConcord, {kNear}},                  {20000 + kConcord, {kNear, kTwinA}},
-        {25000 + kConcord, {kTwinA}},             {30000 + kConcord, {-1}},  // the Concord's own group is left out
-        {31000 + kConcord, {kNear, kTwinA}},      {32000, {kHome}},
+        {-1, {kHome}},
+        {-6, {kHome}},
+        {0, {kHome}},
+        {Id(kTwinB), {kTwinB}},
+        {2175, {2047}},
+        {-2, {kNear, kTwinA}},
+        {-5, {kNear}},
+        {10000 + kLeague, {kNear}},
+        {9999, {-1}},
+        {15000 + kConcord, {kNear}},
+        {20000 + kConcord, {kNear, kTwinA}},
+        {25000 + kConcord, {kTwinA}},
+        {30000 + kConcord, {-1}},  // the Concord's own group is left out
+        {31000 + kConcord, {kNear, kTwinA}},
+        {32000, {kHome}},
     };
     for (const Case& c : cases) {
         std::set<int> seen;
@@ -406,7 +422,7 @@ TEST_F(MissionTargetsTest, ShipSystemCodes) {
     game::ControlBit_Write(*game_, kTwinBit, true);
     game::System_UpdateVisibility(*game_);
     EXPECT_EQ(game::Mission_PickRandomSystem(*game_, 9999, kHome), kTwinB);
-    EXPECT_EQ(game::Mission_PickRandomSystem(*game_, 9999, kTwinA), -1);  // the same group
+    EXPECT_EQ(game::Mission_PickRandomSystem(*game_, 9999, kTwinA), -1);       // the same group
     EXPECT_FALSE(game::Mission_IsSystemCandidate(*game_, -2, kTwinA, kHome));  // invisible
 }
 

@@ -30,8 +30,8 @@ constexpr std::int16_t kDialogDesc = 5000;
 constexpr std::int16_t kDialogGraphic = 9001;
 
 std::map<std::uint16_t, std::string> CalendarWords() {
-    std::map<std::uint16_t, std::string> words = {{3, "March"}, {4, "April"}, {25, "st"}, {26, "nd"}, {27, "rd"},
-                                                  {28, "th"}};
+    std::map<std::uint16_t, std::string> words = {{3, "March"}, {4, "April"}, {25, "st"},
+                                                  {26, "nd"},   {27, "rd"},   {28, "th"}};
     return words;
 }
 
@@ -120,15 +120,13 @@ TEST_F(MissionTokensTest, MissionTokensInEachMode) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"definition", true, 0,
-         "Port Aldo|Aldo|Brin Station|Brin|Food|7|[Error]|the March 2nd, 1188 AL|12,005"},
+        {"definition", true, 0, "Port Aldo|Aldo|Brin Station|Brin|Food|7|[Error]|the March 2nd, 1188 AL|12,005"},
         {"active slot", false, 0,
          "Brin Station|Brin|Port Aldo|Aldo|Special Goods|9|Vexer|the April 23rd, 1188 AL|1.25M"},
         {"no mission", false, -1, "[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|0"},
         {"inactive slot", false, 1, "[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|0"},
         {"slot past the table", false, 16, "[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|0"},
-        {"definition past the table", true, 1000,
-         "[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|0"},
+        {"definition past the table", true, 1000, "[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|[Error]|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +145,8 @@ TEST_F(MissionTokensTest, PilotTokensWithoutTheirData) {
     game_->offering_ship_slot = -1;
     game_->scenario.ranks[0].held = false;
     game_->rank_index = 200;  // outside the rank table
-    EXPECT_EQ(Expand(kPilotTokens, false, -1), "|Quill|[Error]|[Error]|[Error]|commander|commander|commander|Kal Tesk Halden");
+    EXPECT_EQ(Expand(kPilotTokens, false, -1),
+              "|Quill|[Error]|[Error]|[Error]|commander|commander|commander|Kal Tesk Halden");
     // A ship in the offering slot without a personality, and a class without a name.
     game_->offering_ship_slot = 6;
     game_->player->ship_class_id = 1;
@@ -192,12 +191,12 @@ TEST_F(MissionTokensTest, CargoNames) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {0, "Food"},            // the list's entry 1
-        {1, "Starred Goods"},   // one leading '*' removed
-        {2, "Special Goods"},   // 'STR ' 9102 comes before the list
-        {3, "*Two"},            // only one '*' goes
-        {4, "[Error]"},         // neither text exists
-        {256, "[Error]"},       // outside 0..255
+        {0, "Food"},           // the list's entry 1
+        {1, "Starred Goods"},  // one leading '*' removed
+        {2, "Special Goods"},  // 'STR ' 9102 comes before the list
+        {3, "*Two"},           // only one '*' goes
+        {4, "[Error]"},        // neither text exists
+        {256, "[Error]"},      // outside 0..255
         {-1, "[Error]"},
     };
     for (const Case& c : cases) {
@@ -210,9 +209,8 @@ TEST_F(MissionTokensTest, CargoNames) {
 
 TEST(TextFormatPayTest, ThousandsAndMillions) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {0, "0"},           {999, "999"},         {1000, "1,000"},         {12005, "12,005"},
-        {999999, "999,999"}, {1000000, "1.00M"},  {1005000, "1.00M"},      {1250000, "1.25M"},
-        {3000000, "3.00M"},  {4294967295u, "4294.96M"},
+        {0, "0"},           {999, "999"},       {1000, "1,000"},    {12005, "12,005"},  {999999, "999,999"},
+        {1000000, "1.00M"}, {1005000, "1.00M"}, {1250000, "1.25M"}, {3000000, "3.00M"}, {4294967295u, "4294.96M"},
     };
     for (const auto& [amount, expected] : cases) {
         EXPECT_EQ(game::Text_FormatPay(amount), expected) << amount;
@@ -226,9 +224,12 @@ TEST_F(MissionTokensTest, PayOfRewardsPricesAndShares) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {5, 0, "5"},          {0, 0, "0"},          {-1, 0, "0"},           {-40000, 1000, "0"},
-        {-40036, 1000, "0"},  {-50000, 0, "0"},     {-50001, 0, "1"},       {-60000, 0, "10,000"},
-        {-40010, 1000, "100"}, {-40035, 100000, "35,000"}, {-40001, -5000, "0"},  // never below 0
+        {5, 0, "5"},           {0, 0, "0"},
+        {-1, 0, "0"},          {-40000, 1000, "0"},
+        {-40036, 1000, "0"},   {-50000, 0, "0"},
+        {-50001, 0, "1"},      {-60000, 0, "10,000"},
+        {-40010, 1000, "100"}, {-40035, 100000, "35,000"},
+        {-40001, -5000, "0"},  // never below 0
     };
     for (const Case& c : cases) {
         game_->mission_slots[0].reward = c.reward;
@@ -296,7 +297,8 @@ TEST_F(MissionTokensTest, GovernmentRankTagsFollowTheSafeSwitch) {
         {true, true, "<PRK300> <SRK300>", "Warden Lady"},
         {true, true, "<PRK0000300>", "Warden"},
         {true, true, "<PRK100> <PRK384> <PRK127>", "<PRK100> <PRK384> <PRK127>"},
-        {true, true, "<PRK1281> <PRK3000000000000000000000000000000>", "<PRK1281> <PRK3000000000000000000000000000000>"},
+        {true, true, "<PRK1281> <PRK3000000000000000000000000000000>",
+         "<PRK1281> <PRK3000000000000000000000000000000>"},
         {true, true, "<PRK300 <PRK3x0> <PRK300", "<PRK300 <PRK3x0> <PRK300"},
         {true, true, "<PRK128>", "commander"},  // government 0 has Ensign, but it is not held by then
         {true, true, "<PRK<PRK300>>", "<PRKWarden>"},

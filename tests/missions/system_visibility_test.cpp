@@ -148,8 +148,9 @@ TEST_F(SystemVisibilityTest, WithoutAVisibleTwinTheHeadIsForcedVisible) {
     game_->scenario.systems[kTwinA].text_150 = "b3";
     testkit::LogCapture log;
     game::System_UpdateVisibility(*game_);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "[WARN] current system 5 invisible with no visible twin; forcing slot visible"}));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{"[WARN] current system 5 invisible with no visible twin; forcing slot visible"}));
     EXPECT_EQ(game_->player->current_system_id, kTwinA);
     EXPECT_TRUE(System(kTwinA).visible);
     // The forced system shows its stellars.
@@ -183,9 +184,9 @@ TEST_F(SystemVisibilityTest, RecordsCacheTheirExpressionsBehindTheirGuards) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"guard passes, empty", true, "", true},     {"guard passes, true", true, "b5", true},
-        {"guard passes, false", true, "b6", false},  {"guard fails, empty", false, "", false},
-        {"guard fails, true", false, "b5", false},   {"not an expression", true, " b5", false},
+        {"guard passes, empty", true, "", true},    {"guard passes, true", true, "b5", true},
+        {"guard passes, false", true, "b6", false}, {"guard fails, empty", false, "", false},
+        {"guard fails, true", false, "b5", false},  {"not an expression", true, " b5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
