@@ -185,6 +185,14 @@ TEST_F(MissionTokensTest, ErrorTravelNamesTakeTheReturnNames) {
     EXPECT_EQ(Expand("<DST> <DSY> <RST> <RSY>", true, 0), "[Error] [Error] [Error] [Error]");
 }
 
+TEST_F(MissionTokensTest, SlotSystemsFallBackToTheSystemListingTheStellar) {
+    game_->scenario.stellars[3].system_index = -1;
+    EXPECT_EQ(Expand("<DSY> <RSY>", false, 0), "Brin Aldo");
+    // Definition mode reads the resolved systems as they are.
+    game_->mission_def_state[0].travel_system_id = -1;
+    EXPECT_EQ(Expand("<DSY>", true, 0), "Brin");  // the return system stands in
+}
+
 TEST_F(MissionTokensTest, CargoNames) {
     struct Case {
         std::int16_t type;
