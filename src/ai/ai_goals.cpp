@@ -1,9 +1,11 @@
 // Goal setters and the start values of a new ship's AI.
 #include "ai/ai_goals.hpp"
 
+#include <cmath>
 #include <cstddef>
 
 #include "ai/ai_codes.hpp"
+#include "core/log.hpp"
 #include "flight/targeting_queries.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
@@ -23,6 +25,8 @@ constexpr float kLaunchManeuverTicks = 60.0f;
 constexpr float kLaunchThrust = -3.0f;
 constexpr float kEscortLaunchSpeed = -15.0f;
 constexpr float kLaunchSpeed = -30.0f;
+constexpr float kArrivalJumpTimer = -999.0f;
+constexpr int kArrivalCounterSpan = 9;
 
 }  // namespace
 
@@ -185,6 +189,26 @@ bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship) {
         return game.combat_rating / 2 >= roll + kHostileRollBase;
     }
     return false;
+}
+
+void Ship_BeginArrival(GameState& game, Ship& ship) {
+    ship.ai_state_code = AiCode(AiState::Arrive);
+    ship.hyperspace_jump_timer = kArrivalJumpTimer;
+    ship.set_step_direction = 1;
+    ship.set_index = 0;
+    // The arrival animation's counter starts at minus this draw; the draw is made already so that
+    // the spawns' later draws stay where they will be.
+    (void)Random_UniformInRange(game, 0, kArrivalCounterSpan);
+    ship.arrival_monitor_ticks = 0.0f;
+    ship.arrival_monitor_active = true;
+    Log_Info(
+        "NPC arrival monitor armed: slot={} class={} behavior={} state={} control={} speed={:.2f} jump_timer={:.2f}",
+        ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code, ship.ai_control_mode,
+        std::hypot(ship.vel_x, ship.vel_y), ship.hyperspace_jump_timer);
+}
+
+std::int16_t Ship_PickArrivalGate(GameState& /*game*/, Ship& /*ship*/) {
+    return -1;
 }
 
 }  // namespace game

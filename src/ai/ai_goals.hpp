@@ -51,4 +51,13 @@ void Ship_AssignGovernmentVariant(GameState& game, Ship& ship);
 // class, and when another ship already trails this one.
 bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship);
 
+// Starts a ship's arrival from hyperspace: goal Arrive (steering unchanged), jump timer -999, the
+// arrival animation from its first frame and the arrival monitor armed. For now the animation
+// counter's draw is made and not kept.
+void Ship_BeginArrival(GameState& game, Ship& ship);
+
+// The hypergate or wormhole a newly spawned ship comes out of: a stellar id, or -1 to arrive by
+// hyperspace. For now every ship arrives by hyperspace: -1 without a draw.
+std::int16_t Ship_PickArrivalGate(GameState& game, Ship& ship);
+
 }  // namespace game

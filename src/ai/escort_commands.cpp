@@ -32,4 +32,8 @@ bool Hud_EscortGroupHasMembers(const GameState& game, std::int16_t group) {
     return false;
 }
 
+void UiSound_Queue(GameState& game, std::int16_t index) {
+    game.ui_sound_requests.push_back({index, 1});
+}
+
 }  // namespace game

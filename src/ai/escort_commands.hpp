@@ -29,4 +29,7 @@ void Escort_HandleCommandKeys(GameState& game, const EscortCommandInput& input, 
 // with bit 0x8000 set (-1: all escorts), any escort.
 bool Hud_EscortGroupHasMembers(const GameState& game, std::int16_t group);
 
+// Queues interface sound `index` (snd 150 + index) at priority 1 for the flight loop to play.
+void UiSound_Queue(GameState& game, std::int16_t index);
+
 }  // namespace game

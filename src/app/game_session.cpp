@@ -21,6 +21,7 @@
 #include "flight_view/flight_loop.hpp"
 #include "flight/system_knowledge.hpp"
 #include "missions/mission_progress.hpp"
+#include "missions/system_visibility.hpp"
 #include "pilot/new_pilot.hpp"
 #include "pilot/pilot_files.hpp"
 #include "pilot/pilot_reset.hpp"
@@ -162,6 +163,8 @@ void OpenChosenPilot(TeskRuntime& runtime, const std::filesystem::path& path) {
     runtime.menu_ship_picture.reset();
     runtime.menu_ship_picture_id = -1;
     const std::int16_t system = game.player->current_system_id;
+    // The loaded control bits decide which classes, fleets and personalities the spawns may use.
+    System_UpdateVisibility(game);
     Services::ClearNpcSlots(game, false);
     Services::SpawnMissionFleets(game, system, true, runtime.platform.GameTicks());
     Services::SpawnSystemPersonalities(game, system);

@@ -95,6 +95,10 @@ void Mission_Abort(GameState& game, std::int16_t slot, bool run_script, const Mi
     game.mission_abort_running[index] = false;
 }
 
+void Mission_AutoAbort(GameState& game, std::int16_t slot) {
+    Mission_Abort(game, slot, false, {});
+}
+
 void Mission_FailQuick(GameState& game, std::int16_t slot) {
     if (!IsMissionSlot(slot)) {
         return;

@@ -55,6 +55,10 @@ bool Mission_Accept(GameState& game, std::int16_t definition, const MissionAccep
 // its own mission, or two missions whose scripts abort each other, end each slot once.
 void Mission_Abort(GameState& game, std::int16_t slot, bool run_script, const MissionAcceptanceSink& sink);
 
+// Ends the mission in `slot` by itself once its ships are made or its work is done. For now it is
+// the abort without the OnAbort script.
+void Mission_AutoAbort(GameState& game, std::int16_t slot);
+
 // Fails the mission in `slot` without a debrief: its OnFailure script runs, it is marked failed,
 // and a mission that may be aborted disappears at once (without its OnAbort script). Nothing for a
 // slot outside 0..15.

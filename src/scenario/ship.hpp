@@ -153,6 +153,7 @@ struct Ship {
     bool escort_upgrade_requested = false;
     std::int16_t fleet_recovery_hint = -1;
     std::int16_t escape_pods_left = -1;
+    std::array<std::int16_t, 4> selection_fields = {-1, -1, -1, -1};  // set by the spawns; read by nothing yet
 
     // Ownership and state
     std::int32_t credits = 0;  // the player's money in slot 0

@@ -288,6 +288,7 @@ TEST(ShipTest, DefaultShipIsAFreeSlotWithNeutralValues) {
         {KT_MEMBER(ai_timer), "-1"},
         {KT_MEMBER(set_index), "-1"},
         {KT_MEMBER(escape_pods_left), "-1"},
+        {KT_MEMBER(selection_fields), "4 x -1"},
         {KT_MEMBER(credits), "0"},
         {KT_MEMBER(state_spare), "-1"},
     });

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/fleet_spawns.hpp"
+#include "ai/ship_slots.hpp"
+#include "ai/system_population.hpp"
 #include "core/byte_reader.hpp"
 #include "core/cicn_decoder.hpp"
 #include "core/pict_decoder.hpp"
@@ -25,6 +28,7 @@
 #include "core/string_lookup.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "missions/system_visibility.hpp"
 #include "pilot/char_template.hpp"
 #include "platform/font_cache.hpp"
 #include "platform/sdl_music.hpp"
@@ -956,3 +960,80 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
 }
 
 }  // namespace
+
+// The demo's systems come alive: traffic arrives, fleets show their quotes, listed captains fly,
+// the hulk drifts unlit, and the raiders and the reinforcements have their fleets and warning.
+TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = std::move(*tables);
+    game::System_UpdateVisibility(*game);
+    const game::ScenarioTables& t = game->scenario;
+    game->player->in_use = true;
+
+    std::int16_t captain_system = -1;
+    std::int16_t hulk_system = -1;
+    std::int16_t relief_system = -1;
+    std::int16_t concord_system = -1;
+    for (std::size_t i = 0; i < t.systems.size(); ++i) {
+        const game::StarSystem& system = t.systems[i];
+        if (!system.present) continue;
+        const auto index = static_cast<std::int16_t>(i);
+        if (system.personality_probabilities[1] == 100 && captain_system < 0) captain_system = index;
+        if (system.personality_indexes[2] == 3 && hulk_system < 0) hulk_system = index;
+        if (system.index_406 == 3 && system.value_408 == 400 && system.value_410 == 5) relief_system = index;
+        if (system.government == 0 && system.indirect_count > 0) concord_system = index;
+    }
+    ASSERT_GE(captain_system, 0);
+    ASSERT_GE(hulk_system, 0);
+    ASSERT_GE(relief_system, 0);
+    ASSERT_GE(concord_system, 0);
+
+    // A listed captain at a chance of 100 is there on arrival.
+    game->player->current_system_id = captain_system;
+    game::Npc_ClearSlots(*game, true);
+    game::Npc_SpawnSystemPersonalities(*game, captain_system);
+    const std::int16_t captain = t.systems[static_cast<std::size_t>(captain_system)].personality_indexes[1];
+    int captains = 0;
+    for (const game::Ship& ship : game->ships) captains += ship.in_use && ship.pers_def_slot == captain ? 1 : 0;
+    EXPECT_EQ(captains, 1);
+
+    // The hulk drifts unlit when its 60 % chance comes up.
+    game->player->current_system_id = hulk_system;
+    bool hulk_seen = false;
+    for (int tries = 0; tries < 20 && !hulk_seen; ++tries) {
+        game::Npc_ClearSlots(*game, true);
+        game::Npc_SpawnSystemPersonalities(*game, hulk_system);
+        for (const game::Ship& ship : game->ships) {
+            if (!ship.in_use || ship.pers_def_slot != 3) continue;
+            hulk_seen = true;
+            EXPECT_EQ(ship.engine_glow_steps, 0);
+            EXPECT_EQ(ship.shield, 0.0f);
+        }
+    }
+    EXPECT_TRUE(hulk_seen);
+
+    // Traffic fills a Concord system up to its average from the system edge.
+    game->player->current_system_id = concord_system;
+    game::Npc_ClearSlots(*game, true);
+    for (int tick = 0; tick < 400; ++tick) game::Npc_UpdateSystemPopulation(*game, concord_system, 0);
+    int ships = 0;
+    for (std::size_t i = 1; i < game->ships.size(); ++i) ships += game->ships[i].in_use ? 1 : 0;
+    EXPECT_GE(ships, t.systems[static_cast<std::size_t>(concord_system)].avg_ships);
+
+    // The Concord patrol arrives with a quote whose '#' runs became numbers.
+    game::Npc_ClearSlots(*game, true);
+    ASSERT_GE(game::Npc_SpawnFleet(*game, concord_system, 0, -1, true), 1);
+    EXPECT_TRUE(game->status_message_active);
+    EXPECT_EQ(game->status_message_text.find('#'), std::string::npos);
+    EXPECT_NE(game->status_message_text.find_first_of("123456789"), std::string::npos) << game->status_message_text;
+
+    // The raiders of a small and of a large convoy, and the reinforcements' warning texts.
+    for (const std::size_t raiders : {254u, 255u}) {
+        EXPECT_GE(t.fleet_defs[raiders].lead_class, 0) << raiders;
+        EXPECT_TRUE(t.fleet_defs[raiders].runtime_flag) << raiders;
+    }
+    EXPECT_TRUE(t.fleet_defs[3].runtime_flag);
+    EXPECT_TRUE(game::Str_GetListEntry(2002, 306).has_value());
+    EXPECT_TRUE(game::Str_GetListEntry(2002, 307).has_value());
+}

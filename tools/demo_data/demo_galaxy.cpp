@@ -603,21 +603,28 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         for (std::size_t k = 0; k < draft.stellars.size(); ++k) {
             record.Stellar(k, static_cast<std::int16_t>(kFirstId + draft.stellars[k]));
         }
+        // A system's fleets are dude entries with negative ids (-128 - fleet index) and a weight; the
+        // Concord's own systems also call its relief fleet when a ship asks for reinforcements.
         switch (draft.government) {
             case kGovernmentConcord:
-                record.Dude(1, kDudeConcordNavy, 40);
+                record.Dude(1, kDudeConcordNavy, 40).Dude(2, static_cast<std::int16_t>(-kFirstId), 30);
+                if (s % 3 == 0) record.Index406(kFleetConcordRelief).Value408(400).Value410(5);
                 break;
             case kGovernmentLeague:
-                record.Dude(1, kDudeLeagueFleet, 40);
+                record.Dude(1, kDudeLeagueFleet, 40).Dude(2, static_cast<std::int16_t>(-kFirstId - 1), 30);
                 break;
             case kGovernmentEnclave:
                 record.Dude(1, kDudeEnclaveGuard, 40);
                 break;
             default:
-                record.Dude(1, kDudeReavers, 40);
+                record.Dude(1, kDudeReavers, 40).Dude(2, static_cast<std::int16_t>(-kFirstId - 2), 20);
                 break;
         }
+        // Personalities by their chances: now and then one of the three captains, in some systems a
+        // captain for sure, and the derelict hulk adrift in a few.
         if (random.Chance(15)) record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
+        if (s % 5 == 1) record.Personality(1, static_cast<std::int16_t>(kFirstId + (s / 5) % 3), 100);
+        if (s % 7 == 3) record.Personality(2, kPersonalityDerelict, 60);
         const Hazard& hazard = hazards[static_cast<std::size_t>(s)];
         if (hazard.asteroids >= 0) {
             record.Asteroids(asteroid_levels[static_cast<std::size_t>(hazard.asteroids)],

@@ -1,7 +1,8 @@
-// The people of the demo data: five governments (two rival powers, a small enclave allied with the
-// first, raiders hostile to all and a guild that claims no system), the dudes and fleets that
-// systems name, three personalities, ranks, timed events and junk; then the missions with their
-// texts and the two character templates.
+// The people of the demo data: six governments (two rival powers, a small enclave allied with the
+// first, raiders hostile to all, a guild that claims no system and the derelict hulks), the dudes
+// and fleets that systems name (with their quotes, the raiders and a reinforcement fleet), four
+// personalities, ranks, timed events and junk; then the missions with their texts and the two
+// character templates.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,9 +30,9 @@ struct GovernmentDef {
     std::array<std::uint8_t, 3> colour;
 };
 
-const std::array<GovernmentDef, 5>& Governments() {
+const std::array<GovernmentDef, 6>& Governments() {
     // Each government is its own class (class id = its resource id); allies and enemies name classes.
-    static const std::array<GovernmentDef, 5> governments = {{
+    static const std::array<GovernmentDef, 6> governments = {{
         {kGovernmentConcord,
          "Ardent Concord",
          0x0000,
@@ -62,6 +63,8 @@ const std::array<GovernmentDef, 5>& Governments() {
          {kGovernmentConcord, kGovernmentLeague},
          {240, 70, 50}},
         {kGovernmentGuild, "Drift Guild", 0x0000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
+        // Bit 0x0800: its ships are derelict hulks.
+        {kGovernmentHulks, "Silent Hulks", 0x0800, 0, {-1, -1}, {-1, -1}, {120, 120, 120}},
     }};
     return governments;
 }
@@ -131,6 +134,8 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         contents.dudes.push_back({def.id, def.name});
     }
 
+    // Fleets. The link code ties a fleet to systems: 10000 + g a government's own, 25000 + g those
+    // of every government that g is hostile to, 9999 none (fleets that only the rules call).
     struct FleetDef {
         std::int16_t id;
         const char* name;
@@ -139,19 +144,35 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         std::int16_t min;
         std::int16_t max;
         std::int16_t government;
+        std::int16_t link;
+        std::int16_t quotes;  // STR# of the fleet's quotes, 0 none
     };
-    const std::array<FleetDef, 3> fleets = {{
-        {128, "Concord patrol", 133, 131, 2, 3, kGovernmentConcord},
-        {129, "League squadron", 132, 131, 1, 3, kGovernmentLeague},
-        {130, "Reaver pack", 132, 131, 2, 4, kGovernmentReavers},
+    const std::array<FleetDef, 6> fleets = {{
+        {128, "Concord patrol", 133, 131, 2, 3, kGovernmentConcord, 10000 + kGovernmentConcord - kFirstId,
+         kQuotesConcordPatrol},
+        {129, "League squadron", 132, 131, 1, 3, kGovernmentLeague, 10000 + kGovernmentLeague - kFirstId,
+         kQuotesLeagueSquadron},
+        {130, "Reaver pack", 132, 131, 2, 4, kGovernmentReavers, 25000 + kGovernmentReavers - kFirstId, 0},
+        {kFleetConcordRelief, "Concord relief", 133, 131, 2, 3, kGovernmentConcord, 9999, 0},
+        {kFleetRaiders, "Reaver raiders", 132, 131, 1, 2, kGovernmentReavers, 9999, kQuotesRaiders},
+        {kFleetHeavyRaiders, "Reaver raid wing", 132, 131, 3, 4, kGovernmentReavers, 9999, kQuotesRaiders},
     }};
     for (const FleetDef& def : fleets) {
         kit::FleetWriter record(kit::kFleetRecordLength);
-        record.LeadClass(def.lead).Escort(0, def.escort, def.min, def.max).Government(def.government).Text30(def.name);
-        archive.Add(kit::FleetWriter::Type(), def.id, record.Build());
+        // An empty activation expression: the fleet is always active.
+        record.LeadClass(def.lead)
+            .Escort(0, def.escort, def.min, def.max)
+            .Government(def.government)
+            .Value28(def.link)
+            .Text30("")
+            .Value286(def.quotes)
+            .Value288(0);
+        archive.Add(kit::FleetWriter::Type(), def.id, record.Build(), def.name);
         contents.fleets.push_back({def.id, def.name});
     }
 
+    // Personalities fly anywhere (link -1) with their AI type, aggression and hostility; the last
+    // drifts as a derelict hulk.
     struct PersonalityDef {
         std::int16_t id;
         const char* name;
@@ -160,21 +181,26 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         std::int16_t weapon;
         std::int16_t count;
         std::int16_t ai;
+        std::int16_t aggression;
+        std::int16_t flags;
         std::uint32_t colour;
     };
-    const std::array<PersonalityDef, 3> personalities = {{
-        {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 0xF04030},
-        {129, "Warden Imsa Karo", kGovernmentConcord, 133, 130, 2, 4, 0x4080F0},
-        {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0xE0C040},
+    const std::array<PersonalityDef, 4> personalities = {{
+        {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 3, 0x0002, 0xF04030},
+        {129, "Warden Imsa Karo", kGovernmentConcord, 133, 130, 2, 4, 2, 0x0000, 0x4080F0},
+        {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0, 0x0000, 0xE0C040},
+        {kPersonalityDerelict, "The Hollow Maren", kGovernmentHulks, 130, 128, 0, 1, 0, 0x0000, 0x808080},
     }};
     for (const PersonalityDef& def : personalities) {
         kit::PersonalityWriter record(kit::kPersonalityRecordLength);
-        record.Value0(def.ai)
+        record.Value0(-1)
             .Government(def.government)
+            .Values4To8(def.ai, def.aggression, 0)
             .ShipClass(def.ship)
             .Weapon(0, def.weapon, def.count, 0)
             .Factor40(120)
-            .Text52(std::string(def.name) + "'s ship")
+            .Value50(def.flags)
+            .Text52("")
             .Hail(1, 0, 25)
             .Colour(def.colour);
         archive.Add(kit::PersonalityWriter::Type(), def.id, record.Build(), def.name);

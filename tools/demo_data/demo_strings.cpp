@@ -160,6 +160,8 @@ Table GameMessages() {
         {295, "Marked for sale"},
         {296, "Sale value:"},
         {297, "Pay:"},
+        {306, "Warning:"},
+        {307, "reinforcements are on their way to this system."},
         {308, " - Please select a hypergate destination - "},
         {309, "Ports:"},
         {310, "<Unknown>"},
@@ -293,6 +295,16 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
          {3, "Beacon: this system is under Concord protection."}},
         "[1000/{n}]", "arrival messages");
     add(2002, GameMessages(), "[2002/{n}]", "game messages");
+    // Fleet quotes; every run of '#' becomes a number when the fleet arrives.
+    add(kQuotesConcordPatrol,
+        {{1, "Concord patrol ## on station. Keep your transponder on."},
+         {2, "This is Concord flight #. Traffic, hold your lanes."}},
+        "[6000/{n}]", "Concord patrol quotes");
+    add(kQuotesLeagueSquadron,
+        {{1, "League squadron ## passing through. Mind the wake."}, {2, "Vesk League escort #, clear the way."}},
+        "[6001/{n}]", "League squadron quotes");
+    add(kQuotesRaiders, {{1, "Cinder Reavers, raid wing ##: drop your cargo and live."}}, "[6002/{n}]",
+        "raider quotes");
     const Table commodities = {{1, "Food"},         {2, "Industrial"}, {3, "Medical Supplies"},
                                {4, "Luxury Goods"}, {5, "Metal"},      {6, "Equipment"}};
     add(4000, commodities, "[4000/{n}]", "commodities");

@@ -170,6 +170,10 @@ SystemWriter& SystemWriter::Index406(std::int16_t id) {
     record_.I16(406, id);
     return *this;
 }
+SystemWriter& SystemWriter::Value408(std::int16_t value) {
+    record_.I16(408, value);
+    return *this;
+}
 SystemWriter& SystemWriter::Value410(std::int16_t value) {
     record_.I16(410, value);
     return *this;

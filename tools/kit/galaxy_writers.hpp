@@ -71,6 +71,7 @@ public:
     SystemWriter& Interference(std::int16_t value);                        // value_146
     SystemWriter& Murk(std::int16_t value);                                // value_148
     SystemWriter& Index406(std::int16_t id);
+    SystemWriter& Value408(std::int16_t value);
     SystemWriter& Value410(std::int16_t value);
     SystemWriter& Text150(std::string_view text);
 
