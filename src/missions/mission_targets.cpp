@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/string_lookup.hpp"
+#include "flight/system_knowledge.hpp"
 #include "flight/targeting_queries.hpp"
 #include "missions/bounded_draws.hpp"
 #include "scenario/calendar.hpp"
@@ -92,37 +93,12 @@ bool IsRecordId(int id) {
     return id >= kFirstScenarioId && id <= kLastRecordId;
 }
 
-// The first system of the twin group, the system itself without one; -1 for an invalid index.
 int TwinHead(const GameState& game, int index) {
-    const StarSystem* system = SystemAt(game, index);
-    if (system == nullptr) {
-        return -1;
-    }
-    return system->twin_leader == -1 ? index : system->twin_leader;
+    return index < 0 || index >= kIndexSlots ? -1 : System_GetTwinGroupHead(game, static_cast<std::int16_t>(index));
 }
 
-// The visible member of the twin group, as the flight code resolves it, for a const game.
 int VisibleTwin(const GameState& game, int index) {
-    const StarSystem* system = SystemAt(game, index);
-    if (system == nullptr) {
-        return -1;
-    }
-    if (system->twin_leader == -1) {
-        return system->visible ? index : -1;
-    }
-    int member = system->twin_leader;
-    const std::size_t limit = game.scenario.systems.size();
-    for (std::size_t step = 0; step < limit; ++step) {
-        const StarSystem* candidate = SystemAt(game, member);
-        if (candidate == nullptr) {
-            break;
-        }
-        if (candidate->visible) {
-            return member;
-        }
-        member = candidate->next_twin;
-    }
-    return -1;
+    return index < 0 || index >= kIndexSlots ? -1 : System_ResolveVisibleTwin(game, static_cast<std::int16_t>(index));
 }
 
 bool ListsStellar(const StarSystem& system, std::int16_t id) {

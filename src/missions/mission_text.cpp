@@ -11,6 +11,7 @@
 #include "core/log.hpp"
 #include "core/resource_loaders.hpp"
 #include "core/string_lookup.hpp"
+#include "flight/system_knowledge.hpp"
 #include "flight/targeting_queries.hpp"
 #include "missions/mission_targets.hpp"
 #include "scenario/game_state.hpp"
@@ -440,30 +441,13 @@ std::string Rank_DefaultTitle() {
 }
 
 std::string System_DisplayName(const GameState& game, int system) {
-    const StarSystem* record = Table_AtIndex(game.scenario.systems, system);
-    if (record == nullptr) {
+    if (Table_AtIndex(game.scenario.systems, system) == nullptr) {
         return std::string(kMissingTokenText);
     }
-    // The visible member of the twin group, else its head.
-    int shown = -1;
-    if (record->twin_leader == -1) {
-        shown = record->visible ? system : -1;
-    } else {
-        int member = record->twin_leader;
-        for (std::size_t step = 0; step < game.scenario.systems.size(); ++step) {
-            const StarSystem* candidate = Table_AtIndex(game.scenario.systems, member);
-            if (candidate == nullptr) {
-                break;
-            }
-            if (candidate->visible) {
-                shown = member;
-                break;
-            }
-            member = candidate->next_twin;
-        }
-    }
+    const auto index = static_cast<std::int16_t>(system);
+    std::int16_t shown = System_ResolveVisibleTwin(game, index);
     if (shown < 0) {
-        shown = record->twin_leader == -1 ? system : record->twin_leader;
+        shown = System_GetTwinGroupHead(game, index);
     }
     const StarSystem* named = Table_AtIndex(game.scenario.systems, shown);
     return named != nullptr ? named->name : std::string(kMissingTokenText);
