@@ -1,9 +1,13 @@
-// The mini-map's zoom keys.
+// The mini-map's rules that flight runs: showing it and its zoom keys.
 #pragma once
 
 namespace game {
 
 struct GameState;
+
+// Shows the mini-map from now on (it fades out a while after its last use), at the middle zoom
+// when it was zoomed in to the limit.
+void MiniMap_Show(GameState& game);
 
 // Once per flight step: the zoom-out and zoom-in keys held and a modifier (Shift, left Control or
 // Option) held. For now nothing.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/log.hpp"
@@ -13,6 +14,7 @@
 #include "flight/asteroid_field.hpp"
 #include "flight/flight_sounds.hpp"
 #include "flight/flight_step.hpp"
+#include "flight/navigation_keys.hpp"
 #include "flight/transient_objects.hpp"
 #include "flight/world_step.hpp"
 #include "flight_view/arrival_block.hpp"
@@ -149,6 +151,17 @@ struct FlightScreen {
 
 }  // namespace
 
+std::string Spaceflight_KeyNameForSlot(const TeskPreferences& prefs, std::size_t slot) {
+    if (slot >= prefs.key_map.size()) {
+        return {};
+    }
+    const PcKeyCode code = prefs.key_map[slot];
+    if (code == kPcKeyUnbound || code == kPcKeyNone) {
+        return {};
+    }
+    return KeyMap_GetKeyName(code);
+}
+
 void Spaceflight_SetIntro(SpaceflightIntro intro) {
     InstalledIntro() = std::move(intro);
 }
@@ -175,6 +188,7 @@ void TeskFrame_SpaceflightLoop(SdlPlatform& platform, SdlAudio& audio, GameState
     HudRenderer& hud = screen.hud;
     hud.Install(platform, game);
     hud.SetSpriteCache(&view.SpriteCache());
+    Player_SetFlightKeyNameLookup(&Spaceflight_KeyNameForSlot);
     game.fade_to_black = prefs.fade_to_black;
     Sound_PreloadGameplaySounds(game);
     Sound_CachePlayerWeaponSounds(game);

@@ -2,7 +2,9 @@
 // drawing and windows. The rules of each step live in flight/flight_step.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -26,5 +28,9 @@ void Spaceflight_Run(SdlPlatform& platform, SdlAudio& audio, GameState& game, co
 // player's death, a request to leave flight) or the platform reports a request to quit.
 void TeskFrame_SpaceflightLoop(SdlPlatform& platform, SdlAudio& audio, GameState& game, bool& quit,
                                const TeskPreferences& prefs);
+
+// The display name of the key bound to key-map slot `slot` of `prefs`, as the flight hints name it:
+// empty for an unbound slot (255 or -1) or a slot outside the map. Flight publishes it to the rules.
+std::string Spaceflight_KeyNameForSlot(const TeskPreferences& prefs, std::size_t slot);
 
 }  // namespace game

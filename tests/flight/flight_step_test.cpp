@@ -217,6 +217,7 @@ TEST_F(FlightStepTest, FrameClocksTimersAndTheMissionInfoBlock) {
 TEST_F(FlightStepTest, AWindowReArmsTheKeysAndForgivesItsTime) {
     FlightControls map;
     map.poll.map = true;
+    map.keys.cloak = true;  // held through the window, so the cloak step sees its latch set
     map_choice_.system = -1;
     Frame(0, {});  // releases the latches set at the start
     EXPECT_EQ(Frame(21, map), 1);

@@ -26,6 +26,9 @@
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "flight/gate_travel.hpp"
+#include "flight/navigation_keys.hpp"
+#include "flight/targeting_queries.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
 #include "missions/system_visibility.hpp"
@@ -572,7 +575,7 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.front().id);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(game::Bytes_ReadU8(*bytes, 307) & 1, 1);  // the default mark
-    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.back().id);
+    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates[1].id);
     EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
     EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
     // The OnStart script: a length byte, then "G" and the map outfit's id.
@@ -659,14 +662,64 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
     }
 }
 
+// What the land, cloak and navigation keys find: a port to land on in the start system, the two
+// hypergates leading to each other and the wormhole to the start port, all uninhabited so that they
+// grant clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
+TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    const auto system_index = [](std::int16_t id) { return static_cast<std::int16_t>(id - 128); };
+    std::vector<const demo::DemoStellar*> gates;
+    const demo::DemoStellar* wormhole = nullptr;
+    for (const auto& s : contents.stellars) {
+        if (s.kind == demo::DemoStellarKind::Hypergate) gates.push_back(&s);
+        if (s.kind == demo::DemoStellarKind::Wormhole) wormhole = &s;
+    }
+    ASSERT_EQ(gates.size(), 2u);
+    ASSERT_NE(wormhole, nullptr);
+    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormhole}) {
+        EXPECT_EQ(gate->flags & 0x21, 0x21) << gate->name;
+    }
+    game->player->current_system_id = system_index(gates[0]->system);
+    game::Stellar_RebuildSystemLinks(*game);
+    EXPECT_EQ(game::Hypergate_FindDestination(*game, gates[0]->id, system_index(gates[1]->system)), gates[1]->id);
+    game->player->current_system_id = system_index(wormhole->system);
+    game::Stellar_RebuildSystemLinks(*game);
+    EXPECT_EQ(game::Wormhole_PickDestination(*game, wormhole->id), contents.start_stellar);
+
+    game->player->current_system_id = system_index(contents.start_system);
+    game::Stellar_RebuildSystemLinks(*game);
+    const game::Stellar* port = game::Scenario_FindStellar(*tables, contents.start_stellar);
+    game->player->pos_x = port->x;
+    game->player->pos_y = port->y;
+    EXPECT_EQ(game::Player_NearestSelectableStellar(*game), contents.start_stellar);
+
+    bool cloak_sold = false;
+    for (const auto& o : contents.outfits) {
+        const game::Outfit* outfit = game::Scenario_FindOutfit(*tables, o.id);
+        cloak_sold = cloak_sold || (outfit->effect_kind_1 == 17 && outfit->tech_level <= port->tech_level);
+    }
+    EXPECT_TRUE(cloak_sold);
+    for (const std::uint16_t entry : {22, 23, 24, 25, 26, 27, 28, 30, 31, 50, 53, 73, 81, 83, 84, 86, 385, 386, 387,
+                                      389, 390, 395}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
+    }
+}
+
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
 TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);
     const std::vector<game::CharTemplateEntry> listed = game::CharTemplate_List();
     ASSERT_EQ(listed.size(), contents.char_templates.size());
+    // One template is hidden from the new-pilot dialog, by the "." its name begins with.
+    std::size_t hidden = 0;
     for (const game::CharTemplateEntry& entry : listed) {
-        EXPECT_FALSE(entry.hidden) << entry.name;
+        EXPECT_EQ(entry.hidden, entry.name.starts_with(".")) << entry.name;
+        hidden += entry.hidden ? 1 : 0;
     }
+    EXPECT_EQ(hidden, 1u);
     const std::string& name = contents.char_templates.front().name;
     EXPECT_EQ(game::CharTemplate_FindDefaultName(), name);
     const std::optional<game::CharTemplate> found = game::CharTemplate_Find(name);

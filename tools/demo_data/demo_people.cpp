@@ -386,6 +386,22 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
         archive.Add(kit::CharWriter::Type(), 129, record.Build(), "League Freelancer");
         contents.char_templates.push_back({129, "League Freelancer"});
     }
+    {
+        // A hidden template (its name begins with "."): kept for scripted starts, never offered.
+        kit::CharWriter record;
+        record.Credits(1000000)
+            .ShipClass(128)
+            .StartSystem(0, contents.start_system)
+            .Government(0, kGovernmentConcord, 100)
+            .CombatRating(0)
+            .IntroText(kIntroTextDesc)
+            .Default(false)
+            .StartDate(14, 6, 1187)
+            .DatePrefix("")
+            .DateSuffix(" of the Long Count");
+        archive.Add(kit::CharWriter::Type(), 130, record.Build(), ".Trial");
+        contents.char_templates.push_back({130, ".Trial"});
+    }
     archive.Add(game::kDescResourceType, kIntroTextDesc,
                 Desc("The Concord has given you a shuttle, a star chart and ten thousand credits. The rest of the "
                      "reach is yours to learn: trade where prices are kind, take the jobs the mission boards offer, "

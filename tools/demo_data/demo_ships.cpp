@@ -533,6 +533,14 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
         if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
     }
+    // The two starting hulls of the templates come with outfits fitted: a cargo pod and a traffic
+    // scanner, or a shield lattice.
+    if (slot == 0) {
+        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 6), 1)
+            .DefaultOutfit(1, static_cast<std::int16_t>(kFirstId + 11), 1);
+    } else if (slot == 1) {
+        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 7), 1);
+    }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
     kit::ShanWriter shan(kit::kShanRecordLength);
