@@ -101,9 +101,12 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .Colour(def.colour[0], def.colour[1], def.colour[2])
             .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
                      static_cast<std::uint8_t>(def.colour[2] / 2));
-        for (std::size_t k = 0; k < def.allies.size(); ++k) {
-            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
-            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
+        // Unused class, ally and enemy slots hold -1: a 0 there would be a class that every
+        // government shares, making all of them allies and enemies of each other.
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k > 0) record.ClassId(k, -1);
+            record.AllyId(k, k < def.allies.size() && def.allies[k] >= 0 ? def.allies[k] : -1);
+            record.EnemyId(k, k < def.enemies.size() && def.enemies[k] >= 0 ? def.enemies[k] : -1);
         }
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});

@@ -490,7 +490,8 @@ ClassFit FitFor(int slot) {
         case 3:
             return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
         case 4:
-            return {{128, 131, 129, -1}, {2, 1, 1, 0}, {0, 8, 0, 0}};
+            // The gunboat shows every kind of fire: guns from both sides, missiles, a turret, a beam.
+            return {{128, 131, 129, 130}, {2, 1, 1, 1}, {0, 8, 0, 0}};
         case 5:
             return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
         case 6:
