@@ -447,6 +447,19 @@ void AddTexts(Corpus& corpus) {
     };
     for (const std::string& text : blocks)
         corpus.AddText("conditional_blocks", text);
+
+    // Mission texts behind the flag byte, with the names that the tokens insert after 0x01 bytes.
+    const std::string missions[] = {
+        std::string("\x04") + "Take <CQ> tons of <CT> to <DST> in <DSY> by <DL> for <PAY>, <PRK> <PN>." +
+            "\x01" "Ada" "\x01" "Quill" "\x01" "Kestrel",
+        std::string("\x0b") + "{G \"Sir\" \"Madam\"} <PNN>, <OSN> hails the <PSN> (<PST>) of <REG>: <SN> <RST> <RSY>." +
+            "\x01" "<PNN><PNN>" "\x01" "<PSN><PSN>" "\x01" "<REG><REG>" "\x01" "<DST><DST>",
+        std::string("\x1a") + "<PRK172> <SRK300> <PRK12> <SRK383> <RRK> <PRK0000172> <PRK99999999999999999999999>" +
+            "\x01\x01\x01\x01\x01\x01" "<PRK172>" "\x01" "<RRK>",
+        std::string("\xe0") + "{b0 \"<PAY>\" \"<DL>\"}{!B1 \"x\\\\\" y\" \"z\"} {b2 \"open",
+    };
+    for (const std::string& text : missions)
+        corpus.AddText("mission_text", text);
 }
 
 // Expressions and scripts as the data writes them, behind the flag byte of the target: trace level

@@ -37,6 +37,10 @@ StarSystem& SystemAt(GameState& game, int index) {
     return game.scenario.systems[static_cast<std::size_t>(index)];
 }
 
+const StarSystem& SystemAt(const GameState& game, int index) {
+    return game.scenario.systems[static_cast<std::size_t>(index)];
+}
+
 void ExploreRecursive(GameState& game, int index, int depth, int max_depth, std::int16_t level,
                       std::vector<bool>& visited) {
     if (depth > max_depth || !InSystemTable(game, index) || visited[static_cast<std::size_t>(index)]) {
@@ -66,7 +70,7 @@ void ExploreRecursive(GameState& game, int index, int depth, int max_depth, std:
 
 }  // namespace
 
-std::int16_t System_GetTwinGroupHead(GameState& game, std::int16_t index) {
+std::int16_t System_GetTwinGroupHead(const GameState& game, std::int16_t index) {
     if (!InSystemTable(game, index)) {
         return -1;
     }
@@ -74,7 +78,7 @@ std::int16_t System_GetTwinGroupHead(GameState& game, std::int16_t index) {
     return head == -1 ? index : head;
 }
 
-std::int16_t System_ResolveVisibleTwin(GameState& game, std::int16_t index) {
+std::int16_t System_ResolveVisibleTwin(const GameState& game, std::int16_t index) {
     if (!InSystemTable(game, index)) {
         return -1;
     }

@@ -12,11 +12,11 @@ struct GameState;
 
 // The first system of the index's twin group, or the index itself when it has no twins; -1 for an
 // index outside the system table.
-std::int16_t System_GetTwinGroupHead(GameState& game, std::int16_t index);
+std::int16_t System_GetTwinGroupHead(const GameState& game, std::int16_t index);
 
 // The visible member of the index's twin group (the index itself when it has no twins and is
 // visible); -1 when none is visible or the index is outside the table.
-std::int16_t System_ResolveVisibleTwin(GameState& game, std::int16_t index);
+std::int16_t System_ResolveVisibleTwin(const GameState& game, std::int16_t index);
 
 // One of the system's first four stellar entries names an existing stellar that is neither
 // uninhabited nor a hypergate or wormhole.

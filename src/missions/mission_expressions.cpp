@@ -1,6 +1,7 @@
 // Mission answerers and the entry test of expressions.
 #include "missions/mission_expressions.hpp"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -11,6 +12,9 @@
 namespace game {
 
 namespace {
+
+// Room for a 255-byte text with a blank after every byte.
+constexpr std::size_t kSpacedBufferSize = 512;
 
 bool StartsAnExpression(char c) {
     constexpr std::string_view kFirstCharacters = "!(BEGOPbegop";
@@ -39,22 +43,40 @@ bool System_IsExplored(const GameState& game, int system_id) {
 }
 
 bool Mission_TestControlExpression(const GameState& game, std::string_view text) {
+    // Screened before the answerers are built: most texts that fail here are not expressions.
+    if (!text.empty() && !StartsAnExpression(text.front())) {
+        return false;
+    }
+    return Mission_TestControlExpression(MissionControlExpressionState(game), text);
+}
+
+bool Mission_TestControlExpression(const ControlExpressionState& answerers, std::string_view text) {
     if (text.empty()) {
         return true;
     }
     if (!StartsAnExpression(text.front())) {
         return false;
     }
-    // Every two adjacent '(' get a blank between them; the evaluator reads both forms alike.
-    std::string spaced;
-    spaced.reserve(text.size() * 2);
+    if (text.find("((") == std::string_view::npos) {
+        return ControlExpression_Evaluate(text, answerers);
+    }
+    // Every two adjacent '(' get a blank between them; the evaluator reads both forms alike. The
+    // data's expressions fit the buffer on the stack; only a longer text is copied to the heap.
+    std::array<char, kSpacedBufferSize> buffer;
+    std::string heap_copy;
+    char* out = buffer.data();
+    if (text.size() * 2 > buffer.size()) {
+        heap_copy.resize(text.size() * 2);
+        out = heap_copy.data();
+    }
+    std::size_t length = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        spaced += text[i];
+        out[length++] = text[i];
         if (text[i] == '(' && i + 1 < text.size() && text[i + 1] == '(') {
-            spaced += ' ';
+            out[length++] = ' ';
         }
     }
-    return ControlExpression_Evaluate(spaced, MissionControlExpressionState(game));
+    return ControlExpression_Evaluate(std::string_view(out, length), answerers);
 }
 
 }  // namespace game

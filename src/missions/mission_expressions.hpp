@@ -22,4 +22,8 @@ bool System_IsExplored(const GameState& game, int system_id);
 // with a blank put between every two adjacent '(', is evaluated with the answerers above.
 bool Mission_TestControlExpression(const GameState& game, std::string_view text);
 
+// The same test with answerers built once by the caller, for the passes that test many
+// expressions in a row (visibility, mission lists). Allocates nothing for texts up to 255 bytes.
+bool Mission_TestControlExpression(const ControlExpressionState& answerers, std::string_view text);
+
 }  // namespace game

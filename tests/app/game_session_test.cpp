@@ -307,6 +307,8 @@ TEST_F(GameSessionTest, ChosenPilotFileIsLoadedAndItsSystemPopulatedInOrder) {
         services.load_pilot_file = [&](const fs::path& file, game::GameState& game) {
             calls.push_back("load " + file.string());
             game.player->current_system_id = 5;
+            // The pilot's system is one of the data's, so the visibility pass keeps it as it is.
+            game.scenario.systems[5].present = true;
             for (const auto& [index, level] : {std::pair{1, 0}, {3, 1}, {7, 2}, {9, 3}}) {
                 game.scenario.systems[index].present = index != 9;
                 game.scenario.systems[index].explored_level = static_cast<std::int16_t>(level);

@@ -71,8 +71,11 @@ TEST(MissionControlExpressionTest, ScreensTheFirstCharacterThenEvaluates) {
         {"E130", false},  // in the table, never defined
         {"B5 & O200 & E128", true},
     };
+    // The answerers built once give the same answers, "((" or not.
+    const game::ControlExpressionState answerers = game::MissionControlExpressionState(*game);
     for (const auto& c : cases) {
         EXPECT_EQ(game::Mission_TestControlExpression(*game, c.text), c.expected) << '"' << std::string(c.text) << '"';
+        EXPECT_EQ(game::Mission_TestControlExpression(answerers, c.text), c.expected) << '"' << std::string(c.text) << '"';
     }
 }
 
@@ -106,6 +109,14 @@ TEST(MissionControlExpressionTest, DeepTextsAreFalseWithoutRunningTheStackOut) {
     const auto game = MakeGame();
     EXPECT_FALSE(game::Mission_TestControlExpression(*game, std::string(200000, '(') + "B5"));
     EXPECT_TRUE(game::Mission_TestControlExpression(*game, std::string(100, '(') + "B5"));
+    // A long text with "((" is spaced on the heap: the same answers.
+    std::string chain = "((B5))";
+    while (chain.size() < 600) {
+        chain += " & ((B5))";
+    }
+    const game::ControlExpressionState answerers = game::MissionControlExpressionState(*game);
+    EXPECT_TRUE(game::Mission_TestControlExpression(answerers, chain));
+    EXPECT_FALSE(game::Mission_TestControlExpression(answerers, chain + " & ((B6))"));
 }
 
 }  // namespace

@@ -96,12 +96,19 @@ TEST(ConditionalBlocksTest, EachBlockBecomesTheTextItChooses) {
         {"{G \"he\" \"she\"} flies", "he flies"},
         {"{p7 \"first\" \"second\"}", "first"},
         {"{!P7 \"first\" \"second\"}", "second"},
-        {"{b13 \"only\"} left", " left"},                         // no second text
-        {"{b12\"tight\"\"spaced\"}", "tight"},                     // the quote ends the number
-        {"{b12 \"say \\\"hi\\\"\" \"no\"}", "say \"hi\""},         // escaped quotes
-        {"{b13 \"no\" \"back\\\\slash\"}", "back\\slash"},
-        {"{ x b12 \"skipped head\" \"b\"}!", "skipped head!"},    // bytes before the letter are passed over
+        {"{b13 \"only\"} left", " left"},                   // no second text
+        {"{b12\"tight\"\"spaced\"}", "tight"},              // the quote ends the number
+        {"{b12 \"say \\\"hi\\\"\" \"no\"}", "say \"hi\""},  // escaped quotes
+        // A doubled backslash gives nothing and escapes the byte after it: an "s", then a quote.
+        {"{b13 \"no\" \"back\\\\slash\"}", "backslash"},
+        {"{b12 \"a\\\\\" still\" \"no\"}", "a\" still"},
+        {"{ x b12 \"skipped head\" \"b\"}!", "skipped head!"},  // bytes before the letter are passed over
         {"{b12 \"a\" \"b\"}{b13 \"c\" \"d\"}", "ad"},
+        {"{!b12 \"a\" \"b\"}{b12 \"c\" \"d\"}", "bc"},  // the '!' of one block does not carry over
+        {"{!!b12 \"a\" \"b\"}", "b"},                   // a second '!' inverts no further
+        {"Say {hello} world", "Say "},                  // no G, B or P letter: the rest is swallowed
+        {"{b12 \"a}b\" \"c\"} d", "a}b d"},             // a brace inside the quotes is text
+        {"{b13 \"a\"} \"c\"}", " \"c\"}"},              // without a second text it ends at its brace
         {"Open {b12 \"never closed", "Open never closed"},
         {"Cut {b12", "Cut "},
     };

@@ -518,6 +518,9 @@ protected:
         stellar.loaded = true;
         stellar.present = true;
         stellar.system_index = system;
+        // Listed by its system too: the visibility pass that opens the map links a stellar only to
+        // a system that lists it.
+        System(system).stellars[14] = Id(40);
         game_->mission_status[0].active = true;
         game_->mission_slots[0].travel_stellar_id = 40;
     }

@@ -40,6 +40,8 @@ inline constexpr std::int16_t kCockpitPict = 7200;
 inline constexpr std::int16_t kIntroPictFirst = 8200;
 inline constexpr std::int16_t kIntroTextDesc = 32765;
 inline constexpr std::int16_t kNebulaControlBit = 12;
+// The story bit that swaps the twin pair on the map: clear shows the first system, set its twin.
+inline constexpr std::int16_t kTwinControlBit = 500;
 
 // Unique invented names built from syllables.
 class DemoNames {

@@ -28,6 +28,7 @@ struct DemoSystem {
     std::vector<std::int16_t> stellars;  // stellar ids
     std::int16_t government = -1;        // government id, -1 none
     std::int16_t twin_of = -1;           // the system it shares its position with, -1 none
+    std::string visibility;              // its visibility expression, empty: always visible
 };
 
 // What a stellar is, for tests that look for one of a kind.

@@ -259,6 +259,7 @@ struct SystemDraft {
     std::vector<int> stellars;  // indexes into the stellar drafts
     std::int16_t government = -1;
     int twin_of = -1;
+    std::string visibility;  // empty: always visible
 };
 
 int Distance2(const SystemDraft& a, const SystemDraft& b) {
@@ -433,6 +434,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         twin.name = names.Next();
         twin.twin_of = twin_partner;
         twin.stellars.clear();
+        // One of the pair at a time: the story bit swaps them.
+        twin.visibility = "b" + std::to_string(kTwinControlBit);
+        systems[static_cast<std::size_t>(twin_partner)].visibility = "!b" + std::to_string(kTwinControlBit);
         systems.push_back(twin);
     }
     const int total = static_cast<int>(systems.size());
@@ -597,6 +601,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .AvgShips(static_cast<std::int16_t>(random.Range(2, 6)))
             .Government(draft.government)
             .Dude(0, kDudeTraders, 60);
+        if (!draft.visibility.empty()) record.Text150(draft.visibility);
         for (std::size_t k = 0; k < draft.links.size(); ++k) {
             record.Link(k, static_cast<std::int16_t>(kFirstId + draft.links[k]));
         }
@@ -648,6 +653,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         for (const int n : draft.stellars) entry.stellars.push_back(static_cast<std::int16_t>(kFirstId + n));
         entry.government = draft.government;
         entry.twin_of = draft.twin_of < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(kFirstId + draft.twin_of);
+        entry.visibility = draft.visibility;
         contents.systems.push_back(std::move(entry));
     }
 

@@ -287,8 +287,8 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .Script(2, "B30");
         archive.Add(kit::MissionWriter::Type(), 128, record.Build(), "Medical run to " + delivery_to->name);
         archive.Add(game::kDescResourceType, 4000,
-                    Desc("A clinic on " + delivery_to->name +
-                         " needs five tons of medical supplies. Deliver them and come back here for your pay."));
+                    Desc("{G \"Sir\" \"Ma'am\"}, a clinic on <DST> in the <DSY> system needs <CQ> tons of <CT>. "
+                         "Deliver them by <DL> and come back to <RST> for your pay of <PAY> credits."));
     }
     // 2. A cargo pick-up: fetch goods from one stellar and bring them to another.
     {
@@ -304,8 +304,9 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .Script(2, "B31");
         archive.Add(kit::MissionWriter::Type(), 129, record.Build(), "Freight from " + pickup_at->name);
         archive.Add(game::kDescResourceType, 4001,
-                    Desc("Pick up eight tons of equipment on " + pickup_at->name + " and bring it to " +
-                         delivery_to->name + "."));
+                    Desc("Pick up <CQ> tons of <CT> on <DST> and bring them to <RST> in the <RSY> system. "
+                         "{B31 \"The shippers remember your last run, <PNN>.\" \"The shippers have not worked with "
+                         "you before.\"} Pay on delivery: <PAY> credits."));
     }
     // 3. A bounty: a group of raider ships appears near the target; destroy them.
     {
@@ -335,8 +336,8 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .Script(2, Operation('B', kNebulaControlBit));
         archive.Add(kit::MissionWriter::Type(), 131, record.Build(), "Survey of " + survey_at->name);
         archive.Add(game::kDescResourceType, 4003,
-                    Desc("Chart the space around " + survey_at->name +
-                         " and report back. The survey will put a new nebula on your map."));
+                    Desc("Chart the space around <DST> and report back to <RST>, <PRK> <PN>. The survey will put a "
+                         "new nebula on your map."));
     }
     contents.missions = {{128, "Medical run to " + delivery_to->name},
                          {129, "Freight from " + pickup_at->name},
