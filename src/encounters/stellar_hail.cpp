@@ -7,6 +7,7 @@
 #include "ai/system_population.hpp"
 #include "core/log.hpp"
 #include "core/string_lookup.hpp"
+#include "flight/targeting_queries.hpp"
 #include "scenario/control_script.hpp"
 #include "scenario/credits.hpp"
 #include "scenario/game_random.hpp"

@@ -27,8 +27,7 @@ inline constexpr std::size_t kDominationPersonality = 1022;
 // Government flags of the bribe.
 inline constexpr std::uint16_t kGovernmentFlagTakesBribes = 0x4000;
 inline constexpr std::uint16_t kGovernmentFlagGreedy = 0x8000;  // always takes bribes, at 1.5 times the price
-// Stellar flags.
-inline constexpr std::int32_t kStellarFlagStation = 0x10;
+// The second flag word's 0x0020 (also read as the second-present mark): always dominated.
 inline constexpr std::uint16_t kStellarFlag2AlwaysDominated = 0x0020;
 
 // How the payment window ends.
