@@ -77,9 +77,8 @@ void DropLegalRecord(GameState& game, const NegotiationState& state, const Stell
 }
 
 bool WaveStillOut(const GameState& game, std::int16_t stellar_id) {
-    return std::any_of(game.ships.begin(), game.ships.end(), [stellar_id](const Ship& ship) {
-        return ship.in_use && ship.origin_stellar_id == stellar_id;
-    });
+    return std::any_of(game.ships.begin(), game.ships.end(),
+                       [stellar_id](const Ship& ship) { return ship.in_use && ship.origin_stellar_id == stellar_id; });
 }
 
 void DemandTribute(GameState& game, NegotiationState& state, Stellar& stellar) {
@@ -175,8 +174,8 @@ std::optional<NegotiationState> Negotiation_Open(GameState& game, std::int16_t s
     state.system_index = SystemIndexOf(game);
     const std::int16_t record = LegalRecord(game, state.system_index);
 
-    state.bribe_needed = stellar->value_22 == kAlwaysNeedsBribe ||
-                         (stellar->value_22 != kNeverNeedsBribe && record < stellar->value_22);
+    state.bribe_needed =
+        stellar->value_22 == kAlwaysNeedsBribe || (stellar->value_22 != kNeverNeedsBribe && record < stellar->value_22);
     const Government* government =
         stellar->government != -1 ? Scenario_FindGovernmentByIndex(game.scenario, stellar->government) : nullptr;
     if (state.bribe_needed && government != nullptr &&
@@ -184,10 +183,9 @@ std::optional<NegotiationState> Negotiation_Open(GameState& game, std::int16_t s
         state.bribe_needed = false;
     }
     const bool greedy = government != nullptr && (government->flags_primary & kGovernmentFlagGreedy) != 0;
-    state.bribe_willing =
-        (game.hail_roll > 30 &&
-         (government == nullptr || (government->flags_primary & kGovernmentFlagTakesBribes) != 0)) ||
-        greedy;
+    state.bribe_willing = (game.hail_roll > 30 &&
+                           (government == nullptr || (government->flags_primary & kGovernmentFlagTakesBribes) != 0)) ||
+                          greedy;
     state.bribe_price = Negotiation_DrawBribePrice(game, game.player->credits, greedy);
 
     state.action2_enabled = !stellar->dominated || (stellar->flags2 & kStellarFlag2AlwaysDominated) == 0;
@@ -209,8 +207,8 @@ std::optional<NegotiationState> Negotiation_Open(GameState& game, std::int16_t s
 
     const int g = state.greeting_variant;
     if (state.bribe_needed && !stellar->dominated) {
-        state.reply_text = Str_GetListEntry(kStellarAnswerList, static_cast<std::uint16_t>(g + 11))
-                               .value_or("What is it you want?");
+        state.reply_text =
+            Str_GetListEntry(kStellarAnswerList, static_cast<std::uint16_t>(g + 11)).value_or("What is it you want?");
     } else {
         state.reply_text = Str_GetListEntry(kStellarReplyList, static_cast<std::uint16_t>(g + 1))
                                .value_or("Communications channel open to ") +

@@ -50,7 +50,7 @@ struct NegotiationColor {
 // one window is open.
 struct NegotiationState {
     std::int16_t stellar_id = -1;
-    std::int16_t system_index = -1;  // the player's system when it indexes the legal records, else -1
+    std::int16_t system_index = -1;     // the player's system when it indexes the legal records, else -1
     std::int16_t greeting_variant = 0;  // 0..4: the row within each group of five answers
     bool bribe_needed = false;
     bool bribe_willing = false;

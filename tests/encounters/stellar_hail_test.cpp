@@ -26,11 +26,11 @@ using game::GameState;
 using game::NegotiationState;
 using game::PaymentChoice;
 
-constexpr std::int16_t kHome = 4;       // system id 132
-constexpr std::int16_t kFort = 150;     // a stellar of the home system
-constexpr std::int16_t kConcord = 2;    // government id 130
-constexpr std::int16_t kPenalty = 10;   // of the tribute crime
-constexpr std::int16_t kTolerance = 10; // the record the fort asks for
+constexpr std::int16_t kHome = 4;        // system id 132
+constexpr std::int16_t kFort = 150;      // a stellar of the home system
+constexpr std::int16_t kConcord = 2;     // government id 130
+constexpr std::int16_t kPenalty = 10;    // of the tribute crime
+constexpr std::int16_t kTolerance = 10;  // the record the fort asks for
 
 class HailTest : public ::testing::Test {
 protected:
@@ -157,7 +157,8 @@ TEST_F(HailTest, OpeningDecidesNeedWillingnessAndPriceWithItsDraws) {
         // choices as full millions.
         const int variant = game::Random_UniformBelow(reference, 5);
         int roll = c.roll_before;
-        if (roll < 0) roll = game::Random_UniformBelow(reference, 100);
+        if (roll < 0)
+            roll = game::Random_UniformBelow(reference, 100);
         const int choices = std::max(1, std::max(c.credits, 1) / 1000000);
         const int step = game::Random_UniformBelow(reference, choices);
         EXPECT_EQ(game_->random, reference) << "the same draws as the reference";
@@ -165,8 +166,10 @@ TEST_F(HailTest, OpeningDecidesNeedWillingnessAndPriceWithItsDraws) {
         EXPECT_EQ(game_->hail_roll, roll);
         EXPECT_EQ(game_->arrival_roll, -1);
         EXPECT_EQ(state.bribe_needed, c.needed);
-        if (c.roll_before >= 0) EXPECT_EQ(state.bribe_willing, c.willing);
-        else EXPECT_EQ(state.bribe_willing, roll > 30);
+        if (c.roll_before >= 0)
+            EXPECT_EQ(state.bribe_willing, c.willing);
+        else
+            EXPECT_EQ(state.bribe_willing, roll > 30);
         if (c.price != 0) {
             EXPECT_EQ(state.bribe_price, c.price);
         } else if (c.credits == 1000000000) {
@@ -189,10 +192,12 @@ TEST_F(HailTest, TheLargestPriceIsCappedAndGreedCostsHalfAgainMore) {
     game_->player->credits = 2000000000;
     Concord().flags_primary = 0x4000;
     std::int32_t highest = 0;
-    for (int i = 0; i < 50; ++i) highest = std::max(highest, game::Negotiation_DrawBribePrice(*game_, 2000000000, false));
+    for (int i = 0; i < 50; ++i)
+        highest = std::max(highest, game::Negotiation_DrawBribePrice(*game_, 2000000000, false));
     EXPECT_EQ(highest, 900000);
     std::int32_t greedy = 0;
-    for (int i = 0; i < 50; ++i) greedy = std::max(greedy, game::Negotiation_DrawBribePrice(*game_, 2000000000, true));
+    for (int i = 0; i < 50; ++i)
+        greedy = std::max(greedy, game::Negotiation_DrawBribePrice(*game_, 2000000000, true));
     EXPECT_EQ(greedy, 1350000);
 }
 
@@ -264,7 +269,7 @@ TEST_F(HailTest, GreetingsAndBribesWithThePaymentOutcome) {
         std::optional<PaymentChoice> choice;  // nothing: no payment window opens
         std::int32_t lowered_to;              // 0: the price stays
         std::int32_t credits;
-        std::string reply;                    // for variant 2
+        std::string reply;  // for variant 2
         std::int32_t credits_after;
         bool cleared;
         bool willing_after;
@@ -302,7 +307,8 @@ TEST_F(HailTest, GreetingsAndBribesWithThePaymentOutcome) {
         game::Negotiation_HandleGreetOrBribe(*game_, state, [&](std::int32_t& price) {
             ++windows;
             EXPECT_EQ(price, 3000);
-            if (c.lowered_to != 0) price = c.lowered_to;
+            if (c.lowered_to != 0)
+                price = c.lowered_to;
             return c.choice.value_or(PaymentChoice::Withdrawn);
         });
         EXPECT_EQ(windows, c.choice.has_value() ? 1 : 0);
@@ -405,12 +411,14 @@ TEST_F(HailTest, WavesComeOnePerWindowAndReleaseRestoresTheDefence) {
 
     // The wave is destroyed; a new window launches the last two, and a third window, the defence
     // spent and gone, sees the surrender.
-    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) game_->ships[i].in_use = false;
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i)
+        game_->ships[i].in_use = false;
     state = Open();
     game::Negotiation_HandleTributeOrRelease(*game_, state);
     EXPECT_EQ(Defenders(), 2);
     EXPECT_FALSE(Fort().dominated);
-    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) game_->ships[i].in_use = false;
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i)
+        game_->ships[i].in_use = false;
     state = Open();
     game::Negotiation_HandleTributeOrRelease(*game_, state);
     ASSERT_TRUE(Fort().dominated);
@@ -465,8 +473,8 @@ TEST_F(HailTest, AnAlwaysDominatedStellarCannotBeReleasedNorDemandedOf) {
 }
 
 TEST(StellarHailRules, RestoredDefenceCount) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},        {5, 5},       {1000, 1000}, {1001, 0},
-                                                           {1053, 5},     {10000, 900}, {10001, 0},   {10530, 53}};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},    {5, 5},       {1000, 1000}, {1001, 0},
+                                                           {1053, 5}, {10000, 900}, {10001, 0},   {10530, 53}};
     for (const auto& [listed, count] : cases) {
         EXPECT_EQ(game::Stellar_RestoredDefenceCount(listed), count) << listed;
     }

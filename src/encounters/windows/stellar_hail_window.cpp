@@ -242,8 +242,7 @@ void DrawNegotiationButton(SdlPlatform& platform, TeskFontCache& fonts, const Se
 
 void DrawNegotiationDialog(SdlPlatform& platform, GameState& game, SpaceflightView& view, HudRenderer& hud,
                            TeskFontCache& fonts, const ServicesButtonArt& art, SDL_Texture* backdrop,
-                           SDL_Texture* picture, const Stellar& /*stellar*/, const NegotiationFrame& frame,
-                           int hover) {
+                           SDL_Texture* picture, const Stellar& /*stellar*/, const NegotiationFrame& frame, int hover) {
     SDL_Renderer* renderer = platform.Renderer();
     if (renderer == nullptr) {
         return;
@@ -275,8 +274,8 @@ std::string Payment_OfferText(std::int32_t price) {
     return text;
 }
 
-void DrawPaymentDialog(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
-                       SDL_Texture* backdrop, const PaymentFrame& frame, std::int32_t price, int hover) {
+void DrawPaymentDialog(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art, SDL_Texture* backdrop,
+                       const PaymentFrame& frame, std::int32_t price, int hover) {
     SDL_Renderer* renderer = platform.Renderer();
     if (renderer == nullptr) {
         return;
@@ -367,8 +366,9 @@ NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, Game
 
     NegotiationFrame frame;
     if (!NegotiationFrame_LoadFromDitl(frame)) {
-        Log_Todo("DLOG/DITL 0x3f1 unavailable; using the shipped-geometry fallback for the destination-interaction "
-                 "window");
+        Log_Todo(
+            "DLOG/DITL 0x3f1 unavailable; using the shipped-geometry fallback for the destination-interaction "
+            "window");
     }
     NegotiationFrame_TakeTexts(frame, state);
 
@@ -393,9 +393,10 @@ NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, Game
     frame.sprite_frame = stellar->sprite_frame;
     if (resources->picture) {
         if (frame.spin_sheet == nullptr) {
-            Log_Todo("no spin sheet {} for stellar '{}'; the negotiation thumbnail falls back to the stellar "
-                     "picture PICT 0x{:04x}",
-                     spin_id, stellar->name, picture_id);
+            Log_Todo(
+                "no spin sheet {} for stellar '{}'; the negotiation thumbnail falls back to the stellar "
+                "picture PICT 0x{:04x}",
+                spin_id, stellar->name, picture_id);
         }
     } else {
         Log_Todo("no negotiation destination PICT {} for stellar '{}'; the image frame stays a flat placeholder",
@@ -406,7 +407,8 @@ NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, Game
     }
     {
         const FloatSize window = platform.WindowSize();
-        platform.SetPlacement(Placement_FitLogicalCanvas(540.0f, 295.0f, window.width, window.height, platform.ui_scale));
+        platform.SetPlacement(
+            Placement_FitLogicalCanvas(540.0f, 295.0f, window.width, window.height, platform.ui_scale));
     }
     std::array<ServiceButton, 3> buttons{};
     DrainEvents(platform);
@@ -417,8 +419,9 @@ NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, Game
                               Raw(resources->picture), *current, frame, hover);
     };
     const PaymentRunner run_payment = [&](std::int32_t& price) {
-        return RunPaymentDialog(platform, game, resources->fonts, resources->art, Raw(resources->payment_backdrop),
-                                [&] { draw(-1); }, price);
+        return RunPaymentDialog(
+            platform, game, resources->fonts, resources->art, Raw(resources->payment_backdrop), [&] { draw(-1); },
+            price);
     };
 
     while (!platform.QuitRequested()) {

@@ -86,8 +86,8 @@ PaymentChoice RunPaymentDialog(SdlPlatform& platform, GameState& game, TeskFontC
                                const ServicesButtonArt& art, SDL_Texture* backdrop,
                                const std::function<void()>& redraw_behind, std::int32_t& price);
 
-void DrawPaymentDialog(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
-                       SDL_Texture* backdrop, const PaymentFrame& frame, std::int32_t price, int hover);
+void DrawPaymentDialog(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art, SDL_Texture* backdrop,
+                       const PaymentFrame& frame, std::int32_t price, int hover);
 
 // The offer line of the payment window: "I'll pay you 3,000 credits."
 std::string Payment_OfferText(std::int32_t price);

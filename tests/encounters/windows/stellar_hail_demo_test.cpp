@@ -42,9 +42,11 @@ protected:
     // Saves the canvas when KT_SAVE_CANVAS names a folder, for a person to look at.
     void Save(const char* name) const {
         const char* folder = std::getenv("KT_SAVE_CANVAS");
-        if (folder == nullptr) return;
+        if (folder == nullptr)
+            return;
         SDL_Surface* surface = SDL_RenderReadPixels(platform->Renderer(), nullptr);
-        if (surface == nullptr) return;
+        if (surface == nullptr)
+            return;
         SDL_SaveBMP(surface, (std::string(folder) + "/" + name + ".bmp").c_str());
         SDL_DestroySurface(surface);
     }
@@ -68,7 +70,8 @@ TEST_F(HailDemoTest, TheVeteranBribesDominatesAndReleases) {
         const game::Placement& p = platform->placement;
         if (pass == 0) {
             Save("hail");
-            picture_centre = Pixel(static_cast<int>(p.origin_x + 377 * p.scale), static_cast<int>(p.origin_y + 146 * p.scale));
+            picture_centre =
+                Pixel(static_cast<int>(p.origin_x + 377 * p.scale), static_cast<int>(p.origin_y + 146 * p.scale));
             PushClick(p, 100, 195);
         } else if (pass == 1) {
             Save("payment");
@@ -95,7 +98,8 @@ TEST_F(HailDemoTest, TheVeteranBribesDominatesAndReleases) {
         if (pass == 0 || pass == 1) {
             PushClick(p, 100, 225);  // demand tribute, then release
         } else {
-            if (pass == 2) Save("released");
+            if (pass == 2)
+                Save("released");
             PushEscape();
         }
         if (pass == 1) {

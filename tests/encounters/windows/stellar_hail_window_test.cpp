@@ -71,9 +71,7 @@ protected:
         Install(core);
     }
 
-    NegotiationExit Run() {
-        return game::TeskNegotiation_RunDestinationDialog(*platform, *game_, kFort, view_, hud_);
-    }
+    NegotiationExit Run() { return game::TeskNegotiation_RunDestinationDialog(*platform, *game_, kFort, view_, hud_); }
 
     // A logical point of the window's current canvas in window pixels.
     SDL_Color At(float x, float y) const {
@@ -107,8 +105,10 @@ TEST_F(HailWindowTest, LayoutsFromTheDataReplaceOnlyTheItemsTheyHave) {
     EXPECT_TRUE(SameRect(payment.accept_rect, SDL_FRect{60, 80, 140, 26}));
     EXPECT_TRUE(SameRect(payment.lower_rect, SDL_FRect{60, 40, 140, 26}));
     EXPECT_TRUE(SameRect(payment.text_rect, SDL_FRect{7, 6, 248, 25}));
-    EXPECT_EQ(log.Count("[TODO(decomp)] DLOG/DITL 0x3f0 unavailable; using the shipped-geometry fallback for the payment window"),
-              0u);
+    EXPECT_EQ(
+        log.Count(
+            "[TODO(decomp)] DLOG/DITL 0x3f0 unavailable; using the shipped-geometry fallback for the payment window"),
+        0u);
 }
 
 TEST_F(HailWindowTest, WithoutLayoutsTheBuiltInGeometryStands) {
@@ -152,7 +152,8 @@ TEST_F(HailWindowTest, TheWindowDrawsItsPartsAndEscapeCloses) {
             picture = At(230, 20);
             outline = At(222, 100);
             for (int y = 6; y < 64; ++y) {
-                for (int x = 6; x < 200; ++x) reply_ink += At(static_cast<float>(x), static_cast<float>(y)).r > 128 ? 1 : 0;
+                for (int x = 6; x < 200; ++x)
+                    reply_ink += At(static_cast<float>(x), static_cast<float>(y)).r > 128 ? 1 : 0;
             }
             PushEscape();
         }
@@ -165,11 +166,13 @@ TEST_F(HailWindowTest, TheWindowDrawsItsPartsAndEscapeCloses) {
     EXPECT_TRUE(uitest::SameRgb(outline, SDL_Color{80, 140, 190, 255})) << uitest::Describe(outline);
     EXPECT_EQ(platform->placement_stack.size(), depth);
     EXPECT_TRUE(log.Contains("[INFO] opening destination-interaction dialog 0x3f1 for stellar 150"));
-    EXPECT_TRUE(log.Contains("[TODO(decomp)] DLOG/DITL 0x3f1 unavailable; using the shipped-geometry fallback for the "
-                             "destination-interaction window"));
+    EXPECT_TRUE(
+        log.Contains("[TODO(decomp)] DLOG/DITL 0x3f1 unavailable; using the shipped-geometry fallback for the "
+                     "destination-interaction window"));
     EXPECT_TRUE(log.Contains("[TODO(decomp)] payment backdrop PICT 0x2142 unavailable; drawing a flat background"));
-    EXPECT_TRUE(log.Contains("[TODO(decomp)] no negotiation destination PICT 10003 for stellar 'Fort'; the image frame stays "
-                             "a flat placeholder"));
+    EXPECT_TRUE(
+        log.Contains("[TODO(decomp)] no negotiation destination PICT 10003 for stellar 'Fort'; the image frame stays "
+                     "a flat placeholder"));
     EXPECT_TRUE(log.Contains("[WARN] three-state button art unavailable for the negotiation dialog buttons"));
 }
 
@@ -233,7 +236,8 @@ TEST_F(HailWindowTest, AQuitInsideThePaymentWindowWithdrawsUnlessLowered) {
     OnEveryPresent([&](int) { ASSERT_TRUE(testkit::PushQuit()); });
     std::int32_t price = 4300;
     const std::size_t depth = platform->placement_stack.size();
-    EXPECT_EQ(game::RunPaymentDialog(*platform, *game_, *fonts, art, nullptr, [&] { ++behind; }, price),
+    EXPECT_EQ(game::RunPaymentDialog(
+                  *platform, *game_, *fonts, art, nullptr, [&] { ++behind; }, price),
               PaymentChoice::Withdrawn);
     EXPECT_EQ(behind, 1) << "the window behind is drawn under every frame";
     EXPECT_EQ(price, 4300);
