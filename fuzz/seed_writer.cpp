@@ -491,6 +491,25 @@ void AddPilots(Corpus& corpus) {
     record->ship_name = "First Light";
     corpus.Add("pilot_file", game::PilotFile_Serialize(*record, 5));
 
+    // Loading: files that stand in the small tables' classes and systems, with escorts, fighters and
+    // active missions, and one that needs every repair.
+    kit::PilotFileWriter loadable;
+    loadable.StartStellar(1).ShipClass(1).Credits(900).ShipName("Seed Hull");
+    for (std::size_t i = 0; i < 64; ++i) {
+        const bool used = i < 3;
+        loadable.Block1().I16(kit::kPilotEscortsAt + 2 * i, used ? static_cast<std::int16_t>(1 + 1000 * (i % 2)) : -1);
+        loadable.Block1().I16(kit::kPilotFightersAt + 2 * i, used ? 2 : -1);
+        loadable.Block1().I16(kit::kPilotVariantsAt + 2 * i, used ? static_cast<std::int16_t>(i) : -1);
+    }
+    loadable.Block1().I16(kit::kPilotExploredAt + 2, 1).U8(kit::kPilotStatusHeadersAt, 1);
+    corpus.Add("pilot_load", loadable.Build());
+    kit::PilotFileWriter repairs;
+    fill(repairs);
+    repairs.StartStellar(-1).Block1().I16(kit::kPilotOutfitsAt + 4, 3).I16(kit::kPilotWeaponCountsAt, 2);
+    repairs.Block2().I16(kit::kPilotJunkAt + 2, 5);
+    corpus.Add("pilot_load", repairs.Build());
+    corpus.Add("pilot_load", little.Build());
+
     corpus.Add("char_template", kit::CharWriter()
                                     .Credits(10000)
                                     .ShipClass(128)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace game {
 
@@ -41,7 +42,76 @@ void AppendUtf8(std::string& out, char16_t code_point) {
     }
 }
 
+// The code point of the well-formed sequence at `i`, advancing `i` past it; a malformed sequence
+// gives nothing and moves `i` one byte on.
+std::optional<std::uint32_t> NextCodePoint(std::string_view bytes, std::size_t& i) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    std::size_t continuation = 0;
+    std::uint32_t code_point = 0;
+    std::uint32_t minimum = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if (lead >= 0xC0 && lead <= 0xDF) {
+        continuation = 1;
+        code_point = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation = 2;
+        code_point = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF7) {
+        continuation = 3;
+        code_point = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (continuation > bytes.size() - i - 1) {
+        ++i;
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= continuation; ++k) {
+        const auto next = static_cast<std::uint8_t>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        code_point = (code_point << 6) | (next & 0x3F);
+    }
+    if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+        ++i;
+        return std::nullopt;
+    }
+    i += continuation + 1;
+    return code_point;
+}
+
 }  // namespace
+
+std::string Text_Utf8ToMacRoman(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::optional<std::uint32_t> code_point = NextCodePoint(utf8, i);
+        char byte = '?';
+        if (code_point && *code_point < 0x80) {
+            byte = static_cast<char>(*code_point);
+        } else if (code_point) {
+            for (std::size_t k = 0; k < kMacRomanHigh.size(); ++k) {
+                if (kMacRomanHigh[k] == *code_point) {
+                    byte = static_cast<char>(0x80 + k);
+                    break;
+                }
+            }
+        }
+        out.push_back(byte);
+    }
+    return out;
+}
 
 std::string Text_MacRomanToUtf8(std::string_view mac_roman) {
     std::string out;

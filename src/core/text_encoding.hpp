@@ -11,6 +11,10 @@ namespace game {
 // currency sign U+00A4, 0xF0 the private-use U+F8FF) and become two or three UTF-8 bytes.
 std::string Text_MacRomanToUtf8(std::string_view mac_roman);
 
+// The other way: ASCII is copied, a character of the Mac OS Roman set becomes its byte, and
+// anything else (a character outside the set, a malformed sequence) becomes one "?".
+std::string Text_Utf8ToMacRoman(std::string_view utf8);
+
 // True when every byte sequence is well-formed UTF-8: no stray continuation byte, no truncated
 // sequence at the end, no overlong form, no surrogate and nothing above U+10FFFF.
 bool Text_IsValidUtf8(std::string_view bytes);

@@ -1,14 +1,16 @@
-// Landing clearance, the landing permission and the screen fade.
+// Landing clearance, the landing permission, the nearest landable stellar and the screen fade.
 #include "flight/landing_clearance.hpp"
 
 #include <cstddef>
 
 #include "flight/gate_travel.hpp"
+#include "flight/targeting_queries.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/government.hpp"
 #include "scenario/government_relations.hpp"
 #include "scenario/player_outfits.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "scenario/table_index.hpp"
 
 namespace game {
 
@@ -18,6 +20,9 @@ constexpr std::int16_t kNeverAllowed = 32767;
 constexpr std::int16_t kAlwaysAllowed = -32767;
 constexpr std::int16_t kClearanceGrantedAbove = 749;
 constexpr int kRankAlwaysLand = 1;
+constexpr double kFarthestSquared = 1e12;
+// Gates and wormholes are passed through, not landed on: they count only when the player is close.
+constexpr double kGateReachSquared = 1000000.0;
 
 std::int16_t PlayerLegalStatusHere(const GameState& game) {
     const std::int16_t system = game.player->current_system_id;
@@ -79,6 +84,37 @@ bool Stellar_IsLandingAllowed(GameState& game, std::int16_t stellar) {
         allowed = allowed || Government_RankPrivilege(game.scenario, government, kRankAlwaysLand);
     }
     return allowed;
+}
+
+std::int16_t System_NearestLandableStellarSlot(const GameState& game) {
+    const StarSystem* system = Table_AtIndex(game.scenario.systems, game.player->current_system_id);
+    if (system == nullptr) {
+        return -1;
+    }
+    std::int16_t best = -1;
+    double best_squared = kFarthestSquared;
+    for (std::size_t entry = 0; entry < system->stellars.size(); ++entry) {
+        const std::int16_t id = system->stellars[entry];
+        if (id < kFirstScenarioId) {
+            continue;
+        }
+        const Stellar* stellar = Table_AtIndex(game.scenario.stellars, id - kFirstScenarioId);
+        if (stellar == nullptr || !stellar->present || (stellar->flags & kStellarFlagCanLand) == 0) {
+            continue;
+        }
+        const double dx = static_cast<double>(stellar->x) - game.player->pos_x;
+        const double dy = static_cast<double>(stellar->y) - game.player->pos_y;
+        const double squared = dx * dx + dy * dy;
+        const bool gate = (stellar->flags2 & (kStellarFlag2Hypergate | kStellarFlag2Wormhole)) != 0;
+        if (gate && squared >= kGateReachSquared) {
+            continue;
+        }
+        if (squared < best_squared) {
+            best_squared = squared;
+            best = static_cast<std::int16_t>(entry);
+        }
+    }
+    return best;
 }
 
 }  // namespace game

@@ -345,3 +345,38 @@ TEST_F(AppRunTest, DemoDataReachesTheMenuAndQEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first line that begins with `prefix`, without it; empty when there is none.
+std::string AfterPrefix(const std::string& text, const std::string& prefix) {
+    for (const std::string& line : Lines(text)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return line.substr(prefix.size());
+        }
+    }
+    return {};
+}
+
+TEST_F(AppRunTest, NewPilotOnTheDemoFliesAndResumesNextTime) {
+    ASSERT_TRUE(demo::DemoData_Write(Work() / "Kal Tesk"));
+    const auto first = Run({"new-pilot"});
+    EXPECT_EQ(first.exit_status, 0) << first.standard_error;
+    EXPECT_EQ(Lines(first.standard_output), (std::vector<std::string>{"pilot_created=1", "flight_left=1"}))
+        << first.standard_error;
+    EXPECT_TRUE(InOrder(first.standard_error, {"[INFO] new pilot created; choose ENTER SHIP to fly",
+                                               "[INFO] entering spaceflight mode",
+                                               "[INFO] leaving spaceflight mode to the main menu"}));
+    const std::string callsign = AfterPrefix(first.standard_error, "[INFO] new pilot active: callsign '");
+    const std::size_t quote = callsign.find('\'');
+    ASSERT_NE(quote, std::string::npos) << first.standard_error;
+    const std::string pilot = callsign.substr(0, quote);
+    EXPECT_TRUE(fs::is_regular_file(Support() / "Pilots" / (pilot + ".plt")));
+
+    const auto second = Run({"resume"});
+    EXPECT_EQ(second.exit_status, 0) << second.standard_error;
+    EXPECT_EQ(CountLine(second.standard_error, "[INFO] auto-resumed pilot '" + pilot + "'"), 1u)
+        << second.standard_error;
+}
+
+}  // namespace

@@ -474,8 +474,8 @@ TEST_F(GameSessionTest, FailedLoadEndsTheGameSoEnterShipRefuses) {
     Runtime().game.game_active = true;
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::OpenPilot);
     ChooseFile("/nowhere/pilot");
-    TickAt(1);  // the real loader cannot read it
-    EXPECT_TRUE(log.Contains("[ERROR] could not open pilot file '/nowhere/pilot': loader error -1"));
+    TickAt(1);  // the real loader finds no such file
+    EXPECT_TRUE(log.Contains("[ERROR] could not open pilot file '/nowhere/pilot': loader error -43"));
     EXPECT_FALSE(Runtime().game.game_active);
     log.Clear();
     game::TeskGameMode_DispatchAction(Runtime(), game::GameModeAction::EnterShip);

@@ -134,3 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ToUtf8Case>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+TEST(TextUtf8ToMacRomanTest, EveryByteComesBackAndTheRestBecomesAQuestionMark) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(game::Text_Utf8ToMacRoman(game::Text_MacRomanToUtf8(all)), all);
+    // A character outside the set, a stray continuation byte and a cut sequence: one "?" each.
+    EXPECT_EQ(game::Text_Utf8ToMacRoman("a\xE2\x82\xAC" "b"), "a?b");  // the euro sign
+    EXPECT_EQ(game::Text_Utf8ToMacRoman("\x80x\xC3"), "?x?");
+    EXPECT_EQ(game::Text_Utf8ToMacRoman("\xF0\x9F\x9A\x80"), "?");  // beyond the basic plane
+}
+
+}  // namespace

@@ -14,6 +14,10 @@
 //   menu [BMP]           waits for the menu with every button revealed, prints "menu_reached=1", saves
 //                        that frame as a BMP file when a path is given, then presses q; a menu not
 //                        reached within 30 seconds is closed instead
+//   new-pilot            plays the main road: at the menu n, Return in the new-pilot dialog and in the
+//                        christening prompt, e at the menu again, Return through the intro, the flight
+//                        quit key (Escape) held until the menu is back, then q
+//   resume               waits for the menu, then presses q
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_keycode.h>
 #include <SDL3/SDL_render.h>
@@ -102,6 +106,81 @@ void WatchMenu(game::TeskRuntime& runtime, const std::string& bmp, bool& done) {
     done = true;
 }
 
+void PushKey(SDL_Scancode scancode, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = scancode;
+    event.key.key = key;
+    event.key.down = true;
+    SDL_PushEvent(&event);
+}
+
+bool MenuRevealed(game::TeskRuntime& runtime) {
+    const bool preview_faded_in =
+        !runtime.menu_preview_sheet || runtime.menu_preview_alpha >= game::kMenuPreviewAlphaFull;
+    return runtime.menu_phase == 2 && game::MainMenu_RowAnimationsDone(runtime) && preview_faded_in;
+}
+
+// The main road, one present at a time; `screen` is the last screen published.
+struct MainRoad {
+    int stage = 0;
+    int frames = 0;
+    std::string screen;
+
+    void Step(game::TeskRuntime& runtime) {
+        if (SDL_GetTicks() > 60000) {
+            std::printf("main_road_timeout stage=%d\n", stage);
+            std::fflush(stdout);
+            PushQuit();
+            return;
+        }
+        switch (stage) {
+            case 0:  // the menu, with no pilot yet
+                if (MenuRevealed(runtime)) {
+                    PushKey(SDL_SCANCODE_N, SDLK_N);
+                    stage = 1;
+                }
+                break;
+            case 1:  // the new-pilot dialog: its drawn names
+            case 2:  // the christening prompt: its drawn ship name
+                if (screen.rfind("ui_dialog_ditl_", 0) == 0) {
+                    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+                    screen.clear();
+                    ++stage;
+                }
+                break;
+            case 3:  // the menu again, with the new pilot
+                if (screen == "main_menu" && runtime.game.game_active) {
+                    std::printf("pilot_created=1\n");
+                    std::fflush(stdout);
+                    PushKey(SDL_SCANCODE_E, SDLK_E);
+                    screen.clear();
+                    stage = 4;
+                }
+                break;
+            case 4:  // the intro and flight: Return skips the intro, then the quit key is held
+                ++frames;
+                if (frames < 40) {
+                    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+                } else {
+                    runtime.platform.seams.key_down = [](SDL_Scancode scancode) {
+                        return scancode == SDL_SCANCODE_ESCAPE;
+                    };
+                }
+                if (frames > 40 && screen == "main_menu") {
+                    runtime.platform.seams.key_down = {};
+                    std::printf("flight_left=1\n");
+                    std::fflush(stdout);
+                    PushQ();
+                    stage = 5;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
 void Report(game::TeskRuntime& runtime) {
     const SDL_WindowFlags flags = SDL_GetWindowFlags(runtime.platform.Window());
     std::printf("fullscreen=%d\n", (flags & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0);
@@ -154,6 +233,7 @@ int main(int argc, char** argv) {
     game::TeskAppTestHooks hooks;
     static bool in_session = false;
     static bool menu_done = false;
+    static MainRoad road;
     // Every frame of a modal screen passes here; a screen still open after a few hundred frames is
     // closed, so that a failing test ends instead of hanging.
     hooks.started = [mode, chosen](game::TeskRuntime& runtime) {
@@ -164,8 +244,16 @@ int main(int argc, char** argv) {
                 callback(userdata, files, -1);
             };
         }
+        runtime.platform.seams.screen_published = [](const std::string& id, const auto&) { road.screen = id; };
         runtime.platform.seams.before_present = [mode, chosen, &runtime, frame = 0](game::SdlPlatform&) mutable {
-            if (mode == "menu") {
+            if (mode == "new-pilot") {
+                road.Step(runtime);
+            } else if (mode == "resume") {
+                if (!menu_done && MenuRevealed(runtime)) {
+                    PushQ();
+                    menu_done = true;
+                }
+            } else if (mode == "menu") {
                 WatchMenu(runtime, chosen, menu_done);
             } else if (in_session) {
                 PushQuit();
@@ -192,7 +280,7 @@ int main(int argc, char** argv) {
             in_session = true;
             game::App_RunSession(runtime);
         };
-    } else if (mode != "quit-on-locate" && mode != "menu") {
+    } else if (mode != "quit-on-locate" && mode != "menu" && mode != "new-pilot" && mode != "resume") {
         return 2;
     }
     game::TeskApp_SetTestHooks(std::move(hooks));

@@ -32,6 +32,7 @@
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
 #include "flight/targeting_queries.hpp"
+#include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
 #include "missions/system_visibility.hpp"
@@ -578,7 +579,7 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.front().id);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(game::Bytes_ReadU8(*bytes, 307) & 1, 1);  // the default mark
-    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.back().id);
+    const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates[1].id);
     EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
     EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
     // The OnStart script: a length byte, then "G" and the map outfit's id.
@@ -665,6 +666,57 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
     }
 }
 
+// The gunboat fires every kind the flight shows: guns from a left and a right exit point, a
+// turret, a beam and missiles with their ammunition; each with its sound.
+TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
+    ASSERT_TRUE(loaded);
+    const game::ShipClass* gunboat = nullptr;
+    for (const auto& s : contents.ship_classes) {
+        if (s.name == "Harrier Gunboat") gunboat = game::Scenario_FindShipClass(*tables, s.id);
+    }
+    ASSERT_NE(gunboat, nullptr);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    game::Ship& player = *game->player;
+    player.in_use = true;
+    player.ship_class_id = static_cast<std::int16_t>(gunboat - tables->ship_classes.data());
+    game::Ship& target = game->ships[5];
+    target.in_use = true;
+    target.ship_instance_id = 5;
+    target.pos_y = -150.0f;
+    player.primary_target_ship_slot = 5;
+    std::set<std::int16_t> kinds;
+    for (const game::ShipDefaultWeapon& entry : gunboat->default_weapons) {
+        if (entry.weapon_id < 128 || entry.count <= 0) continue;
+        const int index = entry.weapon_id - 128;
+        const game::Weapon& weapon = game->scenario.weapons[static_cast<std::size_t>(index)];
+        kinds.insert(weapon.guidance);
+        player.weapon_banks[static_cast<std::size_t>(index)].mounted = entry.count;
+        player.weapon_banks[static_cast<std::size_t>(weapon.ammo_type >= 0 ? weapon.ammo_type : index)].ammo =
+            entry.ammunition;
+        const std::size_t shots = game->shots.size();
+        game::Player_FireWeapon(*game, index);
+        if (weapon.guidance == 0) {
+            EXPECT_GE(game->beams[0].life, 0) << weapon.name;
+        } else {
+            EXPECT_EQ(game->shots.size(), shots + 1) << weapon.name;
+        }
+        ASSERT_FALSE(game->weapon_sound_requests.empty()) << weapon.name;
+        EXPECT_TRUE(Present(game::kSndResourceType,
+                            static_cast<std::int16_t>(200 + game->weapon_sound_requests.back().index)));
+    }
+    EXPECT_EQ(kinds, (std::set<std::int16_t>{-1, 0, 1, 4}));
+    EXPECT_LT(gunboat->mount_x[0] * gunboat->mount_x[1], 0) << "a left and a right gun";
+    // The two guns alternate sides.
+    game->shots.clear();
+    game->player->weapon_banks[0].cooldown = 0.0f;
+    game::Player_FireWeapon(*game, 0);
+    game->player->weapon_banks[0].cooldown = 0.0f;
+    game::Player_FireWeapon(*game, 0);
+    ASSERT_EQ(game->shots.size(), 2u);
+    EXPECT_LT(game->shots[0].pos_x * game->shots[1].pos_x, 0.0f);
+}
+
 // What the land, cloak and navigation keys find: a port to land on in the start system, the two
 // hypergates leading to each other and the wormhole to the start port, all uninhabited so that they
 // grant clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
@@ -716,9 +768,13 @@ TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);
     const std::vector<game::CharTemplateEntry> listed = game::CharTemplate_List();
     ASSERT_EQ(listed.size(), contents.char_templates.size());
+    // One template is hidden from the new-pilot dialog, by the "." its name begins with.
+    std::size_t hidden = 0;
     for (const game::CharTemplateEntry& entry : listed) {
-        EXPECT_FALSE(entry.hidden) << entry.name;
+        EXPECT_EQ(entry.hidden, entry.name.starts_with(".")) << entry.name;
+        hidden += entry.hidden ? 1 : 0;
     }
+    EXPECT_EQ(hidden, 1u);
     const std::string& name = contents.char_templates.front().name;
     EXPECT_EQ(game::CharTemplate_FindDefaultName(), name);
     const std::optional<game::CharTemplate> found = game::CharTemplate_Find(name);

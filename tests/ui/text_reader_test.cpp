@@ -30,7 +30,8 @@ using uitest::kWhite;
 
 constexpr const char* kEscEnterLine =
     "[TODO(decomp)] text-reader Esc/Enter closes; the original exits only via Done (0x004982a0)";
-constexpr const char* kStarmapLine = "[TODO(decomp)] starmap: the galaxy map window is not built yet; closing at once";
+// The reader's state has no scenario tables, so every opening of the map closes at once with this line.
+constexpr const char* kStarmapLine = "[WARN] starmap opened with no scenario system table; closing";
 
 // The reader's box is 400 x 300; on the 1024 x 768 window at scale 1 it sits at (312, 234).
 constexpr float kOriginX = 312;

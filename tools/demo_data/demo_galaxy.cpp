@@ -31,6 +31,11 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kHalfWidth = 600;
 constexpr int kHalfHeight = 450;
 constexpr int kMinDistance = 60;
+// The legal records the League's and the Enclave's worlds want before they let a pilot land: a
+// pilot the League counts as wanted sees its worlds red on the map, one in good but not high
+// standing with the Enclave sees them orange.
+constexpr std::int16_t kLeagueLandingMinimum = 20;
+constexpr std::int16_t kEnclaveLandingMinimum = 200;
 
 // Stellar graphics: g gives spïn 1000 + g and its one-frame rlëD 1000 + g.
 enum StellarGraphic : std::int16_t {
@@ -709,13 +714,19 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .Text54(draft.dominate_script)
             .Text309(draft.release_script);
         if (draft.government >= 0) {
-            record.Government(draft.government).Value22(draft.tolerance).Tribute(draft.tribute);
+            record.Government(draft.government).LandingMinimum(draft.tolerance).Tribute(draft.tribute);
         }
         if (draft.defence_dude >= 0) {
             record.Index28(draft.defence_dude).DefenceCount(draft.defence_listed).DefenceWeapon(129);
         }
         for (std::size_t k = 0; k < draft.destinations.size(); ++k) {
             record.IdList(k, static_cast<std::int16_t>(kFirstId + draft.destinations[k]));
+        }
+        const std::int16_t system_government = systems[static_cast<std::size_t>(draft.system)].government;
+        if (system_government == kGovernmentLeague) {
+            record.LandingMinimum(kLeagueLandingMinimum);
+        } else if (system_government == kGovernmentEnclave) {
+            record.LandingMinimum(kEnclaveLandingMinimum);
         }
         if (draft.defended) {
             record.Government(kGovernmentEnclave).Index28(kDudeEnclaveGuard).DefenceCount(4).DefenceWeapon(129);

@@ -265,13 +265,17 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
 }
 
 void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
-    // Starmap frame: the map area is drawn over it, the frame and side panel stay.
-    Canvas starmap(1024, 768, {0, 0, 0, 255});
-    starmap.FillRect(0, 0, 1024, 768, {6, 10, 20, 255});
-    starmap.FillRect(16, 16, 768, 736, {0, 0, 0, 255});
-    starmap.FrameRect(15, 15, 770, 738, kEdge);
-    starmap.FrameRect(800, 16, 208, 736, kEdge);
-    Art_Text(starmap, 816, 28, "STARMAP", kLabel, 2);
+    // Starmap frame, the window's own 601 x 513 canvas: framed wells for the map, the information
+    // panel beside it and the status area below, where the window's default layout puts them; the
+    // map is drawn over its well, the buttons below the status area.
+    Canvas starmap(601, 513, {6, 10, 20, 255});
+    starmap.FrameRect(0, 0, 601, 513, kEdge);
+    starmap.FillRect(9, 8, 458, 420, {0, 0, 0, 255});
+    starmap.FrameRect(8, 7, 460, 422, kEdge);
+    starmap.FillRect(474, 8, 120, 429, {2, 5, 12, 255});
+    starmap.FrameRect(473, 7, 122, 431, kEdge);
+    starmap.FillRect(8, 437, 586, 41, {2, 5, 12, 255});
+    starmap.FrameRect(7, 436, 588, 43, kEdge);
     archive.Add(game::kPictResourceType, 8509, Art_Pict(starmap), "starmap");
     Canvas mission(16, 16);
     for (int k = 0; k < 8; ++k) {

@@ -102,9 +102,12 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .Colour(def.colour[0], def.colour[1], def.colour[2])
             .Colour2(static_cast<std::uint8_t>(def.colour[0] / 2), static_cast<std::uint8_t>(def.colour[1] / 2),
                      static_cast<std::uint8_t>(def.colour[2] / 2));
-        for (std::size_t k = 0; k < def.allies.size(); ++k) {
-            if (def.allies[k] >= 0) record.AllyId(k, def.allies[k]);
-            if (def.enemies[k] >= 0) record.EnemyId(k, def.enemies[k]);
+        // Unused class, ally and enemy slots hold -1: a 0 there would be a class that every
+        // government shares, making all of them allies and enemies of each other.
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (k > 0) record.ClassId(k, -1);
+            record.AllyId(k, k < def.allies.size() && def.allies[k] >= 0 ? def.allies[k] : -1);
+            record.EnemyId(k, k < def.enemies.size() && def.enemies[k] >= 0 ? def.enemies[k] : -1);
         }
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});
@@ -387,6 +390,22 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
         contents.char_templates.push_back({129, "League Freelancer"});
     }
     {
+        // A hidden template (its name begins with "."): kept for scripted starts, never offered.
+        kit::CharWriter record;
+        record.Credits(1000000)
+            .ShipClass(128)
+            .StartSystem(0, contents.start_system)
+            .Government(0, kGovernmentConcord, 100)
+            .CombatRating(0)
+            .IntroText(kIntroTextDesc)
+            .Default(false)
+            .StartDate(14, 6, 1187)
+            .DatePrefix("")
+            .DateSuffix(" of the Long Count");
+        archive.Add(kit::CharWriter::Type(), 130, record.Build(), ".Trial");
+        contents.char_templates.push_back({130, ".Trial"});
+    }
+    {
         // A seasoned pilot in the Concord's start system: strong enough that stellars yield tribute,
         // rich enough for any bribe, and without standing anywhere, so the Guild world there forbids
         // landing until paid.
@@ -401,8 +420,8 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .StartDate(14, 6, 1187)
             .DatePrefix("")
             .DateSuffix(" of the Long Count");
-        archive.Add(kit::CharWriter::Type(), 130, record.Build(), "Demo Veteran");
-        contents.char_templates.push_back({130, "Demo Veteran"});
+        archive.Add(kit::CharWriter::Type(), 131, record.Build(), "Demo Veteran");
+        contents.char_templates.push_back({131, "Demo Veteran"});
     }
     archive.Add(game::kDescResourceType, kIntroTextDesc,
                 Desc("The Concord has given you a shuttle, a star chart and ten thousand credits. The rest of the "

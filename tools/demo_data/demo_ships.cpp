@@ -490,7 +490,8 @@ ClassFit FitFor(int slot) {
         case 3:
             return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
         case 4:
-            return {{128, 131, 129, -1}, {2, 1, 1, 0}, {0, 8, 0, 0}};
+            // The gunboat shows every kind of fire: guns from both sides, missiles, a turret, a beam.
+            return {{128, 131, 129, 130}, {2, 1, 1, 1}, {0, 8, 0, 0}};
         case 5:
             return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
         case 6:
@@ -532,6 +533,14 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
         if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+    }
+    // The two starting hulls of the templates come with outfits fitted: a cargo pod and a traffic
+    // scanner, or a shield lattice.
+    if (slot == 0) {
+        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 6), 1)
+            .DefaultOutfit(1, static_cast<std::int16_t>(kFirstId + 11), 1);
+    } else if (slot == 1) {
+        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 7), 1);
     }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 

@@ -48,7 +48,7 @@ StellarWriter& StellarWriter::Government(std::int16_t id) {
     record_.I16(20, id);
     return *this;
 }
-StellarWriter& StellarWriter::Value22(std::int16_t value) {
+StellarWriter& StellarWriter::LandingMinimum(std::int16_t value) {
     record_.I16(22, value);
     return *this;
 }

@@ -29,8 +29,8 @@ public:
     StellarWriter& TechLevel(std::int16_t value);
     StellarWriter& SpecialTech(std::size_t index, std::int16_t value);  // index 0..7
     StellarWriter& Government(std::int16_t id);
-    // The legal record that lands without a bribe: 32767 never, -32767 always.
-    StellarWriter& Value22(std::int16_t value);
+    // value_22: the legal record the player needs to land; 0x7fff never, -0x7fff always.
+    StellarWriter& LandingMinimum(std::int16_t value);
     StellarWriter& Value26(std::int16_t value);
     StellarWriter& Index28(std::int16_t id);
     StellarWriter& DefenceCount(std::int16_t listed);
