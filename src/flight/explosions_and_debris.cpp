@@ -73,4 +73,12 @@ void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
 
 void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
 
+void Explosion_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void EscapePod_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Particle_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Debris_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
 }  // namespace game
