@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <memory>
 
 #include <SDL3/SDL.h>
@@ -39,16 +41,17 @@ protected:
         game_->hail_roll = 80;
     }
 
-    // Saves the canvas when KT_SAVE_CANVAS names a folder, for a person to look at.
+    // Saves the whole window as a PAM image when KT_SAVE_CANVAS names a folder, for a person to
+    // look at.
     void Save(const char* name) const {
         const char* folder = std::getenv("KT_SAVE_CANVAS");
         if (folder == nullptr)
             return;
-        SDL_Surface* surface = SDL_RenderReadPixels(platform->Renderer(), nullptr);
-        if (surface == nullptr)
-            return;
-        SDL_SaveBMP(surface, (std::string(folder) + "/" + name + ".bmp").c_str());
-        SDL_DestroySurface(surface);
+        const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+        std::ofstream out(std::string(folder) + "/" + name + ".pam", std::ios::binary);
+        out << "P7\nWIDTH " << frame.width << "\nHEIGHT " << frame.height
+            << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+        out.write(reinterpret_cast<const char*>(frame.rgba.data()), static_cast<std::streamsize>(frame.rgba.size()));
     }
 
     game::NegotiationExit Run(std::int16_t stellar) {
