@@ -50,6 +50,7 @@ struct Stellar {
     std::string schedule_script;
     std::int16_t tribute_days = 0;
     bool defence_launched = false;
+    std::int16_t sprite_frame = 0;  // the spin frame the stellar shows now
     std::string on_destroy;
     std::string text_54;
     std::string text_309;

@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ai/fleet_spawns.hpp"
@@ -26,6 +28,7 @@
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "encounters/stellar_hail.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
 #include "flight/ship_effects.hpp"
@@ -904,6 +907,85 @@ TEST_P(DemoInstall, TheWindowsFindTheirLabelsAndLayouts) {
     }
 }
 
+// Hailing the start system's worlds as the veteran: the Guild world forbids landing and takes the
+// bribe, the undefended world surrenders at the first demand and is released, the fortress
+// launches a wave of three; with the window's layouts, backdrops, pictures and texts.
+TEST_P(DemoInstall, TheVeteranBribesDominatesAndReleasesInTheStartSystem) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    game->legal_status.assign(game->scenario.systems.size(), 0);
+    game->pilot_template_name = "Demo Veteran";
+    game::CharTemplate_ApplyToGame(*game);
+    EXPECT_EQ(game->player->credits, 2000000);
+    EXPECT_EQ(game->combat_rating, 12800);
+    ASSERT_EQ(game->player->current_system_id, contents.start_system - 128);
+    game->player->in_use = true;
+    game::Stellar_RebuildSystemLinks(*game);
+    for (const std::int16_t id : {contents.bribe_stellar, contents.tribute_stellar, contents.defended_tribute_stellar}) {
+        const auto& listed = contents.systems[static_cast<std::size_t>(contents.start_system - 128)].stellars;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+    }
+
+    game->hail_roll = 80;
+    std::optional<game::NegotiationState> hail = game::Negotiation_Open(*game, contents.bribe_stellar);
+    ASSERT_TRUE(hail.has_value());
+    EXPECT_TRUE(hail->bribe_needed);
+    EXPECT_TRUE(hail->bribe_willing) << "the Guild takes bribes";
+    EXPECT_EQ(hail->button_labels[1], "Offer Bribe");
+    EXPECT_EQ(hail->status_text, "Forbidden");
+    const std::int32_t price = hail->bribe_price;
+    game::Negotiation_HandleGreetOrBribe(*game, *hail, [](std::int32_t&) { return game::PaymentChoice::Pay; });
+    EXPECT_EQ(game->player->credits, 2000000 - price);
+    EXPECT_EQ(game->landing_clearance, 751);
+
+    hail = game::Negotiation_Open(*game, contents.tribute_stellar);
+    ASSERT_TRUE(hail.has_value());
+    EXPECT_EQ(hail->button_labels[1], "Greetings");
+    game::Negotiation_HandleTributeOrRelease(*game, *hail);
+    const game::Stellar* tribute = game::Scenario_FindStellar(game->scenario, contents.tribute_stellar);
+    EXPECT_TRUE(tribute->dominated);
+    EXPECT_GT(tribute->tribute, 0);
+    EXPECT_EQ(hail->button_labels[2], "Release");
+    EXPECT_EQ(hail->reply_text, game::Str_GetListEntry(game::kStellarReplyList, 26));
+    game::Negotiation_HandleTributeOrRelease(*game, *hail);
+    EXPECT_FALSE(tribute->dominated);
+
+    hail = game::Negotiation_Open(*game, contents.defended_tribute_stellar);
+    ASSERT_TRUE(hail.has_value());
+    game::Negotiation_HandleTributeOrRelease(*game, *hail);
+    int launched = 0;
+    for (const game::Ship& ship : game->ships) {
+        launched += ship.in_use && ship.origin_stellar_id == contents.defended_tribute_stellar ? 1 : 0;
+    }
+    EXPECT_EQ(launched, 3);
+    EXPECT_FALSE(game::Scenario_FindStellar(game->scenario, contents.defended_tribute_stellar)->dominated);
+
+    for (const auto& [dlog, width, height] : {std::tuple{1009, 540, 295}, std::tuple{1008, 262, 107}}) {
+        const auto found = game::Resource_LoadDlog(static_cast<std::int16_t>(dlog));
+        ASSERT_TRUE(found.has_value()) << dlog;
+        EXPECT_EQ(found->right - found->left, width);
+        EXPECT_EQ(found->bottom - found->top, height);
+        EXPECT_TRUE(game::Resource_LoadDitl(found->ditl_id).has_value());
+    }
+    for (const std::int16_t pict : {0x2140, 0x2142}) EXPECT_TRUE(Present(game::kPictResourceType, pict)) << pict;
+    for (const std::int16_t g : contents.stellar_graphics) {
+        EXPECT_TRUE(Present(game::kPictResourceType, static_cast<std::int16_t>(10000 + g))) << g;
+    }
+    for (const std::uint16_t entry : {11, 12, 13, 14, 15, 46, 47, 48, 49, 50}) {
+        EXPECT_TRUE(game::Str_GetListEntry(game::kStellarAnswerList, entry).has_value()) << entry;
+    }
+    for (const std::uint16_t entry : {1, 6, 11, 21, 26, 27, 31, 36, 37, 41, 46, 50}) {
+        EXPECT_TRUE(game::Str_GetListEntry(game::kStellarReplyList, entry).has_value()) << entry;
+    }
+    for (const std::uint16_t entry : {21, 22, 24, 30, 31, 32, 45}) {
+        EXPECT_NE(game::Str_UiLabelOrDefault(entry, "?"), "?") << entry;
+    }
+    for (const std::uint16_t entry : {171, 172, 173, 174, 196, 188}) {
+        EXPECT_TRUE(game::Str_GetListEntry(2002, entry).has_value()) << entry;
+    }
+}
+
 // The galaxy's shape, from the manifest and the loaded tables.
 TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     const auto& systems = contents.systems;
@@ -961,9 +1043,10 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     }
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
 
-    // Stellars: 60 to 100, each listed by exactly one system, and every kind the rules tell apart.
-    ASSERT_GE(contents.stellars.size(), 60u);
-    ASSERT_LE(contents.stellars.size(), 100u);
+    // Stellars: 60 to 100, and the three worlds to hail in the start system; each listed by exactly
+    // one system, and every kind the rules tell apart.
+    ASSERT_GE(contents.stellars.size(), 63u);
+    ASSERT_LE(contents.stellars.size(), 103u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
         for (const std::int16_t id : s.stellars) ++listed[id];
@@ -1000,7 +1083,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     EXPECT_GE(outfitters, 3);
     EXPECT_GE(shipyards, 2);
     EXPECT_EQ(price_levels, (std::set<int>{1, 2, 4}));
-    EXPECT_EQ(defended, 1);
+    EXPECT_EQ(defended, 2) << "the Enclave's guarded world and the fortress to demand tribute of";
     EXPECT_EQ(destructible, 1);
 
     // Territories: one large, one small, raiders and guild claim none.

@@ -76,6 +76,11 @@ struct DemoContents {
 
     std::int16_t start_system = -1;   // of the default template
     std::int16_t start_stellar = -1;  // a landable stellar with a shipyard there
+    // Stellars of the start system to hail: one that forbids landing but takes bribes, one without
+    // defenders that yields tribute, and one whose defenders come in waves of three.
+    std::int16_t bribe_stellar = -1;
+    std::int16_t tribute_stellar = -1;
+    std::int16_t defended_tribute_stellar = -1;
     std::int16_t escape_pod_class = 895;
     std::int16_t map_outfit = -1;                // the outfit the default template's OnStart grants
     std::int16_t hostile_government = -1;        // hostile to all, claims no system

@@ -83,6 +83,26 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
             .TextItem(kDitlEditText, R(16, 36, 252, 22), "");
         AddDialog(archive, 3005, 284, 104, items, "find");
     }
+    {
+        // The stellar hail window: Close Channel, greeting or bribe, tribute or release, the reply
+        // box, the picture and the info area.
+        kit::DitlWriter items;
+        items.TextItem(game::kDitlButton, R(27, 244, 146, 26), "Close")
+            .TextItem(game::kDitlButton, R(27, 184, 146, 26), "Hail")
+            .TextItem(game::kDitlButton, R(27, 214, 146, 26), "Tribute")
+            .OtherItem(game::kDitlUserItem, R(5, 5, 200, 60))
+            .OtherItem(game::kDitlUserItem, R(222, 5, 310, 283))
+            .OtherItem(game::kDitlUserItem, R(16, 82, 120, 50));
+        AddDialog(archive, 1009, 540, 295, items, "hail");
+    }
+    {
+        // The bribe's payment window: Accept Price, Lower Price and the offer line.
+        kit::DitlWriter items;
+        items.TextItem(game::kDitlButton, R(58, 74, 146, 26), "Accept")
+            .TextItem(game::kDitlButton, R(58, 39, 146, 26), "Lower")
+            .OtherItem(game::kDitlUserItem, R(7, 6, 248, 25));
+        AddDialog(archive, 1008, 262, 107, items, "payment");
+    }
     for (const bool popup : {true, false}) {
         // New pilot: 1 OK, 2 Cancel, 4 the option, 8 name, 9 nickname, 11 gender popup, 13 the
         // template popup (only with two templates or more).

@@ -453,6 +453,13 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         bool defended = false;
         bool destructible = false;
         std::int16_t gravity = 0;  // pull on the player's ship, 0 none
+        std::int16_t government = -1;
+        std::int16_t tolerance = 0;  // the record that lands without a bribe
+        std::int16_t tribute = 0;
+        std::int16_t defence_dude = -1;
+        std::int16_t defence_listed = 0;
+        std::string dominate_script;
+        std::string release_script;
     };
     std::vector<StellarDraft> stellars;
     auto add_stellar = [&](int system) {
@@ -470,6 +477,11 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         const int s = random.Below(total);
         if (systems[static_cast<std::size_t>(s)].stellars.size() < 4) add_stellar(s);
     }
+    // The worlds to hail beside the start port, drafted last so that the rest of the galaxy stays
+    // as it was.
+    const int bribe_world = add_stellar(concord_seed);
+    const int tribute_world = add_stellar(concord_seed);
+    const int fortress_world = add_stellar(concord_seed);
 
     // Kinds. The start system's first stellar is a full port; then the gates, the wormhole, the
     // defended and the destructible stellars in other systems; the rest by chance.
@@ -478,6 +490,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int start_port = stellar_of(concord_seed, 0);
     special[static_cast<std::size_t>(start_port)] = true;
     special[static_cast<std::size_t>(start_station)] = true;
+    for (const int hail_world : {bribe_world, tribute_world, fortress_world}) {
+        special[static_cast<std::size_t>(hail_world)] = true;
+    }
     const int defended = stellar_of(enclave_seed, 0);
     special[static_cast<std::size_t>(defended)] = true;
     // A system for one of the special stellars: not the start, the twin's partner or one already
@@ -524,6 +539,30 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.destinations = {start_port};
             // The one stellar with gravity: strong near its centre, faint across the system.
             s.gravity = 400;
+        } else if (static_cast<int>(i) == bribe_world) {
+            // A Guild world that lands only players of good standing, and takes bribes.
+            s.flags = 0x01 | 0x04;
+            s.graphic = static_cast<std::int16_t>(kPlanetFirst + 2);
+            s.government = kGovernmentGuild;
+            s.tolerance = 10;
+        } else if (static_cast<int>(i) == tribute_world) {
+            // Undefended: the first demand of a strong enough player makes it surrender.
+            s.flags = 0x01;
+            s.graphic = static_cast<std::int16_t>(kPlanetFirst + 3);
+            s.government = kGovernmentGuild;
+            s.tolerance = -32767;
+            s.tribute = 1500;
+            s.dominate_script = "B40";
+            s.release_script = "!40";
+        } else if (static_cast<int>(i) == fortress_world) {
+            // Five defenders, launched in waves of three (1000 + 10 x 5 + 3).
+            s.flags = 0x01 | 0x04;
+            s.graphic = static_cast<std::int16_t>(kPlanetFirst + 5);
+            s.government = kGovernmentEnclave;
+            s.tolerance = -32767;
+            s.tribute = 4000;
+            s.defence_dude = kDudeEnclaveGuard;
+            s.defence_listed = 1053;
         } else if (static_cast<int>(i) == destructible) {
             s.kind = DemoStellarKind::Station;
             s.flags = 0x01 | 0x10 | TradeBits(random);
@@ -678,7 +717,14 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .DefenceWeapon(-1)
             .DestructionExplosion(-1)
             .Gravity(draft.gravity)
-            .Text54("");
+            .Text54(draft.dominate_script)
+            .Text309(draft.release_script);
+        if (draft.government >= 0) {
+            record.Government(draft.government).LandingMinimum(draft.tolerance).Tribute(draft.tribute);
+        }
+        if (draft.defence_dude >= 0) {
+            record.Index28(draft.defence_dude).DefenceCount(draft.defence_listed).DefenceWeapon(129);
+        }
         for (std::size_t k = 0; k < draft.destinations.size(); ++k) {
             record.IdList(k, static_cast<std::int16_t>(kFirstId + draft.destinations[k]));
         }
@@ -718,11 +764,17 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     }
     contents.start_system = static_cast<std::int16_t>(kFirstId + concord_seed);
     contents.start_stellar = static_cast<std::int16_t>(kFirstId + start_port);
+    contents.bribe_stellar = static_cast<std::int16_t>(kFirstId + bribe_world);
+    contents.tribute_stellar = static_cast<std::int16_t>(kFirstId + tribute_world);
+    contents.defended_tribute_stellar = static_cast<std::int16_t>(kFirstId + fortress_world);
 
     // Stellar art.
     for (std::int16_t g = 0; g <= kRubble; ++g) {
         const Canvas picture = StellarPicture(g);
         const auto id = static_cast<std::int16_t>(1000 + g);
+        // The picture the hail window falls back to.
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(10000 + g), Art_Pict(picture),
+                    "stellar picture " + std::to_string(g));
         archive.Add(game::kRledResourceType, id, Art_Rled({picture}), "stellar " + std::to_string(g));
         AddSpin(archive, id, picture.Width(), picture.Height(), 1, 1, "stellar " + std::to_string(g));
         contents.stellar_graphics.push_back(g);

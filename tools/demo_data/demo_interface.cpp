@@ -361,6 +361,9 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
     archive.Add(game::kPictResourceType, 8518, Art_Pict(frame_piece(430, 40, true, false)), "player info top");
     archive.Add(game::kPictResourceType, 8519, Art_Pict(frame_piece(430, 16, false, false)), "player info middle");
     archive.Add(game::kPictResourceType, 8520, Art_Pict(frame_piece(430, 40, false, true)), "player info bottom");
+    // The stellar hail window (0x2140) and its payment window (0x2142).
+    archive.Add(game::kPictResourceType, 0x2140, Art_Pict(frame_piece(540, 295, true, true)), "hail backdrop");
+    archive.Add(game::kPictResourceType, 0x2142, Art_Pict(frame_piece(262, 107, true, true)), "payment backdrop");
 
     // Settings: the volume arrows and the key settings' backdrop.
     for (const bool up : {true, false}) {

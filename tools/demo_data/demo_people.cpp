@@ -62,7 +62,8 @@ const std::array<GovernmentDef, 6>& Governments() {
          {-1, -1},
          {kGovernmentConcord, kGovernmentLeague},
          {240, 70, 50}},
-        {kGovernmentGuild, "Drift Guild", 0x0000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
+        // Bit 0x4000: its officials take bribes.
+        {kGovernmentGuild, "Drift Guild", 0x4000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
         // Bit 0x0800: its ships are derelict hulks.
         {kGovernmentHulks, "Silent Hulks", 0x0800, 0, {-1, -1}, {-1, -1}, {120, 120, 120}},
     }};
@@ -404,6 +405,24 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .DateSuffix(" of the Long Count");
         archive.Add(kit::CharWriter::Type(), 130, record.Build(), ".Trial");
         contents.char_templates.push_back({130, ".Trial"});
+    }
+    {
+        // A seasoned pilot in the Concord's start system: strong enough that stellars yield tribute,
+        // rich enough for any bribe, and without standing anywhere, so the Guild world there forbids
+        // landing until paid.
+        kit::CharWriter record;
+        record.Credits(2000000)
+            .ShipClass(131)
+            .StartSystem(0, contents.start_system)
+            .CombatRating(12800)
+            .IntroText(kIntroTextDesc)
+            .OnStart(Operation('G', contents.map_outfit))
+            .Default(false)
+            .StartDate(14, 6, 1187)
+            .DatePrefix("")
+            .DateSuffix(" of the Long Count");
+        archive.Add(kit::CharWriter::Type(), 131, record.Build(), "Demo Veteran");
+        contents.char_templates.push_back({131, "Demo Veteran"});
     }
     archive.Add(game::kDescResourceType, kIntroTextDesc,
                 Desc("The Concord has given you a shuttle, a star chart and ten thousand credits. The rest of the "

@@ -1,4 +1,4 @@
-// Encounter windows; they open nothing until the encounters are built.
+// Encounter windows not built yet: boarding and ship communication open nothing.
 #include "encounters/windows/encounter_windows.hpp"
 
 namespace game {
@@ -9,12 +9,6 @@ void Player_HandleBoardTargetCommand(SdlPlatform& /*platform*/, SdlAudio& /*audi
 std::uint8_t TeskShipComm_RunDialog(SdlPlatform& /*platform*/, GameState& /*game*/, short /*slot*/,
                                     SpaceflightView& /*view*/, HudRenderer& /*hud*/) {
     return 0;
-}
-
-NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& /*platform*/, GameState& /*game*/,
-                                                     short /*stellar_id*/, SpaceflightView& /*view*/,
-                                                     HudRenderer& /*hud*/) {
-    return NegotiationExit::Closed;
 }
 
 }  // namespace game

@@ -26,7 +26,8 @@ void Player_HandleBoardTargetCommand(SdlPlatform& platform, SdlAudio& audio, Gam
 std::uint8_t TeskShipComm_RunDialog(SdlPlatform& platform, GameState& game, short slot, SpaceflightView& view,
                                     HudRenderer& hud);
 
-// Hailing stellar `stellar_id`. For now no window opens: Closed.
+// The hail window of stellar `stellar_id` (stellar_hail_window.cpp): Closed when the player closes it or
+// the id names no stellar, Quit when the platform asked to quit.
 NegotiationExit TeskNegotiation_RunDestinationDialog(SdlPlatform& platform, GameState& game, short stellar_id,
                                                      SpaceflightView& view, HudRenderer& hud);
 
