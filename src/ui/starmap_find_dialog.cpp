@@ -26,6 +26,8 @@ std::optional<std::int16_t> Starmap_RunFindDialog(SdlPlatform& platform, TeskFon
         return std::nullopt;
     }
     UiWindow_SetItemText(*window, kNameItem, "");
+    // The field takes typing at once: the player opens Find to type a name.
+    UiWindow_SetTextSelection(*window, kNameItem, 0, 0);
     while (!platform.QuitRequested()) {
         short hit = -1;
         UiWindow_RunModalStep(platform, fonts, *window, hit, redraw);
