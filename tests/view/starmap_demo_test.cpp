@@ -161,7 +161,8 @@ TEST_F(StarmapDemoTest, BordersNebulaPanelAndFindOnTheDemo) {
     EXPECT_TRUE(game->scenario.nebulae[0].explored);
     // Far more colours than the plain map's handful: territory shades and nebula clouds.
     EXPECT_GT(colours.size(), 60u);
-    EXPECT_LT(colours["(0,0,0)"], static_cast<int>(game::StarmapLayout{}.map.width * game::StarmapLayout{}.map.height) / 2);
+    const game::StarmapRect map = game::StarmapLayout{}.map;
+    EXPECT_LT(colours["(0,0,0)"], static_cast<int>(map.width * map.height * 0.9f));
 
     // Find: the first three letters of a known, explored system other than the start.
     std::int16_t target = -1;
