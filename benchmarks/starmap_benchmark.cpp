@@ -3,9 +3,14 @@
 // flight view behind and with the borders off (projection, then the whole frame), at spans
 // 0.421875, 1.0 and 2.3703704, and at span 1.0 while the view is dragged a pixel a frame. Against a
 // plain pass that reads every projected point once. A frame should stay under 8 ms. One more case
-// turns the borders on, as a new game has them: the territory image is drawn every frame.
+// turns the borders on, as a new game has them: the territory image is drawn every frame. 200
+// systems claim territory for 8 governments (2 of them small); three nebulae glow over the middle.
+// The territory image is timed alone at the three spans, and frames while dragging with borders
+// and nebulae on rebuild it every frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -93,6 +98,28 @@ std::unique_ptr<game::GameState> MakeGalaxy() {
                 connect(index_of(column + 1, row + 1));
         }
     }
+    for (int g = 0; g < 8; ++g) {
+        game::Government& government = game->scenario.governments[static_cast<std::size_t>(g)];
+        government.loaded = true;
+        government.name = "Government " + std::to_string(g);
+        government.colour = {static_cast<std::uint8_t>(60 + 24 * g), static_cast<std::uint8_t>(230 - 20 * g),
+                             static_cast<std::uint8_t>(90 + 15 * g)};
+        government.flags2 = g >= 6 ? 0x2 : 0;
+    }
+    for (int claim = 0; claim < 200; ++claim) {
+        game->scenario.systems[static_cast<std::size_t>(claim * 10 + 3)].government =
+            static_cast<std::int16_t>(claim % 8);
+    }
+    game->scenario.nebulae.resize(3);
+    for (std::size_t n = 0; n < 3; ++n) {
+        game::Nebula& nebula = game->scenario.nebulae[n];
+        nebula.x = static_cast<std::int16_t>(-300 + 200 * static_cast<int>(n));
+        nebula.y = static_cast<std::int16_t>(-200 + 60 * static_cast<int>(n));
+        nebula.width = 360;
+        nebula.height = 280;
+        nebula.active = true;
+        nebula.explored = true;
+    }
     game->player->current_system_id = static_cast<std::int16_t>(index_of(kColumns / 2, kRows / 2));
     game->route.fill(-1);
     game->route[0] = game->player->current_system_id;
@@ -112,6 +139,40 @@ public:
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
         ready = platform.Initialize(true);
         game = MakeGalaxy();
+        if (ready) {
+            MakeNebulaImages();
+        }
+    }
+
+    // Seven soft square clouds per nebula, 32 to 400 pixels, added where they overlap.
+    void MakeNebulaImages() {
+        static constexpr std::array<int, 7> kSizes = {32, 64, 100, 150, 220, 300, 400};
+        nebulae.resize(game->scenario.nebulae.size());
+        for (std::size_t n = 0; n < nebulae.size(); ++n) {
+            for (std::size_t j = 0; j < kSizes.size(); ++j) {
+                const int size = kSizes[j];
+                std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 0);
+                for (int y = 0; y < size; ++y) {
+                    for (int x = 0; x < size; ++x) {
+                        const int dx = 2 * x - size;
+                        const int dy = 2 * y - size;
+                        const int fade = std::max(0, 255 - 255 * (dx * dx + dy * dy) / (size * size));
+                        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+                        p[0] = static_cast<std::uint8_t>(fade * (n == 0 ? 1 : 0) / 2);
+                        p[1] = static_cast<std::uint8_t>(fade / 3);
+                        p[2] = static_cast<std::uint8_t>(fade * (n == 0 ? 0 : 1) / 2);
+                        p[3] = 255;
+                    }
+                }
+                game::NebulaImage& image = nebulae[n].images[j];
+                image.width = size;
+                image.height = size;
+                image.texture = game::SdlTexture_CreateFromRgba(platform.Renderer(), size, size, rgba);
+                if (image.texture != nullptr) {
+                    SDL_SetTextureBlendMode(image.texture->Get(), SDL_BLENDMODE_ADD);
+                }
+            }
+        }
     }
 
     void Frame(const game::StarmapView& view) {
@@ -123,6 +184,7 @@ public:
         context.overlay_dirty = &overlay_dirty;
         context.overlay = &overlay;
         context.map_view = &view;
+        context.nebulae = nebulae;
         context.fonts = &fonts;
         context.projected = projected;
         context.focus = game->player->current_system_id;
@@ -143,6 +205,7 @@ public:
     game::StarmapNameCache names;
     game::ServicesButtonArt art;
     game::PoliticalOverlay overlay;
+    std::vector<game::NebulaImageSet> nebulae;
     bool overlay_dirty = true;
     std::vector<game::StarmapSystemPos> projected;
 };
@@ -179,6 +242,24 @@ BENCHMARK(BM_StarmapFrame)
     ->Args({23703704, 0, 0})
     ->Args({10000000, 1, 0})
     ->Args({10000000, 0, 1})
+    ->Args({10000000, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The territory image alone: 200 claims over the map rectangle.
+void BM_StarmapOverlayBuild(benchmark::State& state) {
+    StarmapStage& stage = Stage();
+    game::StarmapView view;
+    view.span = static_cast<float>(state.range(0)) / 1e7f;
+    for (auto _ : state) {
+        game::PoliticalOverlay overlay = game::Starmap_BuildPoliticalOverlay(*stage.game, view, stage.layout.map);
+        benchmark::DoNotOptimize(overlay.pixels.data());
+    }
+}
+BENCHMARK(BM_StarmapOverlayBuild)
+    ->ArgNames({"span_e7"})
+    ->Args({4218750})
+    ->Args({10000000})
+    ->Args({23703704})
     ->Unit(benchmark::kMillisecond);
 
 // The baseline: projecting every system and reading each point once.

@@ -9,6 +9,7 @@
 #include "core/install_root.hpp"
 #include "core/log.hpp"
 #include "probe/probe_query.hpp"
+#include "ui/starmap_find_dialog.hpp"
 
 namespace game {
 
@@ -60,6 +61,7 @@ int TeskApp_Run(TeskRuntime& runtime) {
     Prefs_Save(runtime.prefs);
     runtime.game.starmap_show_borders = runtime.prefs.starmap_borders;
 
+    Starmap_InstallFindDialog();
     runtime.platform.probe.SetQueryHandler(
         [&runtime](const std::string& query) { return Probe_AnswerQuery(runtime.game, query); });
     // Sound and music are silenced while the clock runs accelerated; their voices keep time on the

@@ -14,6 +14,7 @@
 #include "scenario/control_expression.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/government_relations.hpp"
+#include "scenario/record_roles.hpp"
 #include "scenario/table_index.hpp"
 
 namespace game {
@@ -407,6 +408,141 @@ StarmapResult Starmap_CloseResult(GameState& game, std::int16_t focus, const Hyp
         result.system = focus == CurrentSystem(game) ? kNone : focus;
     }
     return result;
+}
+
+namespace {
+
+constexpr std::int32_t kStellarFlagTrades = 0x2;
+
+// The stellars of the system's entries that exist, are present and are not uninhabited, in entry
+// order; nothing for an index outside the table.
+template <typename Visit>
+void ForEachInhabitedStellar(GameState& game, std::int16_t index, Visit&& visit) {
+    const StarSystem* system = Table_AtIndex(game.scenario.systems, index);
+    if (system == nullptr) {
+        return;
+    }
+    for (const std::int16_t id : system->stellars) {
+        const Stellar* stellar = Scenario_FindStellar(game.scenario, id);
+        if (stellar == nullptr || !stellar->loaded || !stellar->present ||
+            (stellar->flags & kStellarFlagUninhabited) != 0) {
+            continue;
+        }
+        visit(*stellar);
+    }
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool System_HasService(GameState& game, std::int16_t index, SystemService service) {
+    const std::int32_t flag = 2 << static_cast<int>(service);
+    bool offered = false;
+    ForEachInhabitedStellar(game, index, [&](const Stellar& stellar) {
+        offered = offered || (Stellar_IsLandable(stellar) && (stellar.flags & flag) != 0);
+    });
+    return offered;
+}
+
+bool System_TradesCommodity(GameState& game, std::int16_t index, int commodity) {
+    if (commodity < 0 || commodity > 5) {
+        return false;
+    }
+    const std::uint32_t price_bits = 0x70000000u >> (4 * commodity);
+    bool traded = false;
+    ForEachInhabitedStellar(game, index, [&](const Stellar& stellar) {
+        traded = traded || (Stellar_IsLandable(stellar) && (stellar.flags & kStellarFlagTrades) != 0 &&
+                            (static_cast<std::uint32_t>(stellar.flags) & price_bits) != 0);
+    });
+    return traded;
+}
+
+std::vector<std::string> Starmap_SystemPortNames(GameState& game, std::int16_t index) {
+    std::vector<std::string> names;
+    ForEachInhabitedStellar(game, index, [&](const Stellar& stellar) {
+        if (Stellar_IsAccessible(stellar)) {
+            names.push_back(stellar.name);
+        }
+    });
+    return names;
+}
+
+bool Starmap_SystemHasGravityShear(GameState& game, std::int16_t index) {
+    bool shear = false;
+    ForEachInhabitedStellar(game, index, [&](const Stellar& stellar) {
+        shear = shear || (Stellar_IsAccessible(stellar) && Stellar_GravityShear(stellar) != 0);
+    });
+    return shear;
+}
+
+std::string Starmap_NormalizeName(std::string_view text) {
+    std::string normal;
+    normal.reserve(text.size());
+    for (const char raw : text) {
+        const char c = LowerAscii(raw);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            normal.push_back(c);
+        }
+    }
+    return normal;
+}
+
+std::int16_t Starmap_FindSystemByName(GameState& game, std::string_view text) {
+    const std::string query = Starmap_NormalizeName(text);
+    if (query.empty() || game.scenario.systems.empty()) {
+        return kNone;
+    }
+    std::int16_t best = kNone;
+    std::size_t best_length = 0;
+    std::size_t best_name_length = 0;
+    int matches = 0;
+    for (std::size_t i = 0; i < game.scenario.systems.size(); ++i) {
+        const StarSystem& system = game.scenario.systems[i];
+        if (!system.visible || system.explored_level <= 0 || !system.known_on_map) {
+            continue;
+        }
+        const std::string name = Starmap_NormalizeName(system.name);
+        const std::size_t limit = std::min(name.size(), query.size());
+        std::size_t shared = 0;
+        while (shared < limit && name[shared] == query[shared]) {
+            ++shared;
+        }
+        if (shared == 0) {
+            continue;
+        }
+        ++matches;
+        if (best == kNone || shared > best_length || (shared == best_length && name.size() < best_name_length)) {
+            best = static_cast<std::int16_t>(i);
+            best_length = shared;
+            best_name_length = name.size();
+        }
+    }
+    if (best == kNone || (best_length < 2 && matches != 1)) {
+        return kNone;
+    }
+    return best;
+}
+
+int NebulaImage_Pick(const std::array<std::int32_t, 7>& widths, const std::array<std::int32_t, 7>& heights,
+                     std::int32_t target_width, std::int32_t target_height, bool both_axes) {
+    int last = -1;
+    for (int j = 0; j < 7; ++j) {
+        const std::int32_t w = widths[static_cast<std::size_t>(j)];
+        const std::int32_t h = heights[static_cast<std::size_t>(j)];
+        if (w <= 0 || h <= 0) {
+            continue;
+        }
+        last = j;
+        const bool covers = both_axes ? (w >= target_width && h >= target_height)
+                                      : (w >= target_width || h >= target_height);
+        if (covers) {
+            return j;
+        }
+    }
+    return last;
 }
 
 }  // namespace game

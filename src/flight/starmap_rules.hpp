@@ -4,8 +4,11 @@
 // the window reports when it closes. Index arguments are system indexes (resource id - 128).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -153,5 +156,37 @@ void Starmap_ActivateNebulae(GameState& game);
 // or while a route remains); in gate mode, the gate choice.
 StarmapResult Starmap_CloseResult(GameState& game, std::int16_t focus, const HypergateDestinations* gate,
                                   std::int16_t gate_choice);
+
+// The services a system's inhabited, landable stellars may offer, by their stellar flag 2 << s.
+enum class SystemService : int { Trading = 0, Outfitting = 1, Shipyard = 2 };
+
+// One of the system's 16 stellar entries names a stellar that exists, is present, is not
+// uninhabited, is landable and offers the service. False for an index outside the table.
+bool System_HasService(GameState& game, std::int16_t index, SystemService service);
+
+// Commodity `commodity` (0..5) is traded in the system: one of its stellars exists, is present, is
+// not uninhabited, is landable, trades (flag 0x2) and has a price bit of the commodity.
+bool System_TradesCommodity(GameState& game, std::int16_t index, int commodity);
+
+// The names of the system's ports: every stellar entry naming a stellar that exists, is present, is
+// not uninhabited and is accessible (gates included), in entry order.
+std::vector<std::string> Starmap_SystemPortNames(GameState& game, std::int16_t index);
+
+// Some stellar of the system exists, is present, is not uninhabited, is accessible and has a
+// gravity shear.
+bool Starmap_SystemHasGravityShear(GameState& game, std::int16_t index);
+
+// The text with ASCII letters lower-cased and only a..z and 0..9 kept.
+std::string Starmap_NormalizeName(std::string_view text);
+
+// The visible, explored, known system whose normalised name shares the longest prefix with the
+// normalised text (ties: the shorter name, then the earlier system); -1 when nothing shares a
+// character, or when the best shares a single character and more than one system matched.
+std::int16_t Starmap_FindSystemByName(GameState& game, std::string_view text);
+
+// The first of the seven nebula pictures that covers the target (both axes when `both_axes`, else
+// either), skipping entries of size 0 or less; else the last usable one; -1 when none is usable.
+int NebulaImage_Pick(const std::array<std::int32_t, 7>& widths, const std::array<std::int32_t, 7>& heights,
+                     std::int32_t target_width, std::int32_t target_height, bool both_axes);
 
 }  // namespace game

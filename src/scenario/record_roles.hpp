@@ -36,6 +36,11 @@ inline std::int16_t System_Murk(const StarSystem& system) {
     return system.value_148;
 }
 
+// The number of asteroids in a system's field (0: no field).
+inline std::int16_t System_AsteroidCount(const StarSystem& system) {
+    return system.value_106;
+}
+
 // The colour a system's murk tints its ships with: the system's one colour value, the background
 // they fade into (red in bits 16..23).
 inline std::uint32_t System_MurkColour(const StarSystem& system) {
@@ -60,6 +65,11 @@ inline float Government_SpeedFactor(const Government& government) {
 // A stellar's gravity: its pull on the player's ship, 0 none.
 inline std::int16_t Stellar_GravityStrength(const Stellar& stellar) {
     return stellar.value_36;
+}
+
+// A stellar's gravity shear, a navigation hazard: the data has no field left for it, so it reads 0.
+inline std::int16_t Stellar_GravityShear(const Stellar& /*stellar*/) {
+    return 0;
 }
 
 // A personality's flag word (përs offset 50): 0x0002 its ship may eject a pod late in its death,

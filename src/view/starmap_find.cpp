@@ -1,14 +1,33 @@
-// The starmap's Find: nothing found yet.
+// The starmap's Find: the installed dialog.
 #include "view/starmap_find.hpp"
+
+#include <utility>
 
 #include "core/log.hpp"
 
 namespace game {
 
-std::optional<std::int16_t> Starmap_RunFindDialog(SdlPlatform& /*platform*/, TeskFontCache& /*fonts*/,
-                                                  GameState& /*game*/, const std::function<void()>& /*redraw*/) {
-    Log_Todo("starmap: Find is not built yet; nothing found");
-    return std::nullopt;
+namespace {
+
+StarmapFindDialog& InstalledDialog() {
+    static StarmapFindDialog dialog;
+    return dialog;
+}
+
+}  // namespace
+
+void Starmap_SetFindDialog(StarmapFindDialog dialog) {
+    InstalledDialog() = std::move(dialog);
+}
+
+std::optional<std::int16_t> Starmap_OpenFindDialog(SdlPlatform& platform, TeskFontCache& fonts, GameState& game,
+                                                   const std::function<void()>& redraw) {
+    const StarmapFindDialog& dialog = InstalledDialog();
+    if (!dialog) {
+        Log_Todo("starmap: no Find dialog installed; Find is a no-op");
+        return std::nullopt;
+    }
+    return dialog(platform, fonts, game, redraw);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The starmap's Find: asks for a system name and answers the best-matching known system. For now
-// it finds nothing; the dialog and the name matching come with the full Find.
+// The starmap's Find button opens a dialog that asks for a system name. The dialog is built from
+// the widgets above this library, so the window reaches it through a function the program installs
+// at start-up (see ui/starmap_find_dialog.hpp).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,16 @@ namespace game {
 class SdlPlatform;
 struct GameState;
 
-// The system the player looked for, or nothing. `redraw` draws the starmap behind the dialog. For
-// now nothing is found.
-std::optional<std::int16_t> Starmap_RunFindDialog(SdlPlatform& platform, TeskFontCache& fonts, GameState& game,
-                                                  const std::function<void()>& redraw);
+// Asks for a system and answers the one found, or nothing. `redraw` draws the starmap behind the
+// dialog.
+using StarmapFindDialog = std::function<std::optional<std::int16_t>(
+    SdlPlatform& platform, TeskFontCache& fonts, GameState& game, const std::function<void()>& redraw)>;
+
+// Installs the dialog the Find button opens; an empty function uninstalls it.
+void Starmap_SetFindDialog(StarmapFindDialog dialog);
+
+// Runs the installed dialog; without one, a Todo line and nothing found.
+std::optional<std::int16_t> Starmap_OpenFindDialog(SdlPlatform& platform, TeskFontCache& fonts, GameState& game,
+                                                   const std::function<void()>& redraw);
 
 }  // namespace game

@@ -120,7 +120,11 @@ void StarmapWindow::Open(std::int16_t focus_system, std::int16_t hypergate) {
     icons_ = StarmapIcons_Load(platform_);
     nebula_images_.reserve(game_.scenario.nebulae.size());
     for (std::size_t n = 0; n < game_.scenario.nebulae.size(); ++n) {
-        nebula_images_.push_back(Starmap_LoadNebulaImages(platform_, static_cast<std::int16_t>(n)));
+        // A nebula of no size is never drawn: its slot stays empty without looking its pictures up.
+        const Nebula& nebula = game_.scenario.nebulae[n];
+        nebula_images_.push_back(nebula.width == 0 || nebula.height == 0
+                                     ? NebulaImageSet{}
+                                     : Starmap_LoadNebulaImages(platform_, static_cast<std::int16_t>(n)));
     }
     Starmap_ActivateNebulae(game_);
     view_ = Starmap_ReadView(game_);
@@ -268,7 +272,7 @@ void StarmapWindow::HandleButton(int button) {
             break;
         case StarmapButton::Find: {
             const std::function<void()> redraw = [this] { Starmap_DrawFrame(Context(), std::nullopt); };
-            const std::optional<std::int16_t> found = Starmap_RunFindDialog(platform_, fonts_, game_, redraw);
+            const std::optional<std::int16_t> found = Starmap_OpenFindDialog(platform_, fonts_, game_, redraw);
             const StarSystem* system = found ? Table_AtIndex(game_.scenario.systems, *found) : nullptr;
             if (system != nullptr) {
                 focus_ = *found;

@@ -5,10 +5,15 @@
 #include "view/hud_renderer.hpp"
 #include "view/spaceflight_view.hpp"
 #include "view/starmap_drawing.hpp"
+#include "view/starmap_find.hpp"
+#include "view/starmap_nebulae.hpp"
+#include "view/starmap_political_overlay.hpp"
+#include "ui/starmap_find_dialog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -860,6 +865,366 @@ TEST_F(StarmapFrameTest, SizesSwitchBelowSpanOneHalf) {
     EXPECT_LE(far, 16);
     EXPECT_GE(near, 24);
     EXPECT_LE(near, 34);
+}
+
+
+// Label text: grey (192, 192, 192) at its fullest; value text reaches white. Small text is
+// smoothed over the panel's dark fill, so a box is judged by its brightest neutral pixel.
+bool PanelGreyIn(const testkit::WindowFrame& frame, const std::function<SDL_Color(float, float)>& at, float x0,
+                 float y0, float x1, float y1, bool white) {
+    int brightest = 0;
+    for (float y = y0; y <= y1; y += 1.0f) {
+        for (float x = x0; x <= x1; x += 1.0f) {
+            const SDL_Color c = at(x, y);
+            const int low = std::min({c.r, c.g, c.b});
+            const int high = std::max({c.r, c.g, c.b});
+            if (high - low <= 8) {
+                brightest = std::max(brightest, high);
+            }
+        }
+    }
+    (void)frame;
+    return white ? brightest >= 230 : (brightest >= 130 && brightest <= 195);
+}
+
+TEST_F(StarmapFrameTest, PanelLabelsGreyValuesWhite) {
+    // Home: the current system, inhabited, explored to level 2, with its port and a hazard.
+    System(kHome).value_148 = 70;
+    game_->travel_slot = -1;
+    game_->starmap_destination_system_id = -1;
+    const testkit::WindowFrame frame = Frame(1.0f, 0.0f, 0.0f);
+    const auto at = [&](float x, float y) { return At(frame, x, y); };
+    if (const char* path = std::getenv("KT_STARMAP_PANEL_SHOT")) {
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32,
+                                                     const_cast<std::uint8_t*>(frame.rgba.data()), frame.width * 4);
+        SDL_SaveBMP(surface, path);
+        SDL_DestroySurface(surface);
+    }
+    ASSERT_GT(frame.width, 0);
+    const game::StarmapRect p = game::StarmapLayout{}.panel;
+    const game::StarmapRect s = game::StarmapLayout{}.status;
+    // Title (grey) and name (white) lines, then government, legal, goods and services blocks.
+    for (const float label_y : {12.0f, 75.0f, 119.0f, 155.0f, 250.0f}) {
+        EXPECT_TRUE(PanelGreyIn(frame, at, p.left + 10.0f, p.top + label_y - 9.0f, p.left + 60.0f, p.top + label_y, false))
+            << label_y;
+    }
+    for (const float value_y : {26.0f, 88.0f, 132.0f, 168.0f, 263.0f}) {
+        EXPECT_TRUE(PanelGreyIn(frame, at, p.left + 15.0f, p.top + value_y - 9.0f, p.left + 60.0f, p.top + value_y, true))
+            << value_y;
+    }
+    // Nothing in between the blocks.
+    EXPECT_FALSE(PanelGreyIn(frame, at, p.left + 2.0f, p.top + 32.0f, p.left + p.width - 2.0f, p.top + 62.0f, true));
+    // Status area: "Ports:" grey, the port white after it, the date white at the right, the
+    // hazards label grey and its text white at x + 124.
+    EXPECT_TRUE(PanelGreyIn(frame, at, s.left + 10.0f, s.top + 3.0f, s.left + 40.0f, s.top + 12.0f, false));
+    EXPECT_TRUE(PanelGreyIn(frame, at, s.left + 45.0f, s.top + 3.0f, s.left + 70.0f, s.top + 12.0f, true));
+    EXPECT_TRUE(PanelGreyIn(frame, at, s.left + s.width - 40.0f, s.top + 3.0f, s.left + s.width - 10.0f, s.top + 12.0f, true));
+    EXPECT_FALSE(PanelGreyIn(frame, at, s.left + s.width - 9.0f, s.top + 1.0f, s.left + s.width - 1.0f, s.top + 14.0f, true));
+    EXPECT_TRUE(PanelGreyIn(frame, at, s.left + 10.0f, s.top + 27.0f, s.left + 110.0f, s.top + 36.0f, false));
+    EXPECT_TRUE(PanelGreyIn(frame, at, s.left + 124.0f, s.top + 27.0f, s.left + 200.0f, s.top + 36.0f, true));
+}
+
+TEST_F(StarmapFrameTest, AnUninhabitedFocusLeavesTheStatusAreaEmpty) {
+    game_->player->current_system_id = kFar;  // Far has no stellars
+    game_->travel_slot = -1;
+    game_->starmap_destination_system_id = -1;
+    const testkit::WindowFrame frame = Frame(1.0f, 0.0f, 0.0f);
+    const auto at = [&](float x, float y) { return At(frame, x, y); };
+    if (const char* path = std::getenv("KT_STARMAP_PANEL_SHOT")) {
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32,
+                                                     const_cast<std::uint8_t*>(frame.rgba.data()), frame.width * 4);
+        SDL_SaveBMP(surface, path);
+        SDL_DestroySurface(surface);
+    }
+    const game::StarmapRect p = game::StarmapLayout{}.panel;
+    const game::StarmapRect s = game::StarmapLayout{}.status;
+    EXPECT_TRUE(PanelGreyIn(frame, at, p.left + 10.0f, p.top + 66.0f, p.left + 60.0f, p.top + 75.0f, true));
+    EXPECT_FALSE(PanelGreyIn(frame, at, p.left + 2.0f, p.top + 80.0f, p.left + p.width - 2.0f, p.top + 270.0f, false));
+    EXPECT_FALSE(PanelGreyIn(frame, at, s.left + 2.0f, s.top + 2.0f, s.left + s.width - 2.0f, s.top + 40.0f, true));
+    EXPECT_FALSE(PanelGreyIn(frame, at, s.left + 2.0f, s.top + 2.0f, s.left + s.width - 2.0f, s.top + 40.0f, false));
+}
+
+// Seven pictures of one colour for nebula `n`, 32 to 224 pixels wide.
+void AddNebulaPictures(kit::QarnWriter& core, int n, SDL_Color colour) {
+    for (int j = 0; j < 7; ++j) {
+        const int size = 32 * (j + 1);
+        core.Add(game::FourCC('P', 'I', 'C', 'T'), static_cast<std::int16_t>(9500 + 7 * n + j),
+                 uitest::SolidPict(size, size, colour));
+    }
+}
+
+class StarmapNebulaTest : public StarmapWindowTest {
+protected:
+    void SetUp() override {
+        StarmapWindowTest::SetUp();
+        AddNebulaPictures(core_, 0, SDL_Color{0, 0, 200, 255});
+        AddNebulaPictures(core_, 1, SDL_Color{0, 180, 0, 255});
+        InstallArchive();
+        game_->scenario.nebulae.resize(3);
+        // Nebula 0 reaches past the map's left edge; nebula 1 is a sliver; nebula 2 has no size.
+        game::Nebula& wide = game_->scenario.nebulae[0];
+        wide.x = -1200;
+        wide.y = -100;
+        wide.width = 900;
+        wide.height = 80;
+        wide.explored = true;
+        game::Nebula& sliver = game_->scenario.nebulae[1];
+        sliver.y = 100;
+        sliver.width = 1;
+        sliver.height = 200;
+        sliver.explored = true;
+        game_->starmap_zoom = 4.0f;
+        // A place for the sliver where both its edges round to the same pixel at span 4.
+        const game::StarmapRect map = game::StarmapLayout{}.map;
+        for (std::int16_t x = 50; x < 80; ++x) {
+            const float a = (static_cast<float>(x)) / 4.0f + map.width * 0.5f;
+            if (std::round(a) == std::round(a + 0.25f)) {
+                sliver.x = x;
+                break;
+            }
+        }
+    }
+    testkit::WindowFrame OneFrame() {
+        testkit::WindowFrame frame;
+        presents = 0;
+        Run([&](int pass) {
+            if (pass == 0) {
+                frame = testkit::ReadWindowFrame(platform->Renderer());
+                PushEscape();
+            }
+        });
+        return frame;
+    }
+};
+
+TEST_F(StarmapNebulaTest, NebulaeAreClippedToTheMapAndSliversLeftOut) {
+    game::Starmap_ResetNebulaBlendWarningForTesting();
+    testkit::LogCapture log;
+    const testkit::WindowFrame frame = OneFrame();
+    const game::StarmapRect map = game::StarmapLayout{}.map;
+    const game::StarmapView view = game::Starmap_ReadView(*game_);
+    const float x1 = std::round((-300.0f - view.center_x) / view.span + map.width * 0.5f) + map.left;
+    const float y0 = std::round((-100.0f - view.center_y) / view.span + map.height * 0.5f) + map.top;
+    // Inside the map the nebula's blue; left of the map edge the frame is untouched.
+    EXPECT_TRUE(uitest::SameRgb(At(frame, map.left + 2.0f, y0 + 5.0f), SDL_Color{0, 0, 200, 255}))
+        << uitest::Describe(At(frame, map.left + 2.0f, y0 + 5.0f));
+    EXPECT_TRUE(uitest::SameRgb(At(frame, x1 - 2.0f, y0 + 5.0f), SDL_Color{0, 0, 200, 255}));
+    EXPECT_FALSE(AnyIn(frame, 0.0f, y0 + 2.0f, map.left - 1.0f, y0 + 10.0f, SDL_Color{0, 0, 200, 255}));
+    EXPECT_TRUE(uitest::SameRgb(At(frame, x1 + 3.0f, y0 + 5.0f), uitest::kBlack));
+    // The sliver rounds to nothing at this span.
+    EXPECT_FALSE(AnyIn(frame, map.left, map.top, map.left + map.width - 1.0f, map.top + map.height - 1.0f,
+                       SDL_Color{0, 180, 0, 255}));
+    // Whichever blending the renderer takes, the refusal is logged at most once per run.
+    std::size_t blend_lines = 0;
+    for (const std::string& line : log.Lines()) {
+        blend_lines += line.starts_with("[WARN] nebula max blend unsupported (") ? 1 : 0;
+    }
+    EXPECT_LE(blend_lines, 1u);
+    OneFrame();
+    std::size_t after = 0;
+    for (const std::string& line : log.Lines()) {
+        after += line.starts_with("[WARN] nebula max blend unsupported (") ? 1 : 0;
+    }
+    EXPECT_EQ(after, blend_lines);
+    // An unreached or inactive nebula is not drawn.
+    game_->scenario.nebulae[0].explored = false;
+    const testkit::WindowFrame hidden = OneFrame();
+    EXPECT_TRUE(uitest::SameRgb(At(hidden, map.left + 2.0f, y0 + 5.0f), uitest::kBlack));
+}
+
+TEST_F(StarmapWindowTest, TerritoriesLieUnderTheSystems) {
+    InstallArchive();
+    ASSERT_GT(game_->scenario.governments.size(), 0u);
+    game::Government& government = game_->scenario.governments[0];
+    government.loaded = true;
+    government.colour = {250, 250, 0};
+    System(kHome).government = 0;
+    game_->starmap_show_borders = true;
+    testkit::WindowFrame frame;
+    Run([&](int pass) {
+        if (pass == 0) {
+            frame = testkit::ReadWindowFrame(platform->Renderer());
+            PushEscape();
+        }
+    });
+    const SDL_FPoint home = PointOf(kHome);
+    // A tinted pixel between Home and Side's link, clear of rings and links.
+    const SDL_Color tint = At(frame, home.x - 20.0f, home.y - 20.0f);
+    EXPECT_GT(tint.r, 60) << uitest::Describe(tint);
+    EXPECT_EQ(tint.b, 0);
+    EXPECT_LE(tint.r, 125);
+    // The current system's cyan disc is drawn over the territory.
+    EXPECT_TRUE(uitest::SameRgb(At(frame, home.x, home.y), kCyan)) << uitest::Describe(At(frame, home.x, home.y));
+}
+
+TEST_F(StarmapWindowTest, TheOverlayIsRebuiltOnlyWhenTheViewChanges) {
+    game_->starmap_show_borders = true;
+    game::Starmap_InstallFindDialog();
+    kit::DitlWriter ditl;
+    ditl.TextItem(game::kDitlButton, {70, 150, 90, 210}, "Find")
+        .TextItem(game::kDitlStaticText, {10, 10, 26, 200}, "System name:")
+        .TextItem(game::kDitlButton, {70, 80, 90, 140}, "Cancel")
+        .TextItem(game::kDitlStaticText, {0, 0, 0, 0}, "")
+        .TextItem(game::kDitlEditText, {35, 10, 55, 210}, "");
+    AddDialog(core_, 3005, 3005, 220, 100, ditl);
+    InstallArchive();
+    std::vector<game::PoliticalOverlayCounters> seen;
+    const game::StarmapRect map = game::StarmapLayout{}.map;
+    const SDL_FPoint empty{map.left + 30.0f, map.top + 30.0f};
+    bool held = false;
+    platform->seams.left_button_down = [&held] { return held; };
+    Run([&](int pass) {
+        seen.push_back(game::Starmap_PoliticalOverlayCountersForTesting());
+        switch (pass) {
+            case 0:
+                break;  // a second frame without a change follows
+            case 1:
+                held = true;
+                Click(empty);  // press without motion: no rebuild
+                break;
+            case 2:
+                PushMotion(canvas_, empty.x + 15.0f, empty.y + 5.0f);  // the held button drags
+                break;
+            case 3:
+                held = false;
+                PushText("=");  // zoom in
+                break;
+            case 4:
+                Click(game::StarmapButton::Borders);  // off
+                break;
+            case 5:
+                Click(game::StarmapButton::Borders);  // on again
+                break;
+            case 6:
+                Click(game::StarmapButton::Find);
+                break;
+            case 7:
+                PushText("far");
+                PushReturn();
+                break;
+            case 8:
+                break;  // the dialog's last pass
+            default:
+                if (game::Starmap_ReadView(*game_).center_x == 200.0f) {
+                    PushEscape();
+                } else if (pass > 14) {
+                    PushEscape();
+                }
+                break;
+        }
+    });
+    game::Starmap_SetFindDialog({});
+    ASSERT_GE(seen.size(), 9u);
+    const auto builds = [&](std::size_t a, std::size_t b) { return seen[b].builds - seen[a].builds; };
+    const auto uploads = [&](std::size_t a, std::size_t b) { return seen[b].uploads - seen[a].uploads; };
+    EXPECT_EQ(builds(0, 1), 0);   // nothing changed between the first two frames
+    EXPECT_EQ(uploads(0, 1), 0);
+    EXPECT_EQ(builds(1, 2), 0);   // a press without motion
+    EXPECT_EQ(builds(2, 3), 1);   // the drag moved the view
+    EXPECT_EQ(uploads(2, 3), 1);
+    EXPECT_EQ(builds(3, 4), 1);   // zoom
+    EXPECT_EQ(builds(4, 5), 0);   // borders off: nothing built
+    EXPECT_EQ(builds(5, 6), 1);   // borders on again
+    EXPECT_GE(builds(6, seen.size() - 1), 1);  // Find moved the map
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_x, 200.0f);
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_y, 0.0f);
+}
+
+class StarmapFindTest : public StarmapWindowTest {
+protected:
+    void SetUp() override {
+        StarmapWindowTest::SetUp();
+        game::Starmap_InstallFindDialog();
+    }
+    void TearDown() override {
+        game::Starmap_SetFindDialog({});
+        StarmapWindowTest::TearDown();
+    }
+    void AddFindDialog() {
+        kit::DitlWriter ditl;
+        ditl.TextItem(game::kDitlButton, {70, 150, 90, 210}, "Find")
+            .TextItem(game::kDitlStaticText, {10, 10, 26, 200}, "System name:")
+            .TextItem(game::kDitlButton, {70, 80, 90, 140}, "Cancel")
+            .TextItem(game::kDitlStaticText, {0, 0, 0, 0}, "")
+            .TextItem(game::kDitlEditText, {35, 10, 55, 210}, "");
+        AddDialog(core_, 3005, 3005, 220, 100, ditl);
+    }
+    // Opens the map and clicks Find; `dialog()` runs at the dialog's first pass; the pass after
+    // the dialog's second ends the map with Escape.
+    StarmapResult RunFind(const std::function<void()>& dialog) {
+        presents = 0;
+        return Run([&](int pass) {
+            if (pass == 0) {
+                Click(game::StarmapButton::Find);
+            } else if (pass == 1) {
+                dialog();
+            } else if (pass >= 3) {
+                PushEscape();
+            }
+        });
+    }
+};
+
+TEST_F(StarmapFindTest, TypedTextAndReturnMoveTheMap) {
+    AddFindDialog();
+    InstallArchive();
+    game::Travel_PlotJumpToSystem(*game_, kNear);
+    const auto route = game_->route;
+    const StarmapResult result = RunFind([] {
+        PushText("fa");
+        PushReturn();
+    });
+    EXPECT_EQ(result.quit, 0);
+    const game::StarmapView view = game::Starmap_ReadView(*game_);
+    EXPECT_EQ(view.center_x, 200.0f);
+    EXPECT_EQ(view.center_y, 0.0f);
+    EXPECT_EQ(game_->route, route);  // the route and the jump stay
+    EXPECT_EQ(game_->starmap_destination_system_id, kNear);
+}
+
+TEST_F(StarmapFindTest, EscapeAndAFailedSearchLeaveTheMap) {
+    AddFindDialog();
+    InstallArchive();
+    RunFind([] {
+        PushText("side");  // Side is known but unexplored: never found
+        PushReturn();
+    });
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_x, 0.0f);
+    RunFind([] {
+        PushText("far");
+        PushEscape();
+    });
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_x, 0.0f);
+}
+
+TEST_F(StarmapFindTest, AMissingDialogFindsNothing) {
+    InstallArchive();
+    testkit::LogCapture log;
+    Run([this](int pass) {
+        if (pass == 0) {
+            Click(game::StarmapButton::Find);
+        } else {
+            PushEscape();
+        }
+    });
+    EXPECT_TRUE(log.Contains("[TODO(decomp)] starmap search DLOG 0xbbd unavailable; Find is a no-op"));
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_x, 0.0f);
+}
+
+TEST_F(StarmapFindTest, AQuitInsideTheDialogEndsTheWindow) {
+    AddFindDialog();
+    InstallArchive();
+    const StarmapResult result = Run([this](int pass) {
+        if (pass == 0) {
+            Click(game::StarmapButton::Find);
+        } else if (pass == 1) {
+            PushText("far");
+            platform->quit_requested = true;
+        }
+    });
+    platform->quit_requested = false;
+    EXPECT_EQ(result.quit, 1);
+    EXPECT_EQ(game::Starmap_ReadView(*game_).center_x, 0.0f);
 }
 
 }  // namespace

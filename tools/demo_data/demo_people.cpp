@@ -28,6 +28,8 @@ struct GovernmentDef {
     std::array<std::int16_t, 2> allies;
     std::array<std::int16_t, 2> enemies;
     std::array<std::uint8_t, 3> colour;
+    // Second flags: 0x0002 a small territory on the starmap, 0x0004 no territory at all.
+    std::uint16_t flags2 = 0;
 };
 
 const std::array<GovernmentDef, 6>& Governments() {
@@ -53,7 +55,8 @@ const std::array<GovernmentDef, 6>& Governments() {
          30,
          {kGovernmentConcord, -1},
          {kGovernmentReavers, -1},
-         {200, 110, 240}},
+         {200, 110, 240},
+         0x0002},
         // Bit 0x0001: hostile to everyone.
         {kGovernmentReavers,
          "Cinder Reavers",
@@ -65,7 +68,7 @@ const std::array<GovernmentDef, 6>& Governments() {
         // Bit 0x4000: its officials take bribes.
         {kGovernmentGuild, "Drift Guild", 0x4000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
         // Bit 0x0800: its ships are derelict hulks.
-        {kGovernmentHulks, "Silent Hulks", 0x0800, 0, {-1, -1}, {-1, -1}, {120, 120, 120}},
+        {kGovernmentHulks, "Silent Hulks", 0x0800, 0, {-1, -1}, {-1, -1}, {120, 120, 120}, 0x0004},
     }};
     return governments;
 }
@@ -88,7 +91,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
     for (const GovernmentDef& def : Governments()) {
         kit::GovernmentWriter record(kit::kGovernmentRecordLength);
         record.VoiceCode(static_cast<std::uint16_t>(def.id - kFirstId))
-            .Flags(def.flags, 0)
+            .Flags(def.flags, def.flags2)
             .ScanFine(500)
             .CrimeTolerance(def.crime_tolerance)
             .CrimePenalty(0, 10)
