@@ -79,8 +79,8 @@ std::string ListEntryOr(std::int16_t list, std::uint16_t index, std::int16_t str
 // The heading paragraph, two carriage returns and the body, capitalised as a whole. With an empty
 // heading the text starts with the returns, and the body keeps its lower-case first letter.
 std::string Page(std::string heading, const std::string& body) {
-    heading += kCarriageReturn;
-    heading += kCarriageReturn;
+    heading += kPlayerInfoParagraphBreak;
+    heading += kPlayerInfoParagraphBreak;
     heading += body;
     return Text_CapitalizeFirst(std::move(heading));
 }
@@ -174,7 +174,7 @@ std::string Text_JoinWithAnd(const std::vector<std::string>& items) {
 
 std::string PlayerInfo_CombatRatingText(const GameState& game) {
     const int entry = Player_CombatRatingLevel(game.combat_rating) + 1;
-    if (std::optional<std::string> name = Str_GetListEntry(kCombatRankList, static_cast<std::uint16_t>(entry))) {
+    if (std::optional<std::string> name = Str_GetListEntry(kCombatRankNameList, static_cast<std::uint16_t>(entry))) {
         return std::move(*name);
     }
     Log_Todo("player-info: missing combat-rank STR# 138 entry {}", entry);
@@ -223,7 +223,7 @@ std::string PlayerInfo_OutfitPhrase(const GameState& game, std::int16_t outfit_i
     }
     std::string number;
     if (count == 2 || count == 3) {
-        number = Str_GetListEntry(kNumberWordList, static_cast<std::uint16_t>(count + 28)).value_or(Decimal(count));
+        number = Str_GetListEntry(kOutfitNumberWordList, static_cast<std::uint16_t>(count + 28)).value_or(Decimal(count));
     } else {
         number = Decimal(count);
     }
@@ -343,7 +343,7 @@ std::string PlayerInfo_BuildCargoText(const GameState& game) {
     std::string text;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0) {
-            text += kCarriageReturn;
+            text += kPlayerInfoParagraphBreak;
         }
         text += paragraphs[i];
     }
@@ -363,11 +363,11 @@ std::string PlayerInfo_BuildExtrasText(const GameState& game) {
     std::string body = Text_JoinWithAnd(phrases) + ".";
     const std::int32_t resale = Player_ShipResaleValue(game);
     if (resale >= 1) {
-        body += kCarriageReturn;
-        body += kCarriageReturn;
+        body += kPlayerInfoParagraphBreak;
+        body += kPlayerInfoParagraphBreak;
         body += PlayerInfo_Text(273, "Ship trade-in value:") + " " + Text_FormatThousands(resale) + " " +
                 PlayerInfo_Text(33, "credits");
-        body += kCarriageReturn;
+        body += kPlayerInfoParagraphBreak;
     }
     return Page(PlayerInfo_Text(272, ""), body);
 }

@@ -16,13 +16,13 @@ struct GameState;
 
 // The flight and pilot string list, the combat rank names and the number words of outfit counts.
 inline constexpr std::int16_t kPlayerInfoStringList = 2002;
-inline constexpr std::int16_t kCombatRankList = 138;
-inline constexpr std::int16_t kNumberWordList = 137;
+inline constexpr std::int16_t kCombatRankNameList = 138;
+inline constexpr std::int16_t kOutfitNumberWordList = 137;
 // Bit of an outfit's flags that makes it an honour (shown with the ranks, not the extras).
 inline constexpr std::uint16_t kOutfitFlagHonour = 0x2000;
 // Outfits beyond this slot are never listed.
 inline constexpr std::size_t kPlayerInfoOutfitLimit = 512;
-inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kPlayerInfoParagraphBreak = '\r';
 
 // A decimal number with "," before every group of three digits from the right: "1234567" gives
 // "1,234,567", "-1234567" gives "-1,234,567" (a leading minus stays in front of the groups).

@@ -103,8 +103,8 @@ protected:
         for (std::uint16_t entry = 1; entry <= 11; ++entry) {
             ranks[entry] = "Rank" + std::to_string(entry);
         }
-        strings_.List(game::kCombatRankList, ranks);
-        strings_.List(game::kNumberWordList, {{17, "Mayo"}, {28, "th"}, {30, "two"}, {31, "three"}});
+        strings_.List(game::kCombatRankNameList, ranks);
+        strings_.List(game::kOutfitNumberWordList, {{17, "Mayo"}, {28, "th"}, {30, "two"}, {31, "three"}});
         strings_.Open();
 
         testkit::TablesBuilder tables;

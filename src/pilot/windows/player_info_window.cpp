@@ -299,7 +299,7 @@ std::vector<std::string> PlayerInfo_WrapLines(TeskFontCache& fonts, std::string_
     std::vector<std::string> lines;
     std::size_t paragraph_start = 0;
     while (true) {
-        const std::size_t paragraph_end = text.find(kCarriageReturn, paragraph_start);
+        const std::size_t paragraph_end = text.find(kPlayerInfoParagraphBreak, paragraph_start);
         const std::string_view paragraph =
             text.substr(paragraph_start, paragraph_end == std::string_view::npos ? std::string_view::npos
                                                                                  : paragraph_end - paragraph_start);
