@@ -76,13 +76,23 @@ std::string ListEntryOr(std::int16_t list, std::uint16_t index, std::int16_t str
     return text && !text->empty() ? *text : std::string(fallback);
 }
 
+void CapitalizeFirstInPlace(std::string& text) {
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    }
+}
+
 // The heading paragraph, two carriage returns and the body, capitalised as a whole. With an empty
 // heading the text starts with the returns, and the body keeps its lower-case first letter.
-std::string Page(std::string heading, const std::string& body) {
-    heading += kPlayerInfoParagraphBreak;
-    heading += kPlayerInfoParagraphBreak;
-    heading += body;
-    return Text_CapitalizeFirst(std::move(heading));
+std::string Page(const std::string& heading, const std::string& body) {
+    std::string text;
+    text.reserve(heading.size() + 2 + body.size());
+    text += heading;
+    text += kPlayerInfoParagraphBreak;
+    text += kPlayerInfoParagraphBreak;
+    text += body;
+    CapitalizeFirstInPlace(text);
+    return text;
 }
 
 void LogGeneralPageGapsOnce() {
@@ -146,9 +156,7 @@ std::int64_t Percent_Rounded(double a, double b) {
 }
 
 std::string Text_CapitalizeFirst(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    }
+    CapitalizeFirstInPlace(text);
     return text;
 }
 
@@ -234,16 +242,24 @@ std::string PlayerInfo_EnergyStatus(float fuel, float capacity) {
     if (capacity <= 0.0f) {
         return NotApplicable();
     }
-    std::string text = Decimal(Percent_Rounded(fuel, capacity)) + "%";
+    std::string text = Decimal(Percent_Rounded(fuel, capacity));
+    text += '%';
     const double whole = std::trunc(static_cast<double>(fuel));
     const std::int64_t jumps = static_cast<std::int64_t>(std::trunc(static_cast<double>(fuel) / 100.0));
+    const auto append_word = [&text](const std::string& word) {
+        text += ' ';
+        text += word;
+    };
     if (jumps >= 1) {
-        text += " " + Decimal(jumps) + " " + (jumps >= 2 ? PlayerInfo_Text(240, "jumps") : PlayerInfo_Text(239, "jump"));
+        append_word(Decimal(jumps));
+        append_word(jumps >= 2 ? PlayerInfo_Text(240, "jumps") : PlayerInfo_Text(239, "jump"));
         if (std::fmod(whole, 100.0) != 0.0) {
-            text += " " + PlayerInfo_Text(262, "plus") + " " + PlayerInfo_Text(9, "maneuvering energy");
+            append_word(PlayerInfo_Text(262, "plus"));
+            append_word(PlayerInfo_Text(9, "maneuvering energy"));
         }
     } else if (fuel > kNoFuelThreshold) {
-        text += " " + PlayerInfo_Text(9, "maneuvering energy") + " " + PlayerInfo_Text(263, "only");
+        append_word(PlayerInfo_Text(9, "maneuvering energy"));
+        append_word(PlayerInfo_Text(263, "only"));
     }
     return text;
 }
@@ -401,7 +417,9 @@ std::string PlayerInfo_BuildRanksText(const GameState& game) {
         if (appended < last) {
             list += ", ";
         } else if (appended == last) {
-            list += ", " + PlayerInfo_Text(392, "and") + " ";
+            list += ", ";
+            list += PlayerInfo_Text(392, "and");
+            list += ' ';
         }
     }
     return Page(PlayerInfo_Text(274, ""), list);
