@@ -14,28 +14,8 @@
 #include "ai/ship_queries.hpp"
 #include "scenario/game_state.hpp"
 
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a pass can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -72,7 +52,7 @@ std::unique_ptr<game::GameState> MakeFullSystem() {
 
 void BM_SharesEnemyWithPlayerFullPass(benchmark::State& state) {
     const auto game = MakeFullSystem();
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         int shared = 0;
         for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
@@ -80,7 +60,7 @@ void BM_SharesEnemyWithPlayerFullPass(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(shared);
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the pass allocated");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 63);

@@ -14,39 +14,8 @@
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
 
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// The counting allocator hands out malloc's memory, so its deletes free it; the optimiser cannot
-// see that the two belong together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -103,12 +72,12 @@ std::unique_ptr<game::GameState> MakeFullSystem() {
 void BM_SystemPopulationPass(benchmark::State& state) {
     const auto game = MakeFullSystem();
     game::Npc_UpdateSystemPopulation(*game, kSystem, 0);  // warm-up
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         game::Npc_UpdateSystemPopulation(*game, kSystem, 1000);
         benchmark::DoNotOptimize(game->ships[1].in_use);
     }
-    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(benchkit::Allocations() - before);
 }
 BENCHMARK(BM_SystemPopulationPass)->Unit(benchmark::kMicrosecond);
 

@@ -20,28 +20,8 @@
 #include "platform/preferences.hpp"
 #include "scenario/game_state.hpp"
 
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a step can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -52,6 +32,13 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
     auto game = std::make_unique<game::GameState>();
     game->scenario.ship_classes.resize(4);
     game->scenario.weapons.resize(8);
+    // Plain guns whose shots outlive the run, so that every step moves them all.
+    for (auto& weapon : game->scenario.weapons) {
+        weapon.name = "Gun";
+        weapon.guidance = -1;
+        weapon.duration = 32767;
+        weapon.speed = 800.0f;
+    }
     game->scenario.governments.resize(3);
     for (auto& ship_class : game->scenario.ship_classes) {
         ship_class.max_armor = 400;
@@ -105,7 +92,9 @@ std::unique_ptr<game::GameState> MakeFullSystem(std::size_t shot_count) {
         shot.target_slot = static_cast<std::int16_t>((k + 7) % 63 + 1);
         shot.pos_x = static_cast<float>(k % 100) * 40.0f - 2000.0f;
         shot.pos_y = static_cast<float>(k / 100) * 40.0f - 2000.0f;
-        shot.life = 100.0f;
+        shot.system_id = kSystem;
+        shot.life = 30000.0f;
+        shot.life_ticks = 30000;
     }
     return game;
 }
@@ -128,12 +117,12 @@ void BM_WorldStep(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         game::Spaceflight_UpdateWorldStep(*game, audio, true, 0.63f, prefs, sink);
     }
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         game::Spaceflight_UpdateWorldStep(*game, audio, true, 0.63f, prefs, sink);
         benchmark::ClobberMemory();
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the step allocated");
     }
 }
@@ -144,7 +133,7 @@ void BM_ShipMovement(benchmark::State& state) {
     const auto game = MakeFullSystem(0);
     game->step_scale = 0.63f;
     std::int16_t turn = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         turn = static_cast<std::int16_t>((turn + 7) % 360);
         for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
@@ -155,7 +144,7 @@ void BM_ShipMovement(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the movement allocated");
     }
 }

@@ -5,7 +5,9 @@
 #include <cstddef>
 
 #include "ai/ai_codes.hpp"
+#include "ai/ship_queries.hpp"
 #include "core/log.hpp"
+#include "missions/personality_hails.hpp"
 #include "flight/targeting_queries.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
@@ -25,8 +27,41 @@ constexpr float kLaunchManeuverTicks = 60.0f;
 constexpr float kLaunchThrust = -3.0f;
 constexpr float kEscortLaunchSpeed = -15.0f;
 constexpr float kLaunchSpeed = -30.0f;
+constexpr float kLaunchJumpTimer = -1.0f;
+constexpr std::uint16_t kStellarFixedDepartureHeading = 0x0010 | 0x0020;
+constexpr int kDegreesPerCircle = 360;
+constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kArrivalJumpTimer = -999.0f;
-constexpr int kArrivalCounterSpan = 9;
+constexpr int kArrivalFoldDelayMax = 9;
+constexpr std::int32_t kPersonalityTurnsWithQuote = 0x0010;
+
+// Its death countdown runs or its armour is gone.
+bool IsDying(const Ship& ship) {
+    return ship.death_countdown > 0.0f || ship.armor <= 0.0f;
+}
+
+bool IsOwnOtherLiveShip(const GameState& game, const Ship& ship, const Ship& other) {
+    return other.in_use && other.ship_instance_id != ship.ship_instance_id && !Ship_IsDisabled(game, other) &&
+           !IsDying(other) && other.current_system_id == ship.current_system_id;
+}
+
+// Draws slots 1..63 until one passes `fits`, once some slot does; -1 when none does.
+template <typename Fits>
+int DrawFittingSlot(GameState& game, const Ship& ship, Fits fits) {
+    bool any = false;
+    for (std::size_t i = 1; i < kShipSlotCount && !any; ++i) {
+        any = static_cast<std::int16_t>(i) != ship.ship_instance_id && fits(game.ships[i]);
+    }
+    if (!any) {
+        return -1;
+    }
+    for (;;) {
+        const int slot = Random_UniformBelow(game, static_cast<int>(kShipSlotCount) - 1) + 1;
+        if (slot != ship.ship_instance_id && fits(game.ships[static_cast<std::size_t>(slot)])) {
+            return slot;
+        }
+    }
+}
 
 }  // namespace
 
@@ -38,6 +73,20 @@ void Ship::ResetAiState() {
     escort_command_code = -1;
     trail_target_slot = -1;
     resolved_squad_leader_ship_slot = -1;
+}
+
+void Ship::BeginAssistPlayer() {
+    ai_state_code = AiCode(AiState::Assist);
+    ai_control_mode = AiCode(AiControlMode::None);
+    grudge = 0;
+    hyperspace_jump_timer = 0.0f;
+    primary_target_ship_slot = 0;
+    ai_maneuver_timer = -1.0f;
+}
+
+void Ship::BeginRefuelPlayer() {
+    BeginAssistPlayer();
+    ai_state_code = AiCode(AiState::Refuel);
 }
 
 void Ship::AbortAiGoal() {
@@ -103,7 +152,18 @@ void Ship_OrderSquadToFollowJump(GameState& game, const Ship& leader, std::uint3
     }
 }
 
-void Ship_BeginAttackOnPlayer(GameState& /*game*/, Ship& ship) {
+void Ship_BeginAttackOnPlayer(GameState& game, Ship& ship) {
+    const Personality* personality = Table_AtIndex(game.scenario.personalities, ship.pers_def_slot);
+    if (personality != nullptr && ship.mission_fleet_slot == -1 && !Ship_IsHostileToPlayer(game, ship)) {
+        // The `safe` switch decides whose death keeps the quote back: the ship's own, or the player's.
+        const bool dying = game.safe ? IsDying(ship) : IsDying(*game.player);
+        if ((personality->value_50 & kPersonalityTurnsWithQuote) != 0 && !Ship_IsDisabled(game, ship) && !dying) {
+            game.offering_ship_slot = ship.ship_instance_id;
+            Personality_ShowHailQuote(game, personality->value_46);
+            ship.pers_hail_shown = true;
+            game.offering_ship_slot = -1;
+        }
+    }
     const bool leaving = ship.ai_state_code == AiCode(AiState::Depart) || ship.ai_state_code == AiCode(AiState::Flee) ||
                          ship.ai_state_code == AiCode(AiState::FollowLeaderJump);
     const bool jump_steering = ship.ai_control_mode == AiCode(AiControlMode::Jump) ||
@@ -116,15 +176,68 @@ void Ship_BeginAttackOnPlayer(GameState& /*game*/, Ship& ship) {
     ship.ai_secondary_target_slot = -1;
 }
 
-void Ship_BeginLaunchFromStellar(GameState& /*game*/, Ship& ship, std::int16_t stellar_id) {
+void Ship_BeginLaunchFromStellar(GameState& game, Ship& ship, std::int16_t stellar_id) {
     ship.ai_state_code = AiCode(AiState::Launch);
     ship.ai_control_mode = AiCode(AiControlMode::None);
     ship.primary_target_ship_slot = -1;
     ship.ai_secondary_target_slot = stellar_id;
     ship.ai_maneuver_timer = kLaunchManeuverTicks;
-    ship.hyperspace_jump_timer = -1.0f;
+    ship.hyperspace_jump_timer = kLaunchJumpTimer;
+    if (const Stellar* stellar = Scenario_FindStellar(game.scenario, stellar_id); stellar != nullptr) {
+        ship.jump_destination_stellar_id = Ship_GetMaxFuel(game, ship) >= 1.0f ? stellar_id : std::int16_t{-2};
+        int degrees = 0;
+        if ((stellar->flags2 & kStellarFixedDepartureHeading) != 0 && stellar->value_26 >= 0 &&
+            stellar->value_26 < kDegreesPerCircle) {
+            degrees = stellar->value_26;
+        } else {
+            degrees = Random_UniformInRange(game, 0, kDegreesPerCircle - 1);
+        }
+        ship.heading = static_cast<float>(degrees) * kRadiansPerDegree;
+    }
     ship.ai_forward_thrust_cmd = kLaunchThrust;
     ship.ai_desired_speed = ship.squad_leader_ship_slot == 0 ? kEscortLaunchSpeed : kLaunchSpeed;
+}
+
+void Ship_BeginArrival(GameState& game, Ship& ship) {
+    ship.ai_state_code = AiCode(AiState::Arrive);
+    ship.hyperspace_jump_timer = kArrivalJumpTimer;
+    ship.set_step_direction = 1;
+    ship.set_index = 0;
+    ship.bank_level = -static_cast<float>(Random_UniformInRange(game, 0, kArrivalFoldDelayMax));
+    ship.animation_timer = 0.0f;
+    ship.arrival_monitor_ticks = 0.0f;
+    ship.arrival_monitor_active = true;
+    const double speed = std::hypot(static_cast<double>(ship.vel_x), static_cast<double>(ship.vel_y));
+    Log_Info(
+        "NPC arrival monitor armed: slot={} class={} behavior={} state={} control={} speed={:.2f} "
+        "jump_timer={:.2f}",
+        ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code, ship.ai_control_mode,
+        speed, ship.hyperspace_jump_timer);
+}
+
+int Ship_TargetRandomPlayerThreat(GameState& game, Ship& ship) {
+    const int chosen = DrawFittingSlot(game, ship, [&](const Ship& other) {
+        return IsOwnOtherLiveShip(game, ship, other) && Ship_IsThreatToPlayer(game, other);
+    });
+    if (chosen != -1) {
+        ship.ai_secondary_target_slot = -1;
+    }
+    ship.primary_target_ship_slot = static_cast<std::int16_t>(chosen);
+    ship.ai_state_code = AiCode(AiState::Attack);
+    return chosen;
+}
+
+int Ship_TargetRandomPlayerAttacker(GameState& game, Ship& ship) {
+    const int chosen = DrawFittingSlot(game, ship, [&](const Ship& other) {
+        return IsOwnOtherLiveShip(game, ship, other) && other.primary_target_ship_slot == 0 &&
+               (other.ai_state_code == AiCode(AiState::Flee) || other.ai_state_code == AiCode(AiState::Attack));
+    });
+    if (chosen != -1) {
+        ship.ai_secondary_target_slot = -1;
+    }
+    ship.primary_target_ship_slot = static_cast<std::int16_t>(chosen);
+    ship.ai_state_code = AiCode(AiState::Attack);
+    return chosen;
 }
 
 void Ship_SetEscortGoal(GameState& game, Ship& ship) {
@@ -189,22 +302,6 @@ bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship) {
         return game.combat_rating / 2 >= roll + kHostileRollBase;
     }
     return false;
-}
-
-void Ship_BeginArrival(GameState& game, Ship& ship) {
-    ship.ai_state_code = AiCode(AiState::Arrive);
-    ship.hyperspace_jump_timer = kArrivalJumpTimer;
-    ship.set_step_direction = 1;
-    ship.set_index = 0;
-    // The arrival animation's counter starts at minus this draw; the draw is made already so that
-    // the spawns' later draws stay where they will be.
-    (void)Random_UniformInRange(game, 0, kArrivalCounterSpan);
-    ship.arrival_monitor_ticks = 0.0f;
-    ship.arrival_monitor_active = true;
-    Log_Info(
-        "NPC arrival monitor armed: slot={} class={} behavior={} state={} control={} speed={:.2f} jump_timer={:.2f}",
-        ship.ship_instance_id, ship.ship_class_id, ship.ai_behavior_code, ship.ai_state_code, ship.ai_control_mode,
-        std::hypot(ship.vel_x, ship.vel_y), ship.hyperspace_jump_timer);
 }
 
 std::int16_t Ship_PickArrivalGate(GameState& /*game*/, Ship& /*ship*/) {

@@ -32,15 +32,31 @@ void Ship_BeginDecloak(GameState& game, Ship& ship);
 // target. A copied timer that had run out becomes 1 with the transition stamped at `tick`.
 void Ship_OrderSquadToFollowJump(GameState& game, const Ship& leader, std::uint32_t tick);
 
-// Turns the ship against the player: a ship jumping out stops its jump steering, then attacks the
-// player with no secondary target. For now the personality's hail quote on turning is left out.
+// Turns the ship against the player. A personality ship that was not yet hostile and flies for no
+// mission shows its hail quote once when its personality asks for it (flag 0x0010), unless it is
+// disabled or, by the `safe` switch, it (switch on) or the player's ship (switch off) is dying. A
+// ship jumping out stops its jump steering; then it attacks the player with no secondary target.
 void Ship_BeginAttackOnPlayer(GameState& game, Ship& ship);
 
 // Takes the ship off from stellar `stellar_id`: goal Launch with no steering, no primary target,
 // the stellar as secondary target, manoeuvre timer 60, jump timer -1, thrust -3 and desired speed
-// -15 for the player's escorts, -30 for others. For now the landing memory and the departure
-// heading are left to the caller.
+// -15 for the player's escorts, -30 for others. For an existing stellar it remembers the stellar
+// as the one it last used (when it carries fuel) and points the ship along the stellar's fixed
+// departure heading, or a random one.
 void Ship_BeginLaunchFromStellar(GameState& game, Ship& ship, std::int16_t stellar_id);
+
+// Brings the ship in from hyperspace: goal Arrive (steering unchanged), jump timer -999, the arrival
+// frames restarted at a random fold delay, and the arrival monitor armed (with an info line).
+void Ship_BeginArrival(GameState& game, Ship& ship);
+
+// Attacks a random ship that threatens the player (any other live ship 1..63 of the ship's system
+// that `Ship_IsThreatToPlayer`), drawn by slot until one fits. Goal Attack either way, the primary
+// target -1 when there is none. Returns the chosen slot or -1.
+int Ship_TargetRandomPlayerThreat(GameState& game, Ship& ship);
+
+// The same with a random ship that attacks the player or flees it (goal Attack or Flee with the
+// player as its primary target).
+int Ship_TargetRandomPlayerAttacker(GameState& game, Ship& ship);
 
 // The ship's government variant (0 or 1): the top bit of one draw of the game's generator,
 // replaced by the fixed variant of its class's government when that government has one.
@@ -50,11 +66,6 @@ void Ship_AssignGovernmentVariant(GameState& game, Ship& ship);
 // always, 0x0020 when half the player's combat rating reaches a draw of 256..1599. False without a
 // class, and when another ship already trails this one.
 bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship);
-
-// Starts a ship's arrival from hyperspace: goal Arrive (steering unchanged), jump timer -999, the
-// arrival animation from its first frame and the arrival monitor armed. For now the animation
-// counter's draw is made and not kept.
-void Ship_BeginArrival(GameState& game, Ship& ship);
 
 // The hypergate or wormhole a newly spawned ship comes out of: a stellar id, or -1 to arrive by
 // hyperspace. For now every ship arrives by hyperspace: -1 without a draw.

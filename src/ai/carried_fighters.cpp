@@ -83,4 +83,8 @@ std::int16_t Npc_SpawnCarriedFighter(GameState& /*game*/, Ship& /*carrier*/, int
     return -1;
 }
 
+bool Carrier_LaunchFighter(GameState& /*game*/, Ship& /*carrier*/) {
+    return false;
+}
+
 }  // namespace game

@@ -21,4 +21,9 @@ bool Player_FighterBayHasRoom(const GameState& game, std::int16_t fighter_class,
 // -1. For now no fighter is launched: -1.
 std::int16_t Npc_SpawnCarriedFighter(GameState& game, Ship& carrier, int bay_weapon);
 
+// Launches one fighter from the carrier's bays when it has a valid primary target, a bay whose
+// reload has run out and fighters aboard: whether one was launched. The player's fire control calls
+// it for a selected bay. For now none is launched: false.
+bool Carrier_LaunchFighter(GameState& game, Ship& carrier);
+
 }  // namespace game

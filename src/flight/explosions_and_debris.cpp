@@ -37,6 +37,21 @@ void Explosion_Spawn(GameState& game, float x, float y, std::uint16_t type, std:
     *free_slot = Explosion{x, y, main_type, 0.0f, 0.0f};
 }
 
+void Explosion_SpawnDelayed(GameState& game, float x, float y, std::int16_t type, std::int16_t delay) {
+    if (static_cast<std::uint16_t>(type) > kLastImpactType) {
+        return;
+    }
+    const auto free_slot = std::find_if(game.explosions.begin(), game.explosions.end(),
+                                        [](const Explosion& explosion) { return explosion.phase < 0.0f; });
+    if (free_slot == game.explosions.end()) {
+        return;
+    }
+    *free_slot = Explosion{x, y, type, 0.0f, static_cast<float>(std::max<std::int16_t>(delay, 0))};
+}
+
+void Particle_SpawnTrail(GameState& /*game*/, float /*x*/, float /*y*/, int /*weapon_index*/, float /*heading_degrees*/,
+                         float /*distance_back*/, std::int16_t /*brightness*/) {}
+
 void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
     const auto free_slot =
         std::find_if(game.debris.begin(), game.debris.end(), [](const Debris& piece) { return piece.life < 0.0f; });
@@ -57,5 +72,13 @@ void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
 }
 
 void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
+
+void Explosion_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void EscapePod_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Particle_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Debris_UpdateAll(GameState& /*game*/, float /*s*/) {}
 
 }  // namespace game

@@ -6,6 +6,28 @@
 
 namespace game {
 
+namespace {
+
+constexpr float kJumpFuel = 100.0f;
+constexpr std::int16_t kPersonalityNeedsFuelToJump = 0x0001;
+
+}  // namespace
+
+bool Ship_CanJumpOut(const GameState& game, const Ship& ship) {
+    const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
+    if (ship_class == nullptr || static_cast<float>(ship_class->max_fuel) < kJumpFuel) {
+        return false;
+    }
+    if (ship.velocity_match_target_ship_slot != -1 && ship.velocity_match_target_ship_slot != ship.ship_instance_id) {
+        return false;
+    }
+    const Personality* personality = Table_AtIndex(game.scenario.personalities, ship.pers_def_slot);
+    if (personality != nullptr && (personality->value_50 & kPersonalityNeedsFuelToJump) != 0) {
+        return ship.fuel_points >= kJumpFuel;
+    }
+    return true;
+}
+
 bool Player_IsJumpingOut(const GameState& /*game*/) {
     return false;
 }

@@ -4,6 +4,7 @@
 namespace game {
 
 struct GameState;
+struct Ship;
 
 // True while the player's hyperspace departure speed is above zero. For now always false: the
 // jump sequence comes with its own issue.
@@ -19,6 +20,10 @@ float Hyperspace_SoundTicks(GameState& game);
 
 // 1 / the gameplay speed multiplier; 1 when the multiplier is 0.
 float Gameplay_InverseSpeedMultiplier(GameState& game);
+
+// Whether the ship can leave by hyperspace: a class whose fuel value is at least 100, not matching
+// velocity with another ship, and for a personality with flag 0x0001 at least 100 fuel aboard.
+bool Ship_CanJumpOut(const GameState& game, const Ship& ship);
 
 // One step of the player's hyperspace sequence: `jump_pressed` is the jump control, `step_ms` the
 // step's length and `sound_playing` whether a voice still plays the hyperspace sound. For now it

@@ -13,6 +13,7 @@ void Spaceflight_ClearTransientObjects(GameState& game) {
     game.landing_clearance = -1;
     game.last_selected_stellar = -1;
     game.shots.clear();
+    game.shot_cap_warned = false;
     // A default object is a free slot.
     game.beams.fill(Beam{});
     game.weapon_effects.fill(WeaponEffect{});

@@ -205,7 +205,7 @@ float AxisShift(float position) {
 }  // namespace
 
 void Spaceflight_UpdateWorldStep(GameState& game, const FlightAudio& audio, bool full, float s,
-                                 const TeskPreferences& prefs, const MissionDialogSink& mission_text) {
+                                 const TeskPreferences& /*prefs*/, const MissionDialogSink& mission_text) {
     Ship& player = *game.player;
     game.player_hit_this_step = false;
     game.step_scale = std::max(s, 0.0f);
@@ -245,7 +245,8 @@ void Spaceflight_UpdateWorldStep(GameState& game, const FlightAudio& audio, bool
         }
     }
 
-    Shot_UpdateAll(game, s, prefs);
+    // No preference suppresses the trails yet.
+    Shot_UpdateAll(game, s, false);
     Npc_UpdateShipsStep(game, s);
     System_UpdateReinforcementFleet(game, s);
     if (full) {

@@ -247,6 +247,7 @@ struct GameState {
 
     // Flight world
     std::vector<Shot> shots;
+    bool shot_cap_warned = false;  // the full shot list was reported since the flight world was cleared
     float step_scale = 1.0f;
     std::int16_t step_counter = 0;  // flight steps run
     std::int16_t tick_counter = 0;  // 60 Hz ticks run
@@ -272,6 +273,12 @@ struct GameState {
     float subtick_accumulator = 0.0f;  // s / 0.63 not yet spent on 60 Hz sub-ticks
     std::uint32_t world_step_counter = 0;
     bool ai_tick_flag = false;
+    // The squad leaders' order round: a leader gives its escorts orders when this, modulo 8, equals
+    // its slot divided by 8.
+    std::int16_t squad_order_frame = 0;
+    // The (ship, target, class) keys whose skipped guided fire at a target of a missing class was
+    // logged, so that each is logged once.
+    std::vector<std::uint64_t> guided_fire_skips_logged;
     std::array<Beam, kBeamSlotCount> beams{};
     std::array<WeaponEffect, kWeaponEffectSlotCount> weapon_effects{};
     std::array<Explosion, kExplosionSlotCount> explosions{};

@@ -2,6 +2,7 @@
 // given here once, so that a different reading of the data is a one-line change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,9 +36,20 @@ inline std::int16_t System_Murk(const StarSystem& system) {
     return system.value_148;
 }
 
+// The colour a system's murk tints its ships with: the system's one colour value, the background
+// they fade into (red in bits 16..23).
+inline std::uint32_t System_MurkColour(const StarSystem& system) {
+    return system.colour;
+}
+
 // A system's interference with the player's sensors.
 inline std::int16_t System_Interference(const StarSystem& system) {
     return system.value_146;
+}
+
+// An impact effect's sprite: explosions of the effect draw spïn 400 + this number.
+inline std::int16_t ImpactEffect_Graphic(const ImpactEffect& effect) {
+    return effect.value_4;
 }
 
 // The government's factor on the acceleration and top speed of its ships.
@@ -64,6 +76,110 @@ inline std::int16_t Personality_LinkedMission(const Personality& personality) {
 // The factor applied to the ship's shield and armour; below 0 the ship is kept at full strength.
 inline float Personality_ShieldMultiplier(const Personality& personality) {
     return personality.factor_40;
+}
+
+// The weapon values that fire, shots and beams use, by their role. Times are in ticks of 33.333 ms.
+inline std::int16_t Weapon_Reload(const Weapon& weapon) {
+    return weapon.value_0;
+}
+inline std::int16_t Weapon_Lifetime(const Weapon& weapon) {
+    return weapon.duration;
+}
+inline std::int16_t Weapon_MassDamage(const Weapon& weapon) {
+    return weapon.value_4;
+}
+inline std::int16_t Weapon_EnergyDamage(const Weapon& weapon) {
+    return weapon.value_6;
+}
+// The shot sprite: spïn 3000 + this.
+inline std::int16_t Weapon_Graphic(const Weapon& weapon) {
+    return weapon.value_14;
+}
+// Degrees of spread; a negative value splays the shots of side exit points outward.
+inline std::int16_t Weapon_Inaccuracy(const Weapon& weapon) {
+    return weapon.value_16;
+}
+// The push of a hit; negative pulls (a tractor beam).
+inline std::int16_t Weapon_Impact(const Weapon& weapon) {
+    return weapon.value_20;
+}
+inline std::int16_t Weapon_ExplosionType(const Weapon& weapon) {
+    return weapon.value_22;
+}
+inline std::int16_t Weapon_BlastRadius(const Weapon& weapon) {
+    return weapon.value_26;
+}
+inline std::uint16_t Weapon_SeekerFlags(const Weapon& weapon) {
+    return static_cast<std::uint16_t>(weapon.value_30);
+}
+// The trail puffs' sprite set, 0 or 1.
+inline std::int16_t Weapon_SmokeSet(const Weapon& weapon) {
+    return weapon.value_32;
+}
+// Ticks per point of damage a shot loses in flight; 0 or less: none.
+inline std::int16_t Weapon_Decay(const Weapon& weapon) {
+    return weapon.value_34;
+}
+inline std::int16_t Weapon_TrailParticles(const Weapon& weapon) {
+    return weapon.particle_count;
+}
+// A beam's width; for an animated shot the ticks per animation frame.
+inline std::int16_t Weapon_BeamWidth(const Weapon& weapon) {
+    return weapon.value_50;
+}
+inline std::int16_t Weapon_Falloff(const Weapon& weapon) {
+    return weapon.value_52;
+}
+// Below 0 a shot fades in, above 0 it fades out over its last 32 ticks.
+inline std::int16_t Weapon_FadeRate(const Weapon& weapon) {
+    return weapon.effective_52;
+}
+inline std::int16_t Weapon_SubmunitionType(const Weapon& weapon) {
+    return weapon.submunition_weapon;
+}
+// Below 0 an even fan of that many degrees between shots, above 0 a random spread.
+inline std::int16_t Weapon_SubmunitionSpread(const Weapon& weapon) {
+    return weapon.value_66;
+}
+inline std::int16_t Weapon_ArmingDelay(const Weapon& weapon) {
+    return weapon.value_70;
+}
+inline std::int16_t Weapon_Ionization(const Weapon& weapon) {
+    return weapon.value_74;
+}
+inline std::int16_t Weapon_Recoil(const Weapon& weapon) {
+    return weapon.value_86;
+}
+// The ship's exit points the weapon fires from: 0 gun, 1 turret, 2 guided, 3 beam; others none.
+inline std::int16_t Weapon_ExitType(const Weapon& weapon) {
+    return weapon.value_88;
+}
+inline std::int16_t Weapon_BurstCount(const Weapon& weapon) {
+    return weapon.value_90;
+}
+inline std::int16_t Weapon_BurstReload(const Weapon& weapon) {
+    return weapon.value_92;
+}
+// Per jamming type 0..3: how easily jamming of that type confuses the weapon's shots.
+inline const std::array<std::int16_t, 4>& Weapon_JamVulnerability(const Weapon& weapon) {
+    return weapon.percents;
+}
+// Points a shot stands against point-defence beams.
+inline std::int16_t Weapon_Durability(const Weapon& weapon) {
+    return weapon.value_104;
+}
+// Degrees a guided shot turns per tick.
+inline float Weapon_GuidedTurn(const Weapon& weapon) {
+    return weapon.value_106;
+}
+inline std::uint32_t Weapon_IonColor(const Weapon& weapon) {
+    return weapon.colour_114;
+}
+
+// A dude's flag word: 0x0100 its ships are off limits to the player's fleet and to the fleet's
+// shots at them.
+inline std::uint16_t Dude_Flags(const DudeDef& dude) {
+    return static_cast<std::uint16_t>(dude.value_4);
 }
 
 }  // namespace game

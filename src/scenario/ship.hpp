@@ -75,6 +75,7 @@ struct Ship {
     float death_tick_accumulator = 0.0f;  // 21 ms ticks of the death sequence not yet run
     float hit_level = 0.0f;
     bool boarded_target_latch = false;
+    bool pers_hail_shown = false;  // the personality's hail quote was shown when it turned on the player
     std::uint32_t ionization_color = 0;
     std::array<std::uint8_t, 4> condition_work_b{};
     std::uint8_t condition_flag_b = 0;
@@ -168,10 +169,16 @@ struct Ship {
     ShipTintRecord tint_overlay;
     bool tint_overlay_on = false;
     bool tint_shown = false;
+    std::int32_t murk_raw_level = 0;  // the murk toward the player before its cap at 31; 0 for the player
     std::int32_t state_spare = -1;
 
     // The AI's goal, steering, escort command and leaders back to their start; targets stay.
     void ResetAiState();
+
+    // Comes to help the player: goal Assist (or Refuel) with no steering, no grudge, jump timer 0,
+    // the player as primary target and no manoeuvre wait.
+    void BeginAssistPlayer();
+    void BeginRefuelPlayer();
 
     // Drops the goal (state and steering 0) unless refuelling or assisting; always clears the
     // secondary target, the jump timer and the thrust and speed commands.

@@ -1,5 +1,6 @@
 // The AI operations that flight calls before the AI proper exists: the plain bearing as the lead
-// angle, no blind spots or jamming, no fighters launched, the escort latches and the escort groups.
+// angle of an undefined weapon, no blind spot without flags, no jamming without a class, no
+// fighters launched, the escort latches and the escort groups.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -79,3 +79,32 @@ TEST(JettisonedCargoTest, OnePieceAtTheShipWithOneDrawForItsLife) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExplosionSpawnTest, ADelayedExplosionWaitsSilentlyAndRefusesTypesAbove63) {
+    struct Case {
+        std::int16_t type;
+        std::int16_t delay;
+        bool spawned;
+        float stored_delay;
+    };
+    for (const Case c : std::vector<Case>{{0, 0, true, 0.0f},
+                                          {63, 12, true, 12.0f},
+                                          {7, -5, true, 0.0f},
+                                          {64, 3, false, 0.0f},
+                                          {-1, 3, false, 0.0f}}) {
+        SCOPED_TRACE(c.type);
+        const auto game = std::make_unique<game::GameState>();
+        game->explosions[0].phase = 1.0f;  // taken
+        game::Explosion_SpawnDelayed(*game, 3.0f, 4.0f, c.type, c.delay);
+        if (c.spawned) {
+            EXPECT_EQ(game->explosions[1], (game::Explosion{3.0f, 4.0f, c.type, 0.0f, c.stored_delay}));
+        } else {
+            EXPECT_EQ(game->explosions[1], game::Explosion{});
+        }
+        EXPECT_TRUE(game->explosion_sound_requests.empty());
+    }
+}
+
+}  // namespace

@@ -314,6 +314,32 @@ TEST_F(FlightStepTest, WhileThePlayerDiesNoKeyActsButSoundsDrainAndTheWorldMoves
     EXPECT_TRUE(state_.quit);
 }
 
+// The fire key reaches the weapons through the step: the gun fires, its sound plays, the world step
+// moves the shot, and the cooldown keeps the next step from firing again.
+TEST_F(FlightStepTest, TheFireKeyFiresThroughTheStepAndTheWorldMovesTheShot) {
+    game::Weapon& gun = game_->scenario.weapons[0];
+    gun.name = "Gun";
+    gun.guidance = -1;
+    gun.value_0 = 30;
+    gun.duration = 50;
+    gun.speed = 1000.0f;
+    gun.sound = 2;
+    game_->sound_table[2] = game::DecodedSound{22050, 1, {1}};
+    game_->player->ship_class_id = 0;
+    game_->player->weapon_banks[0].mounted = 1;
+    Frame(0, {});
+    FlightControls fire;
+    fire.poll.fire_primary = true;
+    plays_.clear();
+    EXPECT_EQ(Frame(21, fire), 1);
+    ASSERT_EQ(game_->shots.size(), 1u);
+    EXPECT_EQ(plays_, std::vector<std::int32_t>{2});
+    EXPECT_FLOAT_EQ(game_->shots[0].pos_y, -10.0f * 0.63f) << "one world step of a shot fired up";
+    EXPECT_FLOAT_EQ(game_->player->weapon_banks[0].cooldown, 30.0f - 0.63f) << "fired, then cooled one step";
+    EXPECT_EQ(Frame(21, fire), 1);
+    EXPECT_EQ(game_->shots.size(), 1u);
+}
+
 TEST_F(FlightStepTest, LeavingFlightQuitsAtOnce) {
     Frame(0, {});
     game_->leave_flight_requested = true;

@@ -322,7 +322,9 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     repair_roll();
     game::Random_UniformBelow(reference, 3);
     EXPECT_EQ(game_->random, reference) << "one draw of 1 in 3";
-    EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128], game::WeaponBank{});
+    // Emptied; its cooldown is the bay's reload, as for any bay of a ship without a target.
+    EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].mounted, 0);
+    EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].ammo, 0);
     EXPECT_EQ(carrier.weapon_banks[0].mounted, 0) << "every bank is emptied";
 
     game::Npc_UpdateShipsStep(*game_, 0.63f);

@@ -44,6 +44,9 @@ protected:
         player.armor = 100.0f;
         player.current_system_id = 0;
         game_->intro_shown = true;
+        // The hints run on steps that are multiples of 60; the set-up's world step brings the count
+        // to 0, so the first flight step shows the landing hint.
+        game_->step_counter = -1;
         game::Stellar_RebuildSystemLinks(*game_);
         prefs_.key_map = game::KeyMap_DefaultKeys();
 

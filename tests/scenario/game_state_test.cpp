@@ -189,6 +189,7 @@ TEST(GameStateTest, FreshStateHasTheConstructionDefaults) {
         {KT_MEMBER(subtick_accumulator), "0"},
         {KT_MEMBER(ai_tick_flag), "0"},
         {KT_MEMBER(trail_tick_carry), "0"},
+        {KT_MEMBER(shot_cap_warned), "0"},
         {KT_MEMBER(escort_group_commands), "4 x -1"},
         {KT_MEMBER(chatter_request), "3 x -1"},
         {KT_MEMBER(chatter_sound_id), "-1"},

@@ -28,7 +28,9 @@
 #include "core/string_lookup.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
+#include "flight/ship_effects.hpp"
 #include "flight/targeting_queries.hpp"
+#include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
 #include "missions/system_visibility.hpp"
@@ -651,6 +653,38 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
             EXPECT_EQ(rled->frames.size(), 3u * 36u) << s.name;
         }
     }
+    // Every class's sprites carry engine glow, running lights and muzzle flashes of 36 frames; the
+    // light modes 1 to 3 all appear; one class loops four sets with a turning dish.
+    std::set<std::int16_t> light_modes;
+    int looping = 0;
+    for (const auto& s : contents.ship_classes) {
+        SCOPED_TRACE(s.name);
+        const auto shan = game::Resource_GetBytes(game::kResTypeShan, s.id);
+        ASSERT_TRUE(shan.has_value());
+        const game::ShipAnimation anim = game::ShipAnimation_Parse(*shan);
+        ASSERT_TRUE(anim.valid);
+        auto frames_of = [](std::int16_t id) {
+            const auto sheet = game::Resource_GetBytes(game::kRledResourceType, id);
+            const auto rled = sheet ? game::Rled_Decode(*sheet) : std::nullopt;
+            return rled ? rled->frames.size() : std::size_t{0};
+        };
+        for (const std::int16_t layer : {anim.engine_glow_sprite_id, anim.lights_sprite_id, anim.weapon_glow_sprite_id}) {
+            EXPECT_EQ(frames_of(layer), 36u) << layer;
+        }
+        light_modes.insert(anim.lights_mode);
+        if ((anim.anim_flags & 0x08) != 0) {
+            ++looping;
+            EXPECT_EQ(anim.frame_set_count, 4);
+            EXPECT_EQ(anim.anim_delay, 6);
+            EXPECT_EQ(anim.alt_set_count, 4);
+            EXPECT_EQ(frames_of(anim.base_sprite_id), 4u * 36u);
+            EXPECT_EQ(frames_of(anim.alt_sprite_id), 4u * 36u);
+        }
+    }
+    EXPECT_EQ(light_modes, (std::set<std::int16_t>{1, 2, 3}));
+    EXPECT_EQ(looping, 1);
+    EXPECT_EQ(contents.escape_pod_class, 128 + 767);
+
     const std::size_t hulls = contents.ship_classes.size() - 1;
     EXPECT_EQ(accelerations.size(), hulls);
     EXPECT_EQ(speeds.size(), hulls);
@@ -676,6 +710,57 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
         const auto text = game::Str_GetListEntry(2002, entry);
         EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
     }
+}
+
+// The gunboat fires every kind the flight shows: guns from a left and a right exit point, a
+// turret, a beam and missiles with their ammunition; each with its sound.
+TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
+    ASSERT_TRUE(loaded);
+    const game::ShipClass* gunboat = nullptr;
+    for (const auto& s : contents.ship_classes) {
+        if (s.name == "Harrier Gunboat") gunboat = game::Scenario_FindShipClass(*tables, s.id);
+    }
+    ASSERT_NE(gunboat, nullptr);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    game::Ship& player = *game->player;
+    player.in_use = true;
+    player.ship_class_id = static_cast<std::int16_t>(gunboat - tables->ship_classes.data());
+    game::Ship& target = game->ships[5];
+    target.in_use = true;
+    target.ship_instance_id = 5;
+    target.pos_y = -150.0f;
+    player.primary_target_ship_slot = 5;
+    std::set<std::int16_t> kinds;
+    for (const game::ShipDefaultWeapon& entry : gunboat->default_weapons) {
+        if (entry.weapon_id < 128 || entry.count <= 0) continue;
+        const int index = entry.weapon_id - 128;
+        const game::Weapon& weapon = game->scenario.weapons[static_cast<std::size_t>(index)];
+        kinds.insert(weapon.guidance);
+        player.weapon_banks[static_cast<std::size_t>(index)].mounted = entry.count;
+        player.weapon_banks[static_cast<std::size_t>(weapon.ammo_type >= 0 ? weapon.ammo_type : index)].ammo =
+            entry.ammunition;
+        const std::size_t shots = game->shots.size();
+        game::Player_FireWeapon(*game, index);
+        if (weapon.guidance == 0) {
+            EXPECT_GE(game->beams[0].life, 0) << weapon.name;
+        } else {
+            EXPECT_EQ(game->shots.size(), shots + 1) << weapon.name;
+        }
+        ASSERT_FALSE(game->weapon_sound_requests.empty()) << weapon.name;
+        EXPECT_TRUE(Present(game::kSndResourceType,
+                            static_cast<std::int16_t>(200 + game->weapon_sound_requests.back().index)));
+    }
+    EXPECT_EQ(kinds, (std::set<std::int16_t>{-1, 0, 1, 4}));
+    EXPECT_LT(gunboat->mount_x[0] * gunboat->mount_x[1], 0) << "a left and a right gun";
+    // The two guns alternate sides.
+    game->shots.clear();
+    game->player->weapon_banks[0].cooldown = 0.0f;
+    game::Player_FireWeapon(*game, 0);
+    game->player->weapon_banks[0].cooldown = 0.0f;
+    game::Player_FireWeapon(*game, 0);
+    ASSERT_EQ(game->shots.size(), 2u);
+    EXPECT_LT(game->shots[0].pos_x * game->shots[1].pos_x, 0.0f);
 }
 
 // What the land, cloak and navigation keys find: a port to land on in the start system, the two

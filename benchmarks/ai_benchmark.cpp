@@ -1,0 +1,102 @@
+// The AI of a full system: 63 non-player ships of mixed types fighting round the player (two hostile
+// blocs of warships, boarding warships, patrols, traders, squads with fighters, hunters and a
+// carrier), at the game's seed and the normal step scale 0.63. Timed per step: the squad-leader
+// bookkeeping, the AI step of every ship and the 63 combat odds; the ships' movement runs untimed
+// between steps. Budget on one core: a mean of 2 ms per step (a tenth of the 21 ms step), the
+// slowest step (counter "slowest_ms") under 5 ms, and no allocation after the first step (counter
+// "allocations"). The target choice's worst case (31 allies fighting 31 stronger enemies): under
+// 0.25 ms per call. The goal machine, the steering and the behaviours fill in the step later:
+// re-run this then.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "ai/ai_step.hpp"
+#include "ai/formation.hpp"
+#include "ai/target_choice.hpp"
+#include "flight/world_step.hpp"
+#include "scenario/game_state.hpp"
+#include "support/scenario/ai_world.hpp"
+
+// Replaces the allocation functions of this program to count them.
+#include "allocation_counter.hpp"
+
+namespace {
+
+constexpr float kStepScale = 0.63f;
+constexpr int kSteps = 1000;
+constexpr std::uint64_t kStepMs = 21;
+
+void TimedAiPass(game::GameState& game) {
+    game::Npc_UpdateFleetLeaders(game);
+    game::Npc_StepAllAi(game, kStepScale);
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        game::Ship& ship = game.ships[i];
+        if (ship.in_use && ship.current_system_id == game.player->current_system_id) {
+            game::Ship_UpdateCombatOdds(game, ship);
+        }
+    }
+}
+
+// 1000 steps of the battle per iteration; the reported time is the mean per step.
+void BM_AiStepOfAFullSystem(benchmark::State& state) {
+    double slowest = 0.0;
+    std::size_t allocations_after_first = 0;
+    for (auto _ : state) {
+        testkit::AiBattleFixture battle;
+        game::GameState& game = *battle.game;
+        double total = 0.0;
+        for (int step = 0; step < kSteps; ++step) {
+            const std::size_t before = benchkit::Allocations();
+            const auto start = std::chrono::steady_clock::now();
+            TimedAiPass(game);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (step > 0) {
+                allocations_after_first += benchkit::Allocations() - before;
+            }
+            total += seconds;
+            slowest = std::max(slowest, seconds);
+            // The rest of the world step, untimed: the ships move.
+            game::Npc_UpdateShipsStep(game, kStepScale);
+            game.sim_time_ms += kStepMs;
+            ++game.tick_60hz;
+        }
+        state.SetIterationTime(total / kSteps);
+        benchmark::DoNotOptimize(game.ships[1].combat_odds);
+    }
+    state.counters["slowest_ms"] = slowest * 1000.0;
+    state.counters["allocations"] = static_cast<double>(allocations_after_first);
+}
+BENCHMARK(BM_AiStepOfAFullSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChooseTargetWorstCase(benchmark::State& state) {
+    const std::unique_ptr<game::GameState> game = testkit::MakeAiTargetChoiceWorstCase();
+    game::Ship& ship = game->ships[1];
+    for (auto _ : state) {
+        ship.primary_target_ship_slot = -1;
+        ship.ai_state_code = 0;
+        benchmark::DoNotOptimize(game::Ship_ChooseTarget(*game, ship));
+    }
+}
+BENCHMARK(BM_ChooseTargetWorstCase)->Unit(benchmark::kMicrosecond);
+
+// Every ship of the battle chooses a target once: what the behaviours will ask each step.
+void BM_ChooseTargetForEveryShipOfTheBattle(benchmark::State& state) {
+    testkit::AiBattleFixture battle;
+    game::GameState& game = *battle.game;
+    for (auto _ : state) {
+        for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+            game::Ship& ship = game.ships[i];
+            ship.primary_target_ship_slot = -1;
+            ship.ai_state_code = 0;
+            benchmark::DoNotOptimize(game::Ship_ChooseTarget(game, ship));
+        }
+    }
+}
+BENCHMARK(BM_ChooseTargetForEveryShipOfTheBattle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
