@@ -576,6 +576,12 @@ TEST_P(DemoInstall, EveryReferenceResolves) {
     }
 }
 
+// The default template's OnStart: the map outfit, the first rank and the honour.
+std::string DefaultStartScript(const demo::DemoContents& contents) {
+    return "G" + std::to_string(contents.map_outfit) + " K" + std::to_string(contents.ranks.front().id) + " G" +
+           std::to_string(contents.honour_outfit);
+}
+
 TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     ASSERT_FALSE(contents.char_templates.empty());
     const auto bytes = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates.front().id);
@@ -584,11 +590,21 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates[1].id);
     EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
     EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
-    // The OnStart script: a length byte, then "G" and the map outfit's id.
+    // The OnStart script: a length byte, then the map outfit, the first rank and the honour.
     const std::uint8_t length = game::Bytes_ReadU8(*bytes, 50);
     const std::string script(bytes->begin() + 51, bytes->begin() + 51 + length);
-    EXPECT_EQ(script, "G" + std::to_string(contents.map_outfit));
+    EXPECT_EQ(script, DefaultStartScript(contents));
+    const game::Outfit* honour = game::Scenario_FindOutfit(*tables, contents.honour_outfit);
+    ASSERT_NE(honour, nullptr);
+    EXPECT_EQ(honour->flags & 0x2000, 0x2000) << "listed with the ranks";
+    EXPECT_EQ(honour->outfitter_chance, 0) << "never sold";
+    EXPECT_EQ(honour->group_text, "Concord service medal");
+    const game::Rank* rank = &tables->ranks[static_cast<std::size_t>(contents.ranks.front().id - 128)];
+    EXPECT_TRUE(rank->loaded);
+    EXPECT_EQ(rank->name, contents.ranks.front().name);
     const game::Outfit* map = game::Scenario_FindOutfit(*tables, contents.map_outfit);
+    EXPECT_EQ(map->group_text, "star chart");
+    EXPECT_EQ(map->text_939, "star charts");
     EXPECT_EQ(map->effect_kind_1, 16);
     EXPECT_EQ(map->effect_value_1, 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()) + 330), " of the Long Count");
@@ -813,7 +829,7 @@ TEST_P(DemoInstall, TemplatesListParseAndApply) {
     EXPECT_EQ(game::CharTemplate_FindDefaultName(), name);
     const std::optional<game::CharTemplate> found = game::CharTemplate_Find(name);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->on_start, "G" + std::to_string(contents.map_outfit));
+    EXPECT_EQ(found->on_start, DefaultStartScript(contents));
     EXPECT_EQ(found->date_suffix, " of the Long Count");
 
     auto game = std::make_unique<game::GameState>();

@@ -83,6 +83,7 @@ struct DemoContents {
     std::int16_t defended_tribute_stellar = -1;
     std::int16_t escape_pod_class = 895;
     std::int16_t map_outfit = -1;                // the outfit the default template's OnStart grants
+    std::int16_t honour_outfit = -1;             // the honour the default template's OnStart grants
     std::int16_t hostile_government = -1;        // hostile to all, claims no system
     std::int16_t nebula_control_bit = -1;        // the bit a mission sets and the second nebula waits for
     std::vector<std::int16_t> stellar_graphics;  // every graphic g that has a spïn 1000 + g

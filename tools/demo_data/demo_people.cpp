@@ -369,7 +369,9 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .IntroPicture(0, kIntroPictFirst, 40)
             .IntroPicture(1, static_cast<std::int16_t>(kIntroPictFirst + 1), 40)
             .IntroText(kIntroTextDesc)
-            .OnStart(Operation('G', contents.map_outfit))
+            // The chart, the first rank and an honour, so the pilot's info window has all its pages.
+            .OnStart(Operation('G', contents.map_outfit) + " " + Operation('K', contents.ranks.front().id) + " " +
+                     Operation('G', contents.honour_outfit))
             .Default(true)
             .StartDate(14, 6, 1187)
             .DatePrefix("")

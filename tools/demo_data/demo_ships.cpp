@@ -701,33 +701,40 @@ struct OutfitDef {
     std::int16_t mass;
     std::int16_t max_count;
     std::int32_t price;
+    const char* singular;  // the short names of running text ("an ore scoop", "two ore scoops")
+    const char* plural;
 };
 
-const std::array<OutfitDef, 19>& Outfits() {
-    static const std::array<OutfitDef, 19> outfits = {{
-        {"Pulse Cannon", 1, 128, 5, 8, 12000},
-        {"Arc Turret", 1, 129, 10, 4, 30000},
-        {"Lance Beam", 1, 130, 8, 4, 45000},
-        {"Seeker Launcher", 1, 131, 12, 2, 40000},
-        {"Seeker Missile", 3, 131, 0, 40, 600},
-        {"Flak Screen", 1, 132, 6, 2, 25000},
-        {"Cargo Pod", 2, 10, 10, 10, 4000},
-        {"Shield Lattice", 4, 150, 8, 6, 15000},
-        {"Hull Plating", 6, 100, 10, 6, 12000},
-        {"Fuel Bladder", 12, 100, 4, 4, 5000},
-        {"Escape Pod", 11, 1, 2, 1, 8000},
-        {"Traffic Scanner", 13, 1, 1, 1, 9000},
-        {"Afterburner", 15, 90, 6, 1, 30000},
-        {"Star Chart", 16, 3, 0, 1, 6000},
-        {"Shade Veil", 17, 0x0021, 10, 1, 250000},
-        {"Ore Scoop", 31, 1, 3, 1, 7000},
-        {"Repair Drones", 49, 1, 4, 1, 60000},
-        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000},
-        {"Static Filter", 24, 25, 2, 2, 8000},
+const std::array<OutfitDef, 20>& Outfits() {
+    static const std::array<OutfitDef, 20> outfits = {{
+        {"Pulse Cannon", 1, 128, 5, 8, 12000, "pulse cannon", "pulse cannons"},
+        {"Arc Turret", 1, 129, 10, 4, 30000, "arc turret", "arc turrets"},
+        {"Lance Beam", 1, 130, 8, 4, 45000, "lance beam", "lance beams"},
+        {"Seeker Launcher", 1, 131, 12, 2, 40000, "seeker launcher", "seeker launchers"},
+        {"Seeker Missile", 3, 131, 0, 40, 600, "seeker missile", "seeker missiles"},
+        {"Flak Screen", 1, 132, 6, 2, 25000, "flak screen", "flak screens"},
+        {"Cargo Pod", 2, 10, 10, 10, 4000, "cargo pod", "cargo pods"},
+        {"Shield Lattice", 4, 150, 8, 6, 15000, "shield lattice", "shield lattices"},
+        {"Hull Plating", 6, 100, 10, 6, 12000, "hull plate", "hull plates"},
+        {"Fuel Bladder", 12, 100, 4, 4, 5000, "fuel bladder", "fuel bladders"},
+        {"Escape Pod", 11, 1, 2, 1, 8000, "escape pod", "escape pods"},
+        {"Traffic Scanner", 13, 1, 1, 1, 9000, "traffic scanner", "traffic scanners"},
+        {"Afterburner", 15, 90, 6, 1, 30000, "afterburner", "afterburners"},
+        {"Star Chart", 16, 3, 0, 1, 6000, "star chart", "star charts"},
+        {"Shade Veil", 17, 0x0021, 10, 1, 250000, "shade veil", "shade veils"},
+        {"Ore Scoop", 31, 1, 3, 1, 7000, "ore scoop", "ore scoops"},
+        {"Repair Drones", 49, 1, 4, 1, 60000, "repair drone bay", "repair drone bays"},
+        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000, "friend-or-foe scanner", "friend-or-foe scanners"},
+        {"Static Filter", 24, 25, 2, 2, 8000, "static filter", "static filters"},
+        // An honour: granted by the pilot's start, never sold, listed with the ranks.
+        {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals"},
     }};
     return outfits;
 }
 constexpr std::int16_t kMapOutfitId = 128 + 13;
+constexpr std::int16_t kHonourOutfitId = 128 + 19;
+// The outfit flag of an honour.
+constexpr std::uint16_t kOutfitFlagHonour = 0x2000;
 
 }  // namespace
 
@@ -811,8 +818,11 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .Effect(0, def.kind, def.value)
             .MaxCount(def.max_count)
             .Price(def.price)
-            .OutfitterChance(100)
-            .StoreLabel(def.name);
+            .OutfitterChance(static_cast<std::int16_t>(def.price > 0 ? 100 : 0))
+            .StoreLabel(def.name)
+            .GroupText(def.singular)
+            .Text939(def.plural);
+        if (def.price == 0) record.Flags(kOutfitFlagHonour);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.
@@ -820,6 +830,7 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
                     kit::DescWriter::Build(std::string("The ") + def.name + ", as fitted across the reach.", 0, {}));
     }
     contents.map_outfit = kMapOutfitId;
+    contents.honour_outfit = kHonourOutfitId;
 }
 
 // The plug-in's ship class: written into the plug-in's own archive by DemoData_Write.
