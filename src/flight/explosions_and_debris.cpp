@@ -73,4 +73,6 @@ void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
 
 void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
 
+void Particle_SpawnHitBurst(GameState& /*game*/, float /*x*/, float /*y*/, const Weapon& /*weapon*/, int /*count*/) {}
+
 }  // namespace game
