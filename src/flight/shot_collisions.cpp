@@ -12,6 +12,7 @@
 #include "flight/ship_damage.hpp"
 #include "flight/shots_in_flight.hpp"
 #include "flight/stellar_combat.hpp"
+#include "flight/targeting_queries.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/record_roles.hpp"
 #include "scenario/table_index.hpp"
@@ -194,6 +195,20 @@ void RefreshDebrisMask(SpriteMaskStore& store, Debris& debris) {
     Bind(debris.mask, store.SpinFrameMask(spin, frame), frame);
 }
 
+// A stellar shows its first frame: stellars have no animation frame of their own yet.
+void RefreshStellarMask(SpriteMaskStore& store, Stellar& stellar) {
+    const std::int16_t graphic = Stellar_GetGraphicId(stellar);
+    if (stellar.name.empty() || graphic < 0) {
+        return;
+    }
+    const auto spin = static_cast<std::uint16_t>(kStellarSpriteBase + graphic);
+    const std::int32_t n = store.SpinFrameCount(spin);
+    if (n <= 0) {
+        return;
+    }
+    Bind(stellar.mask, store.SpinFrameMask(spin, 0), 0);
+}
+
 SpriteMaskPlacement ShotPlacement(const Shot& shot) {
     return {shot.mask, static_cast<std::int32_t>(shot.mask_frame), shot.half_width, shot.half_height};
 }
@@ -252,6 +267,9 @@ void ClearMaskBindings(GameState& game) {
     for (Debris& debris : game.debris) {
         debris.mask = {};
     }
+    for (Stellar& stellar : game.scenario.stellars) {
+        stellar.mask = {};
+    }
 }
 
 }  // namespace
@@ -286,6 +304,15 @@ void Collision_RefreshMasks(GameState& game) {
     for (Debris& debris : game.debris) {
         if (debris.life >= 0.0f && debris.system == system) {
             RefreshDebrisMask(store, debris);
+        }
+    }
+    if (const StarSystem* here = Table_AtIndex(game.scenario.systems, system)) {
+        for (const std::int16_t id : here->stellars) {
+            if (id >= kFirstStellarId) {
+                if (Stellar* stellar = Table_AtIndex(game.scenario.stellars, id - kFirstStellarId)) {
+                    RefreshStellarMask(store, *stellar);
+                }
+            }
         }
     }
 }

@@ -64,8 +64,21 @@ TEST_F(CollisionPassTest, TheRefreshBindsEachObjectToItsCurrentFramesMask) {
     animated.flags = 0x0001;
     Fire(0.0f, 0.0f, 1).anim_frame = 50;
 
+    game::Debris& piece = game_->debris[4];
+    piece.life = 30.0f;
+    piece.system = weapontest::kSystem;
+    piece.frame = 40.6f;
+    game_->scenario.systems.resize(weapontest::kSystem + 1);
+    game_->scenario.systems[weapontest::kSystem].stellars[0] = 128;
+    game_->scenario.stellars.resize(1);
+    game_->scenario.stellars[0].name = "Rock";
+
     game::Collision_RefreshMasks(*game_);
     ASSERT_NE(game_->shared_object, nullptr);
+    ASSERT_NE(piece.mask.mask, nullptr);
+    EXPECT_EQ(piece.mask.frame, 4) << "debris: its rotation, truncated, modulo the frames";
+    ASSERT_NE(game_->scenario.stellars[0].mask.mask, nullptr);
+    EXPECT_EQ(game_->scenario.stellars[0].mask.half_width, 12.0f);
     ASSERT_NE(ship.mask.mask, nullptr);
     EXPECT_EQ(ship.mask.frame, 9 + 36) << "a quarter turn, banking left";
     EXPECT_EQ(right.mask.frame, 27 + 72) << "three quarters, banking right";

@@ -1,6 +1,6 @@
 // The weapon fixture with an archive behind it: ship sheets (a filled 48-px ship of 36 frames, a
-// 48-px ring and a 24-px ship), a 4-px shot of 36 frames behind spïn 3000, and the message lists the
-// hit rules show (entries named "text <n>").
+// 48-px ring and a 24-px ship), a 4-px shot of 36 frames behind spïn 3000 (and debris spïn 500), a
+// stellar of 24 px behind spïn 1000, and the message lists the hit rules show (entries "text <n>").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -76,6 +76,10 @@ protected:
             .Add(game::kRledResourceType, kShotSheet, Sheet(4, 36, all))
             .Add(game::kSpinResourceType, 3000,
                  kit::SpinWriter::Build(game::SpinSpec{static_cast<std::uint16_t>(kShotSheet), 0, 4, 4, 6, 6}))
+            .Add(game::kSpinResourceType, 500,
+                 kit::SpinWriter::Build(game::SpinSpec{static_cast<std::uint16_t>(kShotSheet), 0, 4, 4, 6, 6}))
+            .Add(game::kSpinResourceType, 1000,
+                 kit::SpinWriter::Build(game::SpinSpec{static_cast<std::uint16_t>(kSmallSheet), 0, 24, 24, 6, 6}))
             .Add(game::kStrListResourceType, 2002, MessageList(300))
             .Add(game::kStrListResourceType, 30000, MessageList(20));
         install_.WriteCore(core.Build());
