@@ -6,12 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
-#include <unistd.h>
 
 #include <SDL3/SDL_render.h>
 #include <SDL3/SDL_surface.h>
@@ -22,42 +17,17 @@
 #include "app/main_menu_layout.hpp"
 #include "platform/preferences.hpp"
 #include "app/tesk_runtime.hpp"
-#include "core/install_root.hpp"
-#include "core/platform_paths.hpp"
-#include "core/resource_db.hpp"
-#include "demo_data/demo_data.hpp"
+#include "demo_install.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The demo install folder and a runtime over it in the menu phase, made once per run.
 class MenuStage {
 public:
     MenuStage() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/kt-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (!install_.Written()) {
             return;
         }
-        folder_ = pattern;
-        if (!demo::DemoData_Write(folder_ / "Kal Tesk")) {
-            return;
-        }
-        game::PlatformPathSource source;
-        source.base_path = [] { return std::optional<std::string>(); };
-        source.pref_path = [this](const std::string&, const std::string&) {
-            return game::PlatformPrefPath{(folder_ / "support").string(), ""};
-        };
-        game::Platform_SetPathSourceForTesting(source);
-        game::InstallRoot_SetConfigured(folder_ / "Kal Tesk");
-        game::ResourceDb::ResetForTesting();
-
         runtime = std::make_unique<game::TeskRuntime>();
         game::Prefs_SetDefaults(runtime->prefs);
         if (!runtime->platform.Initialize(true)) {
@@ -76,21 +46,13 @@ public:
         runtime->menu_preview_alpha = game::kMenuPreviewAlphaFull / 2;
         ready = runtime->menu_preview_sheet && runtime->menu_backdrop_texture;
     }
-    ~MenuStage() {
-        runtime.reset();
-        game::ResourceDb::ResetForTesting();
-        game::InstallRoot_ResetForTesting();
-        game::SupportFolder_ResetForTesting();
-        game::Platform_ResetPathSourceForTesting();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    std::unique_ptr<game::TeskRuntime> runtime;
-    bool ready = false;
 
 private:
-    fs::path folder_;
+    bench::DemoInstall install_;  // declared first: made before the runtime, given back after it
+
+public:
+    std::unique_ptr<game::TeskRuntime> runtime;
+    bool ready = false;
 };
 
 MenuStage& Stage() {

@@ -3,6 +3,7 @@
 // type's full length (the last one may be short).
 #include <random>
 
+#include "flight/ship_effects.hpp"
 #include "kit/ship_writers.hpp"
 #include "one_archive_db.hpp"
 #include "scenario/record_parsers.hpp"
@@ -42,7 +43,7 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
         return 0;
     const game::ByteSpan bytes = fuzz::Input(data + 1, size - 1);
     std::mt19937 random(game::kScenarioLocalSeed);
-    switch (data[0] % 20) {
+    switch (data[0] % 21) {
         case 0:
             game::ShipClass_Parse(bytes);
             break;
@@ -128,6 +129,18 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
                 tables.weapons.push_back(game::Weapon_Parse(record, random));
             }
             game::ShipClass_AddDefaultEquipmentMass(tables);
+            break;
+        }
+        case 20: {
+            // The flight view's own reading of a shän: valid exactly above 53 bytes, never 0 frames
+            // per set, at least one frame set.
+            const game::ShipAnimation anim = game::ShipAnimation_Parse(bytes);
+            if (anim.valid != (bytes.size() > 53))
+                __builtin_trap();
+            if (anim.valid && (anim.frames_per_set == 0 || anim.frame_set_count < 1))
+                __builtin_trap();
+            if (!anim.valid && !(anim == game::ShipAnimation{}))
+                __builtin_trap();
             break;
         }
     }

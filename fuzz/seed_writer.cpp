@@ -29,6 +29,7 @@
 #include "kit/fork_writer.hpp"
 #include "kit/galaxy_writers.hpp"
 #include "kit/ima4_encoder.hpp"
+#include "kit/interface_layout_writer.hpp"
 #include "kit/interface_writers.hpp"
 #include "kit/mac_container_writer.hpp"
 #include "kit/minor_writers.hpp"
@@ -309,6 +310,16 @@ void AddRecords(Corpus& corpus) {
     corpus.AddSelected(
         "records", 19,
         kit::ShipWriter(kit::kShipRecordLength).DefaultWeapon(0, 128, 1, 4).DefaultOutfit(0, 129, 2).Build());
+    corpus.AddSelected("records", 20,
+                       kit::ShanWriter(kit::kShanRecordLength)
+                           .Sprite(200, 4)
+                           .AltSprite(201, 4)
+                           .SpriteFlags(0x08)
+                           .AnimationDelay(6)
+                           .FramesPerSet(0)
+                           .Blink(3, 10, 31, 3, 0)
+                           .Build());
+    corpus.AddSelected("records", 20, Bytes(54, 0xFF));
 }
 
 // The scenario target's framing: type index, slot, name, length and data of each record.
@@ -529,6 +540,35 @@ void AddPilots(Corpus& corpus) {
     }
 }
 
+// Interface records: a whole one, one a byte short, a longer one, a name without a NUL and low
+// and high picture ids.
+void AddInterfaceLayouts(Corpus& corpus) {
+    const auto full = [](std::size_t length) {
+        kit::InterfaceLayoutWriter writer(length);
+        writer.TextColours(0x00E0F0FF, 0x0060A0D0)
+            .Radar({12, 10, 152, 184}, 0x00FFFFFF, 0x0080C080)
+            .ShieldGauge({164, 60, 172, 184}, 0x004080FF)
+            .ArmorGauge({192, 60, 200, 184}, 0x00C0C0C0)
+            .FuelGauge({220, 60, 228, 184}, 0x00F0C040, 0x00806020)
+            .NavPanel({256, 10, 324, 184})
+            .WeaponPanel({352, 10, 420, 184})
+            .TargetPanel({432, 10, 620, 184})
+            .CargoPanel({642, 10, 710, 184})
+            .StatusFont("Geneva", 9)
+            .SubtitleFontSize(10)
+            .BackgroundPict(7200);
+        return writer;
+    };
+    for (const std::size_t length : {165, 166, 176}) {
+        corpus.Add("interface_layout", full(length).Build());
+    }
+    kit::InterfaceLayoutWriter unterminated = full(166);
+    unterminated.Raw().Fill(96, 64, 'G');
+    corpus.Add("interface_layout", unterminated.Build());
+    corpus.Add("interface_layout", full(166).BackgroundPict(0).Build());
+    corpus.Add("interface_layout", full(166).BackgroundPict(0x8000).Build());
+}
+
 void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
     if (!demo::DemoData_Write(scratch)) {
         std::fprintf(stderr, "kt-fuzz-seeds: the demo data could not be written; its resources are left out\n");
@@ -573,6 +613,8 @@ void AddDemoResources(Corpus& corpus, const fs::path& scratch) {
         }
         if (entry.type == game::kResTypeChar)
             corpus.Add("char_template", bytes);
+        if (entry.type == kit::InterfaceLayoutWriter::Type())
+            corpus.Add("interface_layout", bytes);
     }
     if (!scenario.empty())
         corpus.Add("scenario", scenario);
@@ -601,6 +643,7 @@ int main(int argc, char** argv) {
         AddTexts(corpus);
         AddControlTexts(corpus);
         AddPilots(corpus);
+        AddInterfaceLayouts(corpus);
         const fs::path scratch = root / ".demo";
         AddDemoResources(corpus, scratch);
         std::error_code ec;

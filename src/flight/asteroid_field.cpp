@@ -5,4 +5,6 @@ namespace game {
 
 void Asteroid_SpawnSystemField(GameState& /*game*/) {}
 
+void Asteroid_MoveAll(GameState& /*game*/, float /*s*/) {}
+
 }  // namespace game

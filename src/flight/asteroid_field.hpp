@@ -9,4 +9,8 @@ struct GameState;
 // now nothing.
 void Asteroid_SpawnSystemField(GameState& game);
 
+// Moves and spins the rocks by one flight step at step scale `s`, from the scene's visual update.
+// For now nothing.
+void Asteroid_MoveAll(GameState& game, float s);
+
 }  // namespace game

@@ -75,4 +75,12 @@ void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
 
 void Particle_SpawnHitBurst(GameState& /*game*/, float /*x*/, float /*y*/, const Weapon& /*weapon*/, int /*count*/) {}
 
+void Explosion_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void EscapePod_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Particle_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
+void Debris_UpdateAll(GameState& /*game*/, float /*s*/) {}
+
 }  // namespace game

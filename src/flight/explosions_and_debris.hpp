@@ -32,6 +32,14 @@ void Particle_SpawnTrail(GameState& game, float x, float y, int weapon_index, fl
 // with the ship's velocity: the offset behind the ship, drift, frame and spin come with the debris.
 void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship);
 
+// The scene's visual update after every flight step at step scale `s`, in this order: explosions,
+// escape pods, particles and debris. For now they leave everything as it is: the moving and expiry
+// come with the explosions and debris.
+void Explosion_UpdateAll(GameState& game, float s);
+void EscapePod_UpdateAll(GameState& game, float s);
+void Particle_UpdateAll(GameState& game, float s);
+void Debris_UpdateAll(GameState& game, float s);
+
 // One escape pod leaving the ship. For now none leaves: the pods come with the explosions.
 void EscapePod_Eject(GameState& game, Ship& ship);
 

@@ -36,9 +36,20 @@ inline std::int16_t System_Murk(const StarSystem& system) {
     return system.value_148;
 }
 
+// The colour a system's murk tints its ships with: the system's one colour value, the background
+// they fade into (red in bits 16..23).
+inline std::uint32_t System_MurkColour(const StarSystem& system) {
+    return system.colour;
+}
+
 // A system's interference with the player's sensors.
 inline std::int16_t System_Interference(const StarSystem& system) {
     return system.value_146;
+}
+
+// An impact effect's sprite: explosions of the effect draw spïn 400 + this number.
+inline std::int16_t ImpactEffect_Graphic(const ImpactEffect& effect) {
+    return effect.value_4;
 }
 
 // The government's factor on the acceleration and top speed of its ships.

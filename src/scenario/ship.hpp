@@ -172,6 +172,7 @@ struct Ship {
     ShipTintRecord tint_overlay;
     bool tint_overlay_on = false;
     bool tint_shown = false;
+    std::int32_t murk_raw_level = 0;  // the murk toward the player before its cap at 31; 0 for the player
     std::int32_t state_spare = -1;
 
     // The AI's goal, steering, escort command and leaders back to their start; targets stay.

@@ -68,10 +68,11 @@ TEST_F(CloakTest, APressCloaksAndTheNextPressDecloaks) {
     EXPECT_EQ(Player().cloak_transition, 1);
     EXPECT_TRUE(game_->snd381_requested);
     EXPECT_TRUE(game_->cloak_key_latch);
-    // Held: nothing more, even once fully cloaked.
+    // Held: nothing more, even once fully cloaked; the fade ends there and the ship stays cloaked.
     Player().cloak_level = 32.0f;
     Cloak(true);
-    EXPECT_EQ(Player().cloak_transition, 1);
+    EXPECT_EQ(Player().cloak_transition, 0);
+    EXPECT_EQ(Player().cloak_level, 32.0f);
     Cloak(false);
     EXPECT_FALSE(game_->cloak_key_latch);
     Cloak(true);

@@ -28,6 +28,7 @@
 #include "core/string_lookup.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
+#include "flight/ship_effects.hpp"
 #include "flight/targeting_queries.hpp"
 #include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
@@ -636,6 +637,38 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
             EXPECT_EQ(rled->frames.size(), 3u * 36u) << s.name;
         }
     }
+    // Every class's sprites carry engine glow, running lights and muzzle flashes of 36 frames; the
+    // light modes 1 to 3 all appear; one class loops four sets with a turning dish.
+    std::set<std::int16_t> light_modes;
+    int looping = 0;
+    for (const auto& s : contents.ship_classes) {
+        SCOPED_TRACE(s.name);
+        const auto shan = game::Resource_GetBytes(game::kResTypeShan, s.id);
+        ASSERT_TRUE(shan.has_value());
+        const game::ShipAnimation anim = game::ShipAnimation_Parse(*shan);
+        ASSERT_TRUE(anim.valid);
+        auto frames_of = [](std::int16_t id) {
+            const auto sheet = game::Resource_GetBytes(game::kRledResourceType, id);
+            const auto rled = sheet ? game::Rled_Decode(*sheet) : std::nullopt;
+            return rled ? rled->frames.size() : std::size_t{0};
+        };
+        for (const std::int16_t layer : {anim.engine_glow_sprite_id, anim.lights_sprite_id, anim.weapon_glow_sprite_id}) {
+            EXPECT_EQ(frames_of(layer), 36u) << layer;
+        }
+        light_modes.insert(anim.lights_mode);
+        if ((anim.anim_flags & 0x08) != 0) {
+            ++looping;
+            EXPECT_EQ(anim.frame_set_count, 4);
+            EXPECT_EQ(anim.anim_delay, 6);
+            EXPECT_EQ(anim.alt_set_count, 4);
+            EXPECT_EQ(frames_of(anim.base_sprite_id), 4u * 36u);
+            EXPECT_EQ(frames_of(anim.alt_sprite_id), 4u * 36u);
+        }
+    }
+    EXPECT_EQ(light_modes, (std::set<std::int16_t>{1, 2, 3}));
+    EXPECT_EQ(looping, 1);
+    EXPECT_EQ(contents.escape_pod_class, 128 + 767);
+
     const std::size_t hulls = contents.ship_classes.size() - 1;
     EXPECT_EQ(accelerations.size(), hulls);
     EXPECT_EQ(speeds.size(), hulls);

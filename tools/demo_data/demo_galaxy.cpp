@@ -556,7 +556,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     // interference below 34, 34..66, 67 or more; murk below 31, 31..60, 61 or more) is placed in
     // a system first, then more by chance; the start system stays clear.
     const std::array<std::int16_t, 3> asteroid_levels = {2, 5, 12};
-    const std::array<std::int16_t, 3> interference_levels = {20, 50, 90};
+    const std::array<std::int16_t, 3> interference_levels = {20, 60, 90};
     const std::array<std::int16_t, 3> murk_levels = {20, 45, 90};
     struct Hazard {
         int asteroids = -1;  // level index, -1 none

@@ -197,38 +197,71 @@ void AddMainMenu(DemoRandom& random, DemoContents& contents, DemoArchive& archiv
     archive.Add(game::kColrResourceType, 128, kit::ColrWriter::Build(style), "demo style");
 }
 
+// A well sunk into the panel under a layout rectangle (top, left, bottom, right): a dark floor
+// with a shadowed top-left edge and a lit bottom-right one, one pixel outside the rectangle.
+void Recess(Canvas& panel, kit::DitlRect rect) {
+    const int left = rect.left - 1;
+    const int top = rect.top - 1;
+    const int width = rect.right - rect.left + 2;
+    const int height = rect.bottom - rect.top + 2;
+    panel.FillRect(left, top, width, height, {4, 6, 14, 255});
+    panel.FillRect(left, top, width, 1, {2, 3, 8, 255});
+    panel.FillRect(left, top, 1, height, {2, 3, 8, 255});
+    panel.FillRect(left, top + height - 1, width, 1, kEdge);
+    panel.FillRect(left + width - 1, top, 1, height, kEdge);
+}
+
 void AddHud(DemoRandom& random, DemoArchive& archive) {
-    // The side panel, 194 x 768, with the gauges' labels; the layout record places the live parts.
-    Canvas panel(194, 768, kPanel);
-    panel.FrameRect(0, 0, 194, 768, kEdge);
-    panel.FrameRect(8, 10, 178, 144, kEdge);
+    // The layout's rectangles (top, left, bottom, right; x from the panel's left edge).
+    constexpr kit::DitlRect kRadar{12, 10, 152, 184};
+    constexpr kit::DitlRect kShield{164, 60, 172, 184};
+    constexpr kit::DitlRect kArmor{192, 60, 200, 184};
+    constexpr kit::DitlRect kFuel{220, 60, 228, 184};
+    constexpr kit::DitlRect kNav{256, 10, 324, 184};
+    constexpr kit::DitlRect kWeapon{352, 10, 420, 184};
+    constexpr kit::DitlRect kTarget{432, 10, 620, 184};
+    constexpr kit::DitlRect kCargo{642, 10, 710, 184};
+
+    // The side panel, 194 x 767, with the gauges' labels and a recessed well under every part the
+    // layout places.
+    Canvas panel(194, 767, kPanel);
+    panel.FrameRect(0, 0, 194, 767, kEdge);
+    for (const kit::DitlRect& well : {kRadar, kShield, kArmor, kFuel, kNav, kWeapon, kTarget, kCargo}) {
+        Recess(panel, well);
+    }
     const std::array<std::pair<int, const char*>, 3> gauges = {{{164, "SHIELD"}, {192, "ARMOR"}, {220, "FUEL"}}};
     for (const auto& [y, label] : gauges) {
         Art_Text(panel, 10, y, label, kLabel);
-        panel.FrameRect(58, y - 2, 128, 12, kEdge);
     }
     const std::array<std::pair<int, const char*>, 4> panels = {
         {{244, "NAVIGATION"}, {340, "SECONDARY"}, {420, "TARGET"}, {630, "CARGO"}}};
     for (const auto& [y, label] : panels) {
         Art_Text(panel, 10, y, label, kLabel);
-        panel.FrameRect(8, y + 10, 178, 70, kEdge);
     }
     archive.Add(game::kPictResourceType, kCockpitPict, Art_Pict(panel), "cockpit");
 
     kit::InterfaceLayoutWriter layout;
     layout.TextColours(0x00E0F0FF, 0x0060A0D0)
-        .Radar({12, 10, 152, 184}, 0x00FFFFFF, 0x0080C080)
-        .ShieldGauge({164, 60, 172, 184}, 0x004080FF)
-        .ArmorGauge({192, 60, 200, 184}, 0x00C0C0C0)
-        .FuelGauge({220, 60, 228, 184}, 0x00F0C040, 0x00806020)
-        .NavPanel({256, 10, 324, 184})
-        .WeaponPanel({352, 10, 420, 184})
-        .TargetPanel({432, 10, 620, 184})
-        .CargoPanel({642, 10, 710, 184})
+        .Radar(kRadar, 0x00FFFFFF, 0x0080C080)
+        .ShieldGauge(kShield, 0x004080FF)
+        .ArmorGauge(kArmor, 0x00C0C0C0)
+        .FuelGauge(kFuel, 0x00F0C040, 0x00806020)
+        .NavPanel(kNav)
+        .WeaponPanel(kWeapon)
+        .TargetPanel(kTarget)
+        .CargoPanel(kCargo)
         .StatusFont("Geneva", 9)
         .SubtitleFontSize(0)
         .BackgroundPict(static_cast<std::uint16_t>(kCockpitPict));
     archive.Add(kit::InterfaceLayoutWriter::Type(), kInterfaceId, layout.Build(), "demo interface");
+
+    // The x2 indicator: a badge of two bars, drawn in the top-left corner while time runs double.
+    Canvas badge(20, 14, {0, 0, 0, 0});
+    badge.FillRect(0, 0, 20, 14, {30, 40, 70, 255});
+    badge.FrameRect(0, 0, 20, 14, kEdge);
+    badge.FillRect(5, 3, 3, 8, {255, 220, 60, 255});
+    badge.FillRect(12, 3, 3, 8, {255, 220, 60, 255});
+    archive.Add(game::kCicnResourceType, 20000, Art_Cicn(badge), "x2 indicator");
 
     // Reticles: corners in the order top-left, top-right, bottom-left, bottom-right; the travel
     // reticle in two sets (10000..10007), the target reticle in four colours (10008..10023).
@@ -249,11 +282,11 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
                         "reticle");
         }
     }
-    // Radar static: ten frames of grey noise.
+    // Radar static: ten 8 x 8 frames of grey noise, tiled over the radar.
     for (int k = 0; k < 10; ++k) {
-        Canvas noise(32, 32, {0, 0, 0, 255});
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
+        Canvas noise(8, 8, {0, 0, 0, 255});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
                 if (random.Chance(30)) {
                     const auto level = static_cast<std::uint8_t>(64 + 64 * random.Below(3));
                     noise.Set(x, y, {level, level, level, 255});

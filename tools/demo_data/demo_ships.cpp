@@ -1,7 +1,8 @@
 // Ships, weapons and outfits of the demo data: seven hull classes from shuttle to cruiser and the
-// escape pod, each with its record, its sprite record and a 36-frame sheet drawn from a polygon (the
-// fighter with two more sets, banked left and right); five weapons with their shot sprites and impact
-// effects; seventeen outfits.
+// escape pod, each with its record, its sprite record and 36-frame sheets drawn from a polygon: the
+// hull, its engine glow, running lights (bursts, pulsing or flicker) and muzzle flashes (the fighter
+// with two more hull sets, banked left and right; the cruiser with four looping sets and a turning
+// dish); five weapons with their shot sprites and impact effects; seventeen outfits.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,9 +41,11 @@ struct HullClass {
     std::int32_t price;
     std::uint16_t government_code;  // shïp 72
     std::int16_t ai;                // default AI behaviour 1..4
-    bool glow_and_lights;
-    std::uint16_t flags2 = 0;        // shïp second flags word: 0x0040 inertialess
-    std::int16_t sprite_flags = 0;  // shän animation flags: 0x01 banking frames (sets 1 left, 2 right)
+    std::int16_t lights_mode;       // running lights: 1 bursts, 2 pulsing, 3 flicker
+    std::uint16_t flags2 = 0;       // shïp second flags word: 0x0040 inertialess
+    // shän animation flags: 0x01 banking frames (sets 1 left, 2 right), 0x08 a looping animation
+    // of four sets with a turning dish as the alternate sprite
+    std::int16_t sprite_flags = 0;
 };
 
 // Hulls point their nose up (v = 100) and are symmetric about the spine.
@@ -67,7 +70,7 @@ const std::vector<HullClass>& Hulls() {
          18000,
          0,
          1,
-         false},
+         1},
         {"Quill Courier",
          "Quill-class Courier",
          44,
@@ -87,7 +90,7 @@ const std::vector<HullClass>& Hulls() {
          64000,
          0,
          1,
-         true,
+         2,
          0x0040},
         {"Barrow Freighter",
          "Barrow-class Freighter",
@@ -108,7 +111,7 @@ const std::vector<HullClass>& Hulls() {
          150000,
          0,
          1,
-         false},
+         3},
         {"Needle Fighter",
          "Needle-class Fighter",
          36,
@@ -128,7 +131,7 @@ const std::vector<HullClass>& Hulls() {
          90000,
          128,
          3,
-         false,
+         1,
          0,
          0x01},
         {"Harrier Gunboat",
@@ -160,7 +163,7 @@ const std::vector<HullClass>& Hulls() {
          240000,
          129,
          3,
-         true},
+         2},
         {"Bastion Frigate",
          "Bastion-class Frigate",
          72,
@@ -191,7 +194,7 @@ const std::vector<HullClass>& Hulls() {
          900000,
          128,
          4,
-         false},
+         3},
         {"Monolith Cruiser",
          "Monolith-class Cruiser",
          96,
@@ -221,7 +224,9 @@ const std::vector<HullClass>& Hulls() {
          2400000,
          128,
          4,
-         false},
+         3,
+         0,
+         0x08},
     };
     return hulls;
 }
@@ -246,7 +251,7 @@ const HullClass& EscapePodHull() {
                                   0,
                                   0,
                                   1,
-                                  false};
+                                  1};
     return pod;
 }
 
@@ -271,7 +276,7 @@ const HullClass& PluginHull() {
                                     120000,
                                     0,
                                     1,
-                                    false};
+                                    2};
     return skiff;
 }
 
@@ -290,15 +295,26 @@ std::vector<FixedPoint> HullOnCanvas(const HullClass& hull, int degrees, int siz
 // The hull rolled into a bank: the wings foreshortened, so narrower from above.
 HullClass BankedHull(const HullClass& hull) {
     HullClass banked = hull;
-    for (HullPoint& p : banked.hull) p.u = p.u * 4 / 5;
+    for (HullPoint& p : banked.hull)
+        p.u = p.u * 4 / 5;
     return banked;
 }
 
+// The layers of a class's sprites.
+constexpr int kLayerHull = 0;
+constexpr int kLayerGlow = 1;
+constexpr int kLayerLights = 2;
+constexpr int kLayerWeapon = 3;
+constexpr int kLayerDish = 4;
+constexpr int kLoopSets = 4;
+
 // One frame: the hull filled, lighter along the spine and darker towards the edges, with the
-// engine nozzles at the tail marked in orange. Layer 1 draws only the engine flames (the engine
-// glow), layer 2 only the wing-tip lights. A banked frame (`bank` -1 left, 1 right) draws the
-// narrower rolled hull lit on the wing that rises.
-Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0) {
+// engine nozzles at the tail marked in orange. The engine-glow layer draws only the engine flames,
+// the lights layer only the wing-tip lights, the weapon layer the muzzle flashes at the gun exits,
+// the dish layer a short bar turned by 45 degrees a set. A banked frame (`bank` -1 left, 1 right)
+// draws the narrower rolled hull lit on the wing that rises; a hull frame of a looping set `set`
+// carries a band of light that runs from nose to tail over the sets.
+Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0, int set = -1) {
     const HullClass& hull = bank == 0 ? flat_hull : BankedHull(flat_hull);
     const int size = hull.size;
     const int degrees = frame * kDegreesPerFrame;
@@ -325,41 +341,85 @@ Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0)
         return (dx / 256) * (dx / 256) + (dy / 256) * (dy / 256) <= (radius / 256) * (radius / 256);
     };
     const std::int64_t nozzle_radius = std::max<std::int64_t>(kFixedOne, half * 7 / 100);
+
+    // The layers over the hull are spots of colour, placed once per frame.
+    struct Spot {
+        FixedPoint centre;
+        std::int64_t radius;
+        Rgba colour;
+    };
+    std::vector<Spot> spots;
+    auto spot = [&](std::int64_t u, std::int64_t v, std::int64_t radius, Rgba colour) {
+        spots.push_back({Art_RotateOntoCanvas(u, v, degrees, size, size), radius, colour});
+    };
+    if (layer == kLayerGlow) {
+        for (const int side : {-1, 1}) {
+            spot(half * side * nozzle_u / 100, half * tail / 100 - flame_length / 2, nozzle_radius + flame_length / 3,
+                 {255, 190, 90, 255});
+        }
+    } else if (layer == kLayerLights) {
+        for (const int side : {-1, 1}) {
+            spot(half * side * (width - 8) / 100, half * (tail + 12) / 100, nozzle_radius,
+                 side < 0 ? Rgba{255, 60, 60, 255} : Rgba{80, 255, 110, 255});
+        }
+    } else if (layer == kLayerWeapon) {
+        // Muzzle flashes just ahead of the two nose guns (a quarter of the half size out).
+        for (const int side : {-1, 1}) {
+            spot(half * side * 25 / 100, half * 90 / 100, nozzle_radius + kFixedOne, {255, 240, 170, 255});
+        }
+    } else if (layer == kLayerDish) {
+        // A bar through a point aft of the centre, turned 45 degrees a set.
+        static constexpr std::array<HullPoint, kLoopSets> kTurns = {{{100, 0}, {71, 71}, {0, 100}, {-71, 71}}};
+        const HullPoint turn = kTurns[static_cast<std::size_t>(std::max(set, 0) % kLoopSets)];
+        for (int t = -16; t <= 16; t += 2) {
+            spot(half * turn.u * t / 10000, half * (turn.v * t / 100 - 25) / 100, kFixedOne * 3 / 2,
+                 {120, 230, 255, 255});
+        }
+    }
+
+    // Each spot paints the pixels of its bounding square that lie within its radius; the spots of
+    // one layer that touch share a colour, so their order does not matter.
+    for (const Spot& s : spots) {
+        const int reach = static_cast<int>(s.radius / kFixedOne) + 2;
+        const int cx = static_cast<int>(s.centre.x / kFixedOne);
+        const int cy = static_cast<int>(s.centre.y / kFixedOne);
+        for (int y = std::max(0, cy - reach); y <= std::min(size - 1, cy + reach); ++y) {
+            for (int x = std::max(0, cx - reach); x <= std::min(size - 1, cx + reach); ++x) {
+                if (near(s.centre, x, y, s.radius))
+                    canvas.Set(x, y, s.colour);
+            }
+        }
+    }
+    if (layer != kLayerHull)
+        return canvas;
+
+    const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);     // unit across
+    const FixedPoint forward = Art_RotateOntoCanvas(0, kFixedOne, degrees, 0, 0);  // unit along
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            if (layer == 0) {
-                if (!Art_PixelInPolygon(outline, x, y)) continue;
-                // The distance from the spine: the pixel's offset across the heading.
-                const std::int64_t px =
-                    std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
-                const std::int64_t py =
-                    std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
-                const FixedPoint axis = Art_RotateOntoCanvas(kFixedOne, 0, degrees, 0, 0);  // unit across
-                const std::int64_t across = (px * axis.x + py * axis.y) / kFixedOne;
-                const std::int64_t span = std::max<std::int64_t>(kFixedOne, half * width / 100);
-                // Banked, the highlight moves a third of the span toward the rising wing.
-                const std::int64_t lit = across + bank * span / 3;
-                const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(lit) / span));
-                Rgba colour = Rgba_Scale(hull.colour, level);
-                for (const FixedPoint& n : nozzles) {
-                    if (near(n, x, y, nozzle_radius)) colour = {255, 150, 40, 255};
-                }
-                canvas.Set(x, y, colour);
-            } else if (layer == 1) {
-                for (const int side : {-1, 1}) {
-                    const FixedPoint flame = Art_RotateOntoCanvas(
-                        half * side * nozzle_u / 100, half * tail / 100 - flame_length / 2, degrees, size, size);
-                    if (near(flame, x, y, nozzle_radius + flame_length / 3)) canvas.Set(x, y, {255, 190, 90, 255});
-                }
-            } else {
-                for (const int side : {-1, 1}) {
-                    const FixedPoint light = Art_RotateOntoCanvas(half * side * (width - 8) / 100,
-                                                                  half * (tail + 12) / 100, degrees, size, size);
-                    if (near(light, x, y, nozzle_radius)) {
-                        canvas.Set(x, y, side < 0 ? Rgba{255, 60, 60, 255} : Rgba{80, 255, 110, 255});
-                    }
-                }
+            if (!Art_PixelInPolygon(outline, x, y))
+                continue;
+            // The distance from the spine: the pixel's offset across the heading.
+            const std::int64_t px = std::int64_t{x} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+            const std::int64_t py = std::int64_t{y} * kFixedOne + kFixedOne / 2 - std::int64_t{size} * kFixedOne / 2;
+            const std::int64_t across = (px * axis.x + py * axis.y) / kFixedOne;
+            const std::int64_t span = std::max<std::int64_t>(kFixedOne, half * width / 100);
+            // Banked, the highlight moves a third of the span toward the rising wing.
+            const std::int64_t lit = across + bank * span / 3;
+            const int level = 300 - static_cast<int>(std::min<std::int64_t>(160, 160 * std::abs(lit) / span));
+            Rgba colour = Rgba_Scale(hull.colour, level);
+            if (set >= 0) {
+                // The band: pixels whose distance along the heading lies near its place.
+                const std::int64_t along = (px * forward.x + py * forward.y) / kFixedOne;
+                const std::int64_t band = half * (60 - 40 * set) / 100;
+                if (std::abs(along - band) < half / 8)
+                    colour = Rgba_Mix(colour, {255, 255, 210, 255}, 170);
             }
+            for (const FixedPoint& n : nozzles) {
+                if (near(n, x, y, nozzle_radius))
+                    colour = {255, 150, 40, 255};
+            }
+            canvas.Set(x, y, colour);
         }
     }
     return canvas;
@@ -370,7 +430,19 @@ Canvas HullFrame(const HullClass& flat_hull, int frame, int layer, int bank = 0)
 Bytes HullSheet(const HullClass& hull, int layer, bool banking = false) {
     std::vector<Canvas> frames;
     for (const int bank : banking ? std::vector<int>{0, -1, 1} : std::vector<int>{0}) {
-        for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(hull, i, layer, bank));
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(HullFrame(hull, i, layer, bank));
+    }
+    return Art_Rled(frames);
+}
+
+// The four sets of a looping layer (the hull with its running band, or the turning dish), set
+// after set.
+Bytes LoopSheet(const HullClass& hull, int layer) {
+    std::vector<Canvas> frames;
+    for (int set = 0; set < kLoopSets; ++set) {
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(HullFrame(hull, i, layer, 0, set));
     }
     return Art_Rled(frames);
 }
@@ -389,7 +461,8 @@ Bytes SideView(const HullClass& hull) {
     }
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!Art_PixelInPolygon(profile, x, y)) continue;
+            if (!Art_PixelInPolygon(profile, x, y))
+                continue;
             const int level = 320 - 140 * y / kHeight;
             canvas.Set(x, y, Rgba_Scale(hull.colour, level));
         }
@@ -431,7 +504,8 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
                                             {-45, -95}, {-20, -60}, {-20, 60}};
     HullClass shape{"", "", kSize, graphic == 2 ? missile : bolt, tint, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     0,  0,  false};
-    for (int i = 0; i < kFrames; ++i) frames.push_back(HullFrame(shape, i, 0));
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(HullFrame(shape, i, 0));
     return Art_Rled(frames);
 }
 
@@ -448,7 +522,8 @@ Bytes ExplosionSheet(int size, int frame_count) {
                 const std::int64_t dx = x - size / 2;
                 const std::int64_t dy = y - size / 2;
                 const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2) continue;
+                if (d2 > r2)
+                    continue;
                 const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
                 const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
                                   255};
@@ -471,9 +546,14 @@ void AddSpin(DemoArchive& archive, std::int16_t spin_id, std::uint16_t image_id,
     archive.Add(game::kSpinResourceType, spin_id, kit::SpinWriter::Build(spin), name);
 }
 
-// The rlëD ids of a class's three layers.
+// The rlëD ids of a class's hull, engine-glow, lights and weapon layers.
 std::int16_t SheetId(int slot, int layer) {
     return static_cast<std::int16_t>(2000 + 4 * slot + layer);
+}
+
+// The rlëD id of a class's alternate sprite.
+std::int16_t AltSheetId(int slot) {
+    return static_cast<std::int16_t>(6000 + slot);
 }
 
 struct ClassFit {
@@ -530,9 +610,11 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Text(0, hull.name)
         .Text(2, hull.type_name)
         .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
-    if (pod) record.Flags(0x8000).TechLevel(0x7FFF);
+    if (pod)
+        record.Flags(0x8000).TechLevel(0x7FFF);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
-        if (fit.weapons[k] >= kFirstId) record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
+        if (fit.weapons[k] >= kFirstId)
+            record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
     }
     // The two starting hulls of the templates come with outfits fitted: a cargo pod and a traffic
     // scanner, or a shield lattice.
@@ -546,12 +628,30 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
 
     kit::ShanWriter shan(kit::kShanRecordLength);
     const bool banking = (hull.sprite_flags & 0x01) != 0;
-    shan.Sprite(SheetId(slot, 0), static_cast<std::int16_t>(banking ? 3 : 1))
+    const bool looping = (hull.sprite_flags & 0x08) != 0;
+    shan.Sprite(SheetId(slot, kLayerHull), static_cast<std::int16_t>(banking   ? 3
+                                                                     : looping ? kLoopSets
+                                                                               : 1))
         .Size(static_cast<std::int16_t>(hull.size), static_cast<std::int16_t>(hull.size))
         .SpriteFlags(hull.sprite_flags)
-        .FramesPerSet(kFrames);
-    if (hull.glow_and_lights) {
-        shan.Value22(SheetId(slot, 1)).Value30(SheetId(slot, 2)).Blink(0, 0, 0, 0, 0);
+        .FramesPerSet(kFrames)
+        .Value22(SheetId(slot, kLayerGlow))
+        .Value30(SheetId(slot, kLayerLights))
+        .Value38(SheetId(slot, kLayerWeapon))
+        .Value50(6);  // the muzzle flash fades over a sixth of a second
+    if (looping)
+        shan.AltSprite(AltSheetId(slot), kLoopSets).AnimationDelay(6);
+    // Bursts of two short flashes; a slow pulse between dim and bright; a restless flicker.
+    switch (hull.lights_mode) {
+        case 1:
+            shan.Blink(1, 4, 3, 2, 30);
+            break;
+        case 2:
+            shan.Blink(2, 4, 300, 30, 300);
+            break;
+        default:
+            shan.Blink(3, 12, 31, 3, 0);
+            break;
     }
     // Gun exits at the nose, turrets amidships.
     const auto nose = static_cast<std::uint16_t>(hull.size * 2 / 5);
@@ -563,10 +663,17 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
             .Mount(3, point, 0, nose, 0);
     }
     archive.Add(kit::ShanWriter::Type(), id, shan.Build());
-    archive.Add(game::kRledResourceType, SheetId(slot, 0), HullSheet(hull, 0, banking), hull.name);
-    if (hull.glow_and_lights) {
-        archive.Add(game::kRledResourceType, SheetId(slot, 1), HullSheet(hull, 1), std::string(hull.name) + " glow");
-        archive.Add(game::kRledResourceType, SheetId(slot, 2), HullSheet(hull, 2), std::string(hull.name) + " lights");
+    archive.Add(game::kRledResourceType, SheetId(slot, kLayerHull),
+                looping ? LoopSheet(hull, kLayerHull) : HullSheet(hull, kLayerHull, banking), hull.name);
+    archive.Add(game::kRledResourceType, SheetId(slot, kLayerGlow), HullSheet(hull, kLayerGlow),
+                std::string(hull.name) + " glow");
+    archive.Add(game::kRledResourceType, SheetId(slot, kLayerLights), HullSheet(hull, kLayerLights),
+                std::string(hull.name) + " lights");
+    archive.Add(game::kRledResourceType, SheetId(slot, kLayerWeapon), HullSheet(hull, kLayerWeapon),
+                std::string(hull.name) + " muzzle flash");
+    if (looping) {
+        archive.Add(game::kRledResourceType, AltSheetId(slot), LoopSheet(hull, kLayerDish),
+                    std::string(hull.name) + " dish");
     }
     archive.Add(game::kPictResourceType, static_cast<std::int16_t>(3000 + slot), SideView(hull), hull.name);
     // The shipyard's description (dësc 13000 + slot) and the one it shows when hiring (14000 + slot).
@@ -589,8 +696,8 @@ struct OutfitDef {
     std::int32_t price;
 };
 
-const std::array<OutfitDef, 17>& Outfits() {
-    static const std::array<OutfitDef, 17> outfits = {{
+const std::array<OutfitDef, 19>& Outfits() {
+    static const std::array<OutfitDef, 19> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000},
         {"Arc Turret", 1, 129, 10, 4, 30000},
         {"Lance Beam", 1, 130, 8, 4, 45000},
@@ -608,6 +715,8 @@ const std::array<OutfitDef, 17>& Outfits() {
         {"Shade Veil", 17, 0x0021, 10, 1, 250000},
         {"Ore Scoop", 31, 1, 3, 1, 7000},
         {"Repair Drones", 49, 1, 4, 1, 60000},
+        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000},
+        {"Static Filter", 24, 25, 2, 2, 8000},
     }};
     return outfits;
 }
@@ -644,8 +753,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .BeamLength(def.beam_length)
             .ParticleColour(def.colour)
             .Colour114(def.colour);
-        if (def.beam_length > 0) record.Value50(3).Value52(16);
-        if (slot == kMissileWeaponSlot) record.MaxAmmo(40).Radii(12, 30).Value106(60);
+        if (def.beam_length > 0)
+            record.Value50(3).Value52(16);
+        if (slot == kMissileWeaponSlot)
+            record.MaxAmmo(40).Radii(12, 30).Value106(60);
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
@@ -690,8 +801,6 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .Price(def.price)
             .OutfitterChance(100)
             .StoreLabel(def.name);
-        // The traffic scanner shows both radar effects.
-        if (def.kind == 13) record.Effect(1, 14, 1);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.
