@@ -261,6 +261,34 @@ TEST_F(ShipHitsTest, WhenAVictimTurnsOnItsAttacker) {
     EXPECT_FLOAT_EQ(victim.hit_accumulator, 52.5f);
 }
 
+TEST_F(ShipHitsTest, AnAttackingShipKeepsANearTargetItFaces) {
+    struct Case {
+        const char* what;
+        float target_y;  // the current target straight ahead
+        std::int16_t desired_heading;
+        int target_after;
+    };
+    // The attacker is 300 px away: squared 90,000.
+    const std::vector<Case> cases = {
+        {"a target at 100 px, faced: kept", -100.0f, 0, 7},
+        {"a target at 1000 px: x 0.25 is above the attacker's", -1000.0f, 0, 6},
+        {"a target at 100 px, 90 degrees off its heading", -100.0f, 90, 6},
+    };
+    for (const Case& c : cases) {
+        Ship& victim = Put(5, 0.0f, 0.0f);
+        victim.government_id = 10;
+        victim.ai_behavior_code = 1;
+        victim.ai_state_code = 4;
+        victim.primary_target_ship_slot = 7;
+        victim.ai_desired_heading = c.desired_heading;
+        Put(7, 0.0f, c.target_y).government_id = 14;
+        Ship& attacker = Put(6, 300.0f, 0.0f);
+        attacker.government_id = 14;
+        game::Ship_ApplyDamage(*game_, 5, victim, 300.0f, 0.0f, 0, 10, 0, 6, true, true, false, false, 30, false);
+        EXPECT_EQ(victim.primary_target_ship_slot, c.target_after) << c.what;
+    }
+}
+
 TEST_F(ShipHitsTest, ADefenceShipsGrudgeSaturates) {
     Ship& defender = Put(5, 0.0f, 0.0f);
     defender.origin_stellar_id = 128;
