@@ -25,6 +25,8 @@ struct SpriteMaskPlacement {
     std::int32_t frame = 0;
     float half_width = 0.0f;
     float half_height = 0.0f;
+
+    bool operator==(const SpriteMaskPlacement&) const = default;
 };
 
 using SpriteMaskList = std::vector<SpriteMask>;

@@ -73,6 +73,8 @@ void Debris_SpawnJettisonedCargo(GameState& game, const Ship& ship) {
 
 void EscapePod_Eject(GameState& /*game*/, Ship& /*ship*/) {}
 
+void Particle_SpawnHitBurst(GameState& /*game*/, float /*x*/, float /*y*/, const Weapon& /*weapon*/, int /*count*/) {}
+
 void Explosion_UpdateAll(GameState& /*game*/, float /*s*/) {}
 
 void EscapePod_UpdateAll(GameState& /*game*/, float /*s*/) {}

@@ -7,6 +7,7 @@ namespace game {
 
 struct GameState;
 struct Ship;
+struct Weapon;
 
 // An explosion of impact-effect type 0..63 at (x, y); types 1000..1063 are clusters around a main
 // explosion of type - 1000; other types do nothing. For now only the main explosion is spawned,
@@ -17,6 +18,9 @@ void Explosion_Spawn(GameState& game, float x, float y, std::uint16_t type, std:
 // without a sound, in the first free slot. A type above 63, read as unsigned (so any negative
 // type), does nothing; so does a full table.
 void Explosion_SpawnDelayed(GameState& game, float x, float y, std::int16_t type, std::int16_t delay);
+
+// The sparks of a hit at (x, y) in the weapon's hit-particle colour. For now none.
+void Particle_SpawnHitBurst(GameState& game, float x, float y, const Weapon& weapon, int count);
 
 // The trail puff of one shot of weapon `weapon_index` at (x, y) heading `heading_degrees`, starting
 // `distance_back` px behind it. For now no puff appears: the particles come with the explosions.

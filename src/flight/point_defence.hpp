@@ -6,8 +6,10 @@ namespace game {
 struct GameState;
 struct Ship;
 
-// Fires at most one point-defence round or beam for the ship this step. For now nothing fires: the
-// point-defence rules come with their own issue.
+// Fires at most one point-defence round or beam for the ship this step: the first ready
+// point-defence weapon (only it is tried) at the nearest homing missile aimed at the ship or its
+// squad leader within reach, else at the nearest ship of a point-defence target class attacking
+// them (the player: while the ship is hostile to it).
 void Ship_AutoFirePointDefence(GameState& game, Ship& ship);
 
 }  // namespace game

@@ -10,10 +10,18 @@ struct GameState;
 struct Ship;
 struct Shot;
 
-// Shots against ships and asteroids. For now nothing.
+// Binds every ship, shot, asteroid and debris piece of the player's system to the collision mask of
+// the frame it shows now (an absent mask keeps the old binding). Makes the mask store on first use,
+// unless `shared_object_enabled` is off: then nothing is bound and every test uses circles.
+void Collision_RefreshMasks(GameState& game);
+
+// The first pass of a step: each live shot of the player's system against the ships in slot order
+// (the first it touches takes the hit; an unarmed shot passes through that one ship), then against
+// the asteroids. Dead shots are removed at the end.
 void Shot_CollideWithShipsAndAsteroids(GameState& game);
 
-// Proximity fuses and shots against stellars. For now nothing.
+// The second pass: planet-busters against stellars, then proximity fuses against ships and
+// asteroids. Submunitions released here wait for the next pass. Dead shots are removed at the end.
 void Shot_CheckProximityAndStellars(GameState& game);
 
 // Whether `shot` may strike ship slot `slot`: a live target in the shot's system that its weapon,

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/sprite_mask.hpp"
+
 namespace game {
 
 inline constexpr std::size_t kBeamSlotCount = 64;
@@ -30,6 +32,7 @@ struct Shot {
     std::int32_t life_ticks = 0;
     float life = 0.0f;
     float radius = 2.0f;
+    const SpriteMask* mask = nullptr;  // the collision mask of the frame shown now; null: a circle
     float mask_frame = 0.0f;
     float half_width = 0.0f;
     float half_height = 0.0f;
@@ -137,6 +140,7 @@ struct Debris {
     std::int16_t spin = 0;
     std::int16_t item = 0;  // commodity 0..5 or junk id 1000..1127
     bool collectable = false;
+    SpriteMaskPlacement mask;
 
     bool operator==(const Debris&) const = default;
 };
@@ -156,6 +160,7 @@ struct Asteroid {
     std::int16_t type = 0;  // asteroid type index 0..15
     float radius = kAsteroidRadius;
     bool in_use = false;
+    SpriteMaskPlacement mask;
 
     bool operator==(const Asteroid&) const = default;
 };

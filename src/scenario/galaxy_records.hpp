@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/sprite_mask.hpp"
 #include "scenario/record_arrays.hpp"
 
 namespace game {
@@ -54,6 +55,7 @@ struct Stellar {
     std::string on_destroy;
     std::string text_54;
     std::string text_309;
+    SpriteMaskPlacement mask;  // the collision mask of the flight world; null: none
 
     bool operator==(const Stellar&) const = default;
 };

@@ -179,7 +179,7 @@ struct GameState {
 
     // Scenario tables
     ScenarioTables scenario;
-    std::shared_ptr<void> shared_object;  // made on first use by the flight world
+    std::shared_ptr<SpriteMaskStore> shared_object;  // the collision masks, made on first use by the flight world
     bool shared_object_enabled = true;
 
     // Missions

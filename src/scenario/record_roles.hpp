@@ -116,6 +116,10 @@ inline std::int16_t Weapon_Impact(const Weapon& weapon) {
 inline std::int16_t Weapon_ExplosionType(const Weapon& weapon) {
     return weapon.value_22;
 }
+// A proximity fuse detonates within this many px of a ship (plus a third of its width).
+inline std::int16_t Weapon_ProximityRadius(const Weapon& weapon) {
+    return weapon.value_24;
+}
 inline std::int16_t Weapon_BlastRadius(const Weapon& weapon) {
     return weapon.value_26;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/sprite_mask.hpp"
+
 namespace game {
 
 inline constexpr std::size_t kShipSlotCount = 64;
@@ -44,6 +46,7 @@ struct Ship {
     float variation_factor = 1.0f;
     float combat_odds = 0.0f;
     float radius = 16.0f;  // half the sprite size in px
+    SpriteMaskPlacement mask;  // the collision mask of the frame shown now; null: circles
     float motion_value_b = 0.0f;  // set by the spawns
     std::array<std::uint8_t, 8> motion_work_b{};
     std::array<std::int16_t, 2> motion_ids = {-1, -1};
