@@ -28,8 +28,8 @@ namespace {
 // the list's entry.
 constexpr std::int16_t kCommodityLabelList = 4003;
 constexpr std::int16_t kCommodityLabelStringBase = 9400;
-constexpr std::int16_t kCargoNameList = 4002;
-constexpr std::int16_t kCargoNameStringBase = 9200;
+constexpr std::int16_t kInfoCargoNameList = 4002;
+constexpr std::int16_t kInfoCargoNameStringBase = 9200;
 constexpr std::array<const char*, 6> kCommodityFallbacks = {"Food:", "Ind:", "Med:", "LuxG:", "Met:", "Equ:"};
 constexpr std::int16_t kLastNamedCargoType = 78;
 
@@ -351,8 +351,8 @@ std::string PlayerInfo_BuildCargoText(const GameState& game) {
         }
         const std::string name =
             mission.cargo_type_id <= kLastNamedCargoType
-                ? ListEntryOr(kCargoNameList, static_cast<std::uint16_t>(mission.cargo_type_id + 1),
-                              kCargoNameStringBase, "cargo")
+                ? ListEntryOr(kInfoCargoNameList, static_cast<std::uint16_t>(mission.cargo_type_id + 1),
+                              kInfoCargoNameStringBase, "cargo")
                 : std::string("cargo");
         paragraphs.push_back(name + ": " + Decimal(mission.cargo_qty_tons));
     }
