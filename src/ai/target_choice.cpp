@@ -18,6 +18,7 @@
 #include "flight/weapon_banks.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/record_roles.hpp"
 #include "scenario/government_relations.hpp"
 #include "scenario/hud_status_line.hpp"
 #include "scenario/law_queries.hpp"
@@ -32,7 +33,6 @@ constexpr std::uint16_t kGovernmentAttacksAll = kGovernmentFlagXenophobic;      
 constexpr std::uint16_t kGovernmentPunishesElsewhere = kGovernmentFlagPunishesIndependentCrimes;  // 0x0002
 constexpr std::uint16_t kGovernmentSparesPlayer = 0x0040;
 constexpr std::uint16_t kGovernmentSilent = 0x0008;  // second flags word
-constexpr std::int16_t kPersonalityHoldsGrudge = 0x0001;
 constexpr std::int16_t kMissionAttacksPlayer = 0;
 constexpr std::int16_t kMissionProtectsPlayer = 1;
 constexpr int kNothingToFire = 2;
@@ -428,7 +428,7 @@ int Ship_ChooseTarget(GameState& game, Ship& ship) {
         return TakeTarget(game, ship, 0);
     }
     if (const Personality* personality = Table_AtIndex(game.scenario.personalities, ship.pers_def_slot);
-        personality != nullptr && (personality->value_50 & kPersonalityHoldsGrudge) != 0 &&
+        personality != nullptr && (Personality_Flags(*personality) & kPersonalityHoldsGrudge) != 0 &&
         personality->grudge_mark != 0 && Ship_CanEngageUnderCloakRules(game, player, ship)) {
         return TakeTarget(game, ship, 0);
     }

@@ -508,6 +508,14 @@ bool React(GameState& game, Ship& victim, const HitContext& hit) {
     if (hit.attacker == 0 && &victim != game.player) {
         Ship_BeginAttackOnPlayer(game, victim);
         victim.ai_maneuver_timer = std::min(victim.ai_maneuver_timer, kManeuverCap);
+        // A personality that holds a grudge remembers the attack (its second state flag, which the
+        // pilot file keeps); a stellar's defence ship never speaks for a personality.
+        if (victim.origin_stellar_id == -1) {
+            Personality* personality = Table_AtIndex(game.scenario.personalities, victim.pers_def_slot);
+            if (personality != nullptr && (Personality_Flags(*personality) & kPersonalityHoldsGrudge) != 0) {
+                personality->grudge_mark = 1;
+            }
+        }
         if (victim.ai_state_code == kAiStateJumpingOut || victim.ai_state_code == kAiStateHeld) {
             victim.primary_target_ship_slot = -1;
             victim.ai_secondary_target_slot = -1;

@@ -72,8 +72,10 @@ inline std::int16_t Stellar_GravityShear(const Stellar& /*stellar*/) {
     return 0;
 }
 
-// A personality's flag word (përs offset 50): 0x0002 its ship may eject a pod late in its death,
-// 0x0200 it offers its linked mission on boarding rather than to a hail.
+// A personality's flag word (përs offset 50): 0x0001 it holds a grudge once the player attacks it
+// (kept in its second state flag), 0x0002 its ship may eject a pod late in its death, 0x0200 it
+// offers its linked mission on boarding rather than to a hail.
+inline constexpr std::uint16_t kPersonalityHoldsGrudge = 0x0001;
 inline std::uint16_t Personality_Flags(const Personality& personality) {
     return static_cast<std::uint16_t>(personality.value_50);
 }

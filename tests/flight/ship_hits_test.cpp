@@ -289,6 +289,39 @@ TEST_F(ShipHitsTest, AnAttackingShipKeepsANearTargetItFaces) {
     }
 }
 
+TEST_F(ShipHitsTest, APersonalityThatHoldsAGrudgeRemembersThePlayersAttack) {
+    // Personality 3 holds grudges, 4 does not; a defence ship flying as 3 speaks for no personality.
+    game_->scenario.personalities.resize(5);
+    game_->scenario.personalities[3].value_50 = 0x0001;
+    game_->scenario.personalities[4].value_50 = 0x0002;
+    struct Case {
+        const char* what;
+        std::int16_t personality;
+        std::int16_t origin_stellar;
+        std::int16_t expected_mark;
+    };
+    const Case cases[] = {
+        {"a grudge-holding personality", 3, -1, 1},
+        {"a personality without the flag", 4, -1, 0},
+        {"a defence ship", 3, 128, 0},
+    };
+    for (const Case& c : cases) {
+        for (game::Personality& personality : game_->scenario.personalities) {
+            personality.grudge_mark = 0;
+        }
+        Ship& target = Put(5, 300.0f, 0.0f);
+        target.ai_behavior_code = 1;
+        target.government_id = 10;
+        target.pers_def_slot = c.personality;
+        target.origin_stellar_id = c.origin_stellar;
+        target.shield = 1000.0f;
+        game_->scenario.stellars.resize(1);
+        HitByPlayer(5, 10, 10);
+        EXPECT_EQ(game_->scenario.personalities[static_cast<std::size_t>(c.personality)].grudge_mark, c.expected_mark)
+            << c.what;
+    }
+}
+
 TEST_F(ShipHitsTest, ADefenceShipsGrudgeSaturates) {
     Ship& defender = Put(5, 0.0f, 0.0f);
     defender.origin_stellar_id = 128;

@@ -717,7 +717,8 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
 }
 
 // The gunboat fires every kind the flight shows: guns from a left and a right exit point, a
-// turret, a beam and missiles with their ammunition; each with its sound.
+// turret, a beam and missiles with their ammunition; each with its sound. Its point-defence gun
+// fires only on its own, at missiles closing in.
 TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
     ASSERT_TRUE(loaded);
     const game::ShipClass* gunboat = nullptr;
@@ -741,6 +742,7 @@ TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
         const int index = entry.weapon_id - 128;
         const game::Weapon& weapon = game->scenario.weapons[static_cast<std::size_t>(index)];
         kinds.insert(weapon.guidance);
+        if (weapon.guidance == 9) continue;
         player.weapon_banks[static_cast<std::size_t>(index)].mounted = entry.count;
         player.weapon_banks[static_cast<std::size_t>(weapon.ammo_type >= 0 ? weapon.ammo_type : index)].ammo =
             entry.ammunition;
@@ -755,7 +757,7 @@ TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
         EXPECT_TRUE(Present(game::kSndResourceType,
                             static_cast<std::int16_t>(200 + game->weapon_sound_requests.back().index)));
     }
-    EXPECT_EQ(kinds, (std::set<std::int16_t>{-1, 0, 1, 4}));
+    EXPECT_EQ(kinds, (std::set<std::int16_t>{-1, 0, 1, 4, 9}));
     EXPECT_LT(gunboat->mount_x[0] * gunboat->mount_x[1], 0) << "a left and a right gun";
     // The two guns alternate sides.
     game->shots.clear();

@@ -2,7 +2,7 @@
 // escape pod, each with its record, its sprite record and 36-frame sheets drawn from a polygon: the
 // hull, its engine glow, running lights (bursts, pulsing or flicker) and muzzle flashes (the fighter
 // with two more hull sets, banked left and right; the cruiser with four looping sets and a turning
-// dish); six weapons (the last the cruiser's fighter bay, launching the fighter class) with their
+// dish); seven weapons (the cruiser's fighter bay launching the fighter class, the gunboat's point-defence gun) with their
 // shot sprites and impact effects; seventeen outfits.
 #include <array>
 #include <cstdint>
@@ -482,8 +482,8 @@ struct WeaponDef {
     std::uint32_t colour;
 };
 
-const std::array<WeaponDef, 6>& Weapons() {
-    static const std::array<WeaponDef, 6> weapons = {{
+const std::array<WeaponDef, 7>& Weapons() {
+    static const std::array<WeaponDef, 7> weapons = {{
         {"Pulse Cannon", -1, 12, 40, 8, 10, 900, 0, 0, 0, 0, 0xFF8040},
         {"Arc Turret", 4, 18, 35, 6, 12, 800, 1, 0, 1, 0, 0x60C0FF},
         {"Lance Beam", 0, 4, 16, 4, 9, 0, -1, 0, 3, 260, 0xF04060},
@@ -491,11 +491,15 @@ const std::array<WeaponDef, 6>& Weapons() {
         {"Flak Screen", 10, 20, 8, 0, 12, 0, -1, -1, 1, 160, 0xA0FFA0},
         // A bay: the reload between launches, the fighter's straight run out and its push.
         {"Fighter Bay", 99, 90, 40, 0, 0, 300, -1, -1, 0, 0, 0},
+        // Point defence: a quick turret that fires on its own at missiles closing on its ship.
+        {"Point Defence Gun", 9, 10, 20, 2, 8, 1100, 3, 0, 1, 0, 0xC0FFC0},
     }};
     return weapons;
 }
 constexpr std::int16_t kMissileWeaponSlot = 3;
 constexpr std::int16_t kFighterBaySlot = 5;
+constexpr std::int16_t kTurretWeaponSlot = 1;
+constexpr std::int16_t kPointDefenceWeaponSlot = 6;
 constexpr std::int16_t kBayFighterClassId = 128 + 3;  // the Needle Fighter
 constexpr std::int16_t kFightersPerBay = 4;
 
@@ -576,8 +580,9 @@ ClassFit FitFor(int slot) {
         case 3:
             return {{128, -1, -1, -1}, {2, 0, 0, 0}, {0, 0, 0, 0}};
         case 4:
-            // The gunboat shows every kind of fire: guns from both sides, missiles, a turret, a beam.
-            return {{128, 131, 129, 130}, {2, 1, 1, 1}, {0, 8, 0, 0}};
+            // The gunboat shows every kind of fire: guns from both sides, missiles, a turret, a beam
+            // and a point-defence gun.
+            return {{128, 131, 129, 130, 134}, {2, 1, 1, 1, 1}, {0, 8, 0, 0, 0}};
         case 5:
             return {{129, 130, 131, 132}, {2, 1, 1, 1}, {0, 0, 12, 0}};
         case 6:
@@ -775,6 +780,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         if (slot == kFighterBaySlot) {
             // The launch is heard with the missile launcher's sound; a bay fires no shot of its own.
             record.MaxAmmo(kFightersPerBay).Inaccuracy(8).Sound(kMissileWeaponSlot);
+        }
+        if (slot == kPointDefenceWeaponSlot) {
+            // Point defence is heard with the turret's sound.
+            record.Sound(kTurretWeaponSlot);
         }
         archive.Add(kit::WeaponWriter::Type(), id, record.Build(), def.name);
         contents.weapons.push_back({id, def.name});
