@@ -19,6 +19,7 @@
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "view/hud_target_panel.hpp"
 
 namespace game {
 
@@ -261,8 +262,72 @@ void HudRenderer::DrawNavPanel(SdlPlatform& /*platform*/, GameState& /*game*/, S
                                SDL_Color /*dim*/) {}
 void HudRenderer::DrawWeaponPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
                                   SDL_Color /*dim*/) {}
-void HudRenderer::DrawTargetPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                  SDL_Color /*dim*/) {}
+void HudRenderer::DrawTargetPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const std::uint16_t lw = static_cast<std::uint16_t>(std::lround(platform.placement.logical_width));
+    const InterfaceRect rect = InterfaceRect_AlignToPanel(layout_.target_rect, lw);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    const float subsize = layout_.subtitle_font_size != 0 ? static_cast<float>(layout_.subtitle_font_size) : size;
+    const HudTargetTexts texts = HudTargetPanel_Texts(game);
+    if (!texts.has_target) {
+        HudText_DrawCentered(platform, *this, rect, 47.0f, size, dim, texts.status_text);
+        return;
+    }
+    HudText_DrawCentered(platform, *this, rect, 16.0f, size, bright, texts.name);
+    if (texts.class_index >= 0) {
+        if (const HudTargetImage* image = TargetPortrait(platform, game.scenario, texts.class_index)) {
+            const SDL_FRect area{static_cast<float>(rect.right + rect.left + 1) * 0.5f - 64.0f,
+                                 static_cast<float>(rect.bottom + rect.top + 1) * 0.5f - 32.0f, 128.0f, 64.0f};
+            SDL_RenderTexture(platform.Renderer(), image->texture->Get(), nullptr, &area);
+        }
+    }
+    HudText_DrawCentered(platform, *this, rect, 29.0f, subsize, bright, texts.subtitle);
+    const float baseline = static_cast<float>(rect.bottom - 6);
+    const float offset = baseline - static_cast<float>(rect.top);
+    if (texts.status_centered) {
+        HudText_DrawCentered(platform, *this, rect, offset, size, texts.status_centered_bright ? bright : dim,
+                             texts.status_text);
+        return;
+    }
+    float x = static_cast<float>(rect.left + 5);
+    if (!texts.status_label.empty()) {
+        x = HudText_DrawAt(platform, *this, x, baseline, size, dim, texts.status_label);
+    }
+    HudText_DrawAt(platform, *this, x, baseline, size, bright, texts.status_value);
+    if (!texts.right_label.empty()) {
+        const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, size, 0, texts.right_label));
+        HudText_DrawAt(platform, *this, static_cast<float>(rect.right) - width - 7.0f, baseline, size, dim,
+                       texts.right_label);
+    }
+}
+
+const HudTargetImage* HudRenderer::TargetPortrait(SdlPlatform& platform, const ScenarioTables& tables,
+                                                  std::int16_t class_index) {
+    if (const auto found = target_portraits_.find(class_index); found != target_portraits_.end()) {
+        return found->second.texture != nullptr ? &found->second : nullptr;
+    }
+    HudTargetImage image;
+    const ShipClass* ship_class = Scenario_FindShipClass(tables, static_cast<std::int16_t>(class_index + 128));
+    const std::int16_t index =
+        ship_class != nullptr && ship_class->pict3000_index >= 0 ? ship_class->pict3000_index : class_index;
+    const int pict_id = 3000 + index;
+    if (const std::optional<std::vector<std::uint8_t>> bytes = Resource_LoadPict(static_cast<std::int16_t>(pict_id))) {
+        if (const std::optional<DecodedImage> decoded = Pict_Decode(*bytes)) {
+            image.texture =
+                SdlTexture_CreateFromRgba(platform.Renderer(), decoded->width, decoded->height, decoded->pixels);
+            if (image.texture == nullptr) {
+                Log_Warn("target panel: portrait PICT {:#x} upload failed", pict_id);
+            } else {
+                image.width = decoded->width;
+                image.height = decoded->height;
+            }
+        }
+    }
+    const auto [slot, inserted] = target_portraits_.emplace(class_index, std::move(image));
+    return slot->second.texture != nullptr ? &slot->second : nullptr;
+}
 void HudRenderer::DrawCargoPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
                                  SDL_Color /*dim*/) {}
 void HudRenderer::DrawEscortMenu(SdlPlatform& /*platform*/, GameState& /*game*/) {}
