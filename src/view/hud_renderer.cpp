@@ -20,6 +20,7 @@
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
 #include "view/hud_target_panel.hpp"
+#include "view/hud_text_panels.hpp"
 
 namespace game {
 
@@ -258,10 +259,51 @@ void HudRenderer::Draw(SdlPlatform& platform, GameState& game, bool landed) {
     text_cache_.EndFrame();
 }
 
-void HudRenderer::DrawNavPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                               SDL_Color /*dim*/) {}
-void HudRenderer::DrawWeaponPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                  SDL_Color /*dim*/) {}
+namespace {
+
+// A panel's layout rectangle on the panel of the current placement's rounded logical width.
+InterfaceRect PanelRect(const SdlPlatform& platform, const InterfaceRect& rect) {
+    return InterfaceRect_AlignToPanel(rect, static_cast<std::uint16_t>(std::lround(platform.placement.logical_width)));
+}
+
+}  // namespace
+
+void HudRenderer::DrawNavPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.nav_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    for (const HudPanelText& text : HudNavPanel_Texts(game)) {
+        HudText_DrawCentered(platform, *this, rect, text.baseline, size, text.bright ? bright : dim, text.text);
+    }
+}
+
+void HudRenderer::DrawWeaponPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.weapon_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const HudPanelText text = HudWeaponPanel_Text(game);
+    HudText_DrawCentered(platform, *this, rect, text.baseline, static_cast<float>(layout_.status_font_size),
+                         text.bright ? bright : dim, text.text);
+}
+
+void HudRenderer::DrawCargoPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.cargo_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    for (const HudPanelText& text : HudCargoPanel_Texts(game)) {
+        if (text.text.empty()) {
+            continue;
+        }
+        HudText_DrawAt(platform, *this, static_cast<float>(rect.left) + text.x,
+                       static_cast<float>(rect.top) + text.baseline, size, text.bright ? bright : dim, text.text);
+    }
+}
+
 void HudRenderer::DrawTargetPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
     const std::uint16_t lw = static_cast<std::uint16_t>(std::lround(platform.placement.logical_width));
     const InterfaceRect rect = InterfaceRect_AlignToPanel(layout_.target_rect, lw);
@@ -328,8 +370,6 @@ const HudTargetImage* HudRenderer::TargetPortrait(SdlPlatform& platform, const S
     const auto [slot, inserted] = target_portraits_.emplace(class_index, std::move(image));
     return slot->second.texture != nullptr ? &slot->second : nullptr;
 }
-void HudRenderer::DrawCargoPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                 SDL_Color /*dim*/) {}
 void HudRenderer::DrawEscortMenu(SdlPlatform& /*platform*/, GameState& /*game*/) {}
 
 void HudRenderer::DrawOverlay(SdlPlatform& platform, GameState& game) {

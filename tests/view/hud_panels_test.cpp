@@ -20,6 +20,7 @@
 #include "support/temp_install_root.hpp"
 #include "view/hud_renderer.hpp"
 #include "view/hud_target_panel.hpp"
+#include "view/hud_text_panels.hpp"
 
 namespace {
 
@@ -230,6 +231,177 @@ TEST(TargetTextsStrings, EntriesReplaceTheEnglishTexts) {
     strings.Open();
     auto game = std::make_unique<game::GameState>();
     EXPECT_EQ(game::HudTargetPanel_Texts(*game).status_text, "Kein Ziel");
+}
+
+// The player in system 128 "Sol" (links to 129 "Vega" and, in slot 3, 131 "Rigel", unexplored);
+// stellar 128 "Earth"; a 20-ton hold.
+class TextPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testkit::TablesBuilder tables;
+        tables.Ship(128, "Shuttle").cargo_space = 20;
+        game::StarSystem& sol = tables.System(128, "Sol");
+        sol.links = {129, -1, -1, 131, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        sol.explored_level = 2;
+        tables.System(129, "Vega").explored_level = 1;
+        tables.System(131, "Rigel").explored_level = 0;
+        tables.Stellar(128, "Earth");
+        tables.Stellar(129, "");
+        game::Weapon& launcher = tables.Weapon(130, "Missile Launcher");
+        launcher.ammo_type = 3;
+        tables.Weapon(131, "Laser").ammo_type = -1;
+        tables.Junk(128, "Relic").text_102 = "Relics";
+        tables.Junk(129, "Art").text_102 = "Art";
+        game_->scenario = tables.Take();
+        game_->player->ship_class_id = 0;
+        game_->player->current_system_id = 0;
+        game_->player->fuel_points = 300.0f;
+    }
+
+    std::vector<game::HudPanelText> Nav() { return game::HudNavPanel_Texts(*game_); }
+    game::Ship& player() { return *game_->player; }
+
+    std::unique_ptr<game::GameState> game_ = std::make_unique<game::GameState>();
+};
+
+TEST_F(TextPanelsTest, Navigation) {
+    std::vector<game::HudPanelText> lines = Nav();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Nav System Off");
+    EXPECT_EQ(lines[0].baseline, 22.0f);
+    EXPECT_FALSE(lines[0].bright);
+
+    game_->selected_stellar_id = 128;
+    lines = Nav();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Stellar Navigation");
+    EXPECT_EQ(lines[0].baseline, 12.0f);
+    EXPECT_EQ(lines[1].text, "Earth");
+    EXPECT_EQ(lines[1].baseline, 29.0f);
+    EXPECT_TRUE(lines[1].bright);
+    game_->selected_stellar_id = 129;  // no name
+    EXPECT_EQ(Nav()[1].text, "No Destination");
+    EXPECT_FALSE(Nav()[1].bright);
+
+    game_->hyperspace_mode = true;
+    lines = Nav();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Hyperspace");
+    EXPECT_FALSE(lines[0].bright);
+    EXPECT_EQ(lines[1].text, "No Destination");
+
+    game_->starmap_destination_system_id = 1;
+    lines = Nav();
+    EXPECT_EQ(lines[1].text, "Vega");
+    EXPECT_TRUE(lines[1].bright);  // clear to jump with 300 fuel
+    player().fuel_points = 99.0f;
+    EXPECT_FALSE(Nav()[1].bright);
+    player().hyperspace_jump_timer = 1.0f;
+    EXPECT_TRUE(Nav()[0].bright);
+    EXPECT_TRUE(Nav()[1].bright);
+    player().hyperspace_jump_timer = 0.0f;
+
+    // Engaged: the destination, else the current system's link in the travel slot.
+    game_->hyperspace_mode = false;
+    game_->engaging = true;
+    game_->travel_slot = 3;
+    EXPECT_EQ(Nav()[1].text, "Unexplored System");
+    game_->travel_slot = 2;  // an empty link
+    EXPECT_EQ(Nav()[1].text, "No Destination");
+    game_->destination_system_id = 1;
+    EXPECT_EQ(Nav()[1].text, "Vega");
+    game_->destination_system_id = 3000;  // outside the table
+    EXPECT_EQ(Nav()[1].text, "No Destination");
+
+    game_->engaging = false;
+    player().nav_mode = 3;
+    game_->starmap_destination_system_id = 0;
+    EXPECT_EQ(Nav()[0].text, "Hyperspace");
+    EXPECT_EQ(Nav()[1].text, "Sol");
+}
+
+TEST_F(TextPanelsTest, SecondaryWeapon) {
+    player().active_weapon_bank_slot = -1;
+    game::HudPanelText text = game::HudWeaponPanel_Text(*game_);
+    EXPECT_EQ(text.text, "No Secondary Weapon");
+    EXPECT_FALSE(text.bright);
+    player().active_weapon_bank_slot = 3000;  // outside the table
+    EXPECT_EQ(game::HudWeaponPanel_Text(*game_).text, "No Secondary Weapon");
+
+    player().active_weapon_bank_slot = 2;
+    player().weapon_banks[3].ammo = 12;  // the launcher's ammunition bank
+    text = game::HudWeaponPanel_Text(*game_);
+    EXPECT_EQ(text.text, "Missile Launcher - 12");
+    EXPECT_TRUE(text.bright);
+    game_->scenario.weapons[2].flags2 = 0x40;
+    EXPECT_EQ(game::HudWeaponPanel_Text(*game_).text, "Missile Launcher");
+    game_->scenario.weapons[2].flags2 = 0;
+    game_->scenario.weapons[2].ammo_type = -1000;
+    EXPECT_EQ(game::HudWeaponPanel_Text(*game_).text, "Missile Launcher");
+    player().active_weapon_bank_slot = 3;
+    EXPECT_EQ(game::HudWeaponPanel_Text(*game_).text, "Laser");
+}
+
+// The text drawn at this place, or nothing.
+std::string At(const std::vector<game::HudPanelText>& texts, float x, float baseline) {
+    for (const game::HudPanelText& text : texts) {
+        if (text.x == x && text.baseline == baseline) {
+            return text.text;
+        }
+    }
+    return "<none>";
+}
+
+TEST_F(TextPanelsTest, CargoRowsFreeSpaceSpecialAndCredits) {
+    game_->bins[3] = 5;
+    player().credits = 1234567;
+    std::vector<game::HudPanelText> texts = game::HudCargoPanel_Texts(*game_);
+    EXPECT_EQ(At(texts, 3.0f, 54.0f), "LuxG:");
+    EXPECT_EQ(At(texts, 41.0f, 54.0f), "5");
+    EXPECT_EQ(At(texts, 3.0f, 12.0f), "<none>");  // the empty commodities draw nothing
+    EXPECT_EQ(At(texts, 77.0f, 12.0f), "Free:");
+    EXPECT_EQ(At(texts, 110.0f, 12.0f), "15");
+    EXPECT_EQ(At(texts, 77.0f, 30.0f), "<none>");  // no special cargo
+    EXPECT_EQ(At(texts, 77.0f, 66.0f), "Credits:");
+    EXPECT_EQ(At(texts, 87.0f, 82.0f), "1,234,567");
+    player().credits = -1234;
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 87.0f, 82.0f), "-1,234");
+
+    game_->bins[0] = 30;  // more than the hold
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 110.0f, 12.0f), "0");
+
+    // Special cargo: one mission cargo beats one special commodity; two beat neither.
+    auto carry = [this](std::size_t slot, std::int16_t type) {
+        game_->mission_status[slot].active = true;
+        game_->mission_slots[slot].carrying_resources = true;
+        game_->mission_slots[slot].cargo_type_id = type;
+    };
+    game_->junk[1] = 2;
+    texts = game::HudCargoPanel_Texts(*game_);
+    EXPECT_EQ(At(texts, 77.0f, 30.0f), "Special:");
+    EXPECT_EQ(At(texts, 87.0f, 46.0f), "Art");
+    carry(4, 6);
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 87.0f, 46.0f), "cargo");
+    carry(7, 2);
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 87.0f, 46.0f), "Art");
+    game_->junk[1] = 0;
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 87.0f, 46.0f), "Multiple");
+    game_->mission_slots[7].cargo_type_id = 79;  // outside the cargo types: not counted
+    EXPECT_EQ(At(game::HudCargoPanel_Texts(*game_), 87.0f, 46.0f), "cargo");
+}
+
+TEST_F(TextPanelsTest, CargoLabelsFromTheLists) {
+    testkit::StringArchive strings;
+    strings.List(4003, {{4, "Lux:"}}).List(4002, {{7, "Spice"}}).List(2002, {{33, "marks"}});
+    strings.Open();
+    game_->bins[3] = 1;
+    game_->mission_status[0].active = true;
+    game_->mission_slots[0].carrying_resources = true;
+    game_->mission_slots[0].cargo_type_id = 6;
+    const std::vector<game::HudPanelText> texts = game::HudCargoPanel_Texts(*game_);
+    EXPECT_EQ(At(texts, 3.0f, 54.0f), "Lux:");
+    EXPECT_EQ(At(texts, 87.0f, 46.0f), "Spice");
+    EXPECT_EQ(At(texts, 77.0f, 66.0f), "Marks:");
 }
 
 }  // namespace
