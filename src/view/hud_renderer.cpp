@@ -19,6 +19,7 @@
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "view/hud_escort_menu.hpp"
 #include "view/hud_target_panel.hpp"
 #include "view/hud_text_panels.hpp"
 
@@ -370,7 +371,58 @@ const HudTargetImage* HudRenderer::TargetPortrait(SdlPlatform& platform, const S
     const auto [slot, inserted] = target_portraits_.emplace(class_index, std::move(image));
     return slot->second.texture != nullptr ? &slot->second : nullptr;
 }
-void HudRenderer::DrawEscortMenu(SdlPlatform& /*platform*/, GameState& /*game*/) {}
+void HudRenderer::DrawEscortMenu(SdlPlatform& platform, GameState& game) {
+    if (game.escort_menu_fade <= 0) {
+        return;
+    }
+    SDL_Renderer* renderer = platform.Renderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    constexpr float kLeft = 15.0f;
+    constexpr float kRight = 175.0f;
+    constexpr float kSize = 9.0f;
+    const std::uint8_t alpha = HudEscortMenu_Alpha(game.escort_menu_fade);
+    const SDL_Color white{255, 255, 255, alpha};
+    const SDL_Color grey{64, 64, 64, alpha};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const SDL_FRect box{kLeft, 150.0f, 160.0f, 120.0f};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
+    SDL_RenderFillRect(renderer, &box);
+    SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>(overlay_outline_color_ >> 16),
+                           static_cast<std::uint8_t>(overlay_outline_color_ >> 8),
+                           static_cast<std::uint8_t>(overlay_outline_color_), alpha);
+    SDL_RenderRect(renderer, &box);
+
+    Fonts();
+    const std::optional<std::string> title = Str_GetListEntry(kFlightStringList, 133);
+    if (title && !title->empty()) {
+        const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, kSize, 0, *title));
+        DrawText(platform, kSize, white, (kLeft + kRight) / 2.0f - width / 2.0f, 165.0f, *title);
+    }
+    int row = 0;
+    for (const HudEscortMenuRow& r : HudEscortMenu_Rows(game)) {
+        const float t = static_cast<float>(row++ * 18);
+        if (r.highlighted) {
+            SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>(overlay_highlight_color_ >> 16),
+                                   static_cast<std::uint8_t>(overlay_highlight_color_ >> 8),
+                                   static_cast<std::uint8_t>(overlay_highlight_color_), alpha);
+            const SDL_FRect highlight{19.0f, t + 180.0f, 152.0f, 13.0f};
+            SDL_RenderFillRect(renderer, &highlight);
+        }
+        const SDL_Color colour = r.available ? white : grey;
+        const float baseline = t + 190.0f;
+        const float x = HudText_DrawAt(platform, *this, 22.0f, baseline, kSize, colour, r.number);
+        if (!r.text.empty()) {
+            HudText_DrawAt(platform, *this, x, baseline, kSize, colour, r.text);
+        }
+        if (!r.command.empty()) {
+            const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, kSize, 0, r.command));
+            HudText_DrawAt(platform, *this, kRight - 7.0f - width, baseline, kSize, white, r.command);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+}
 
 void HudRenderer::DrawOverlay(SdlPlatform& platform, GameState& game) {
     const FloatSize window = platform.WindowSize();

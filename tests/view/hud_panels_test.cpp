@@ -19,6 +19,7 @@
 #include "support/scenario/tables_builder.hpp"
 #include "support/temp_install_root.hpp"
 #include "view/hud_renderer.hpp"
+#include "view/hud_escort_menu.hpp"
 #include "view/hud_target_panel.hpp"
 #include "view/hud_text_panels.hpp"
 
@@ -402,6 +403,51 @@ TEST_F(TextPanelsTest, CargoLabelsFromTheLists) {
     EXPECT_EQ(At(texts, 3.0f, 54.0f), "Lux:");
     EXPECT_EQ(At(texts, 87.0f, 46.0f), "Spice");
     EXPECT_EQ(At(texts, 77.0f, 66.0f), "Marks:");
+}
+
+TEST(EscortMenuTest, AlphaFromTheCounter) {
+    const std::vector<std::pair<std::int16_t, int>> cases = {{40, 255}, {32, 255}, {16, 127}, {1, 7}, {0, 0}, {-5, 0}};
+    for (const auto& [fade, alpha] : cases) {
+        EXPECT_EQ(game::HudEscortMenu_Alpha(fade), alpha) << fade;
+    }
+}
+
+TEST(EscortMenuTest, RowsGreyEmptyGroupsAndShowCommands) {
+    testkit::StringArchive strings;
+    strings.List(2002, {{140, "Group A"}, {141, "Group B"}, {142, "Group C"}, {143, "Group D"}, {144, "All"},
+                        {145, "Follow"}, {146, "Attack"}, {147, "Hold"}, {148, ""}});
+    strings.Open();
+    testkit::TablesBuilder tables;
+    tables.Ship(128).escort_group = 0;
+    tables.Ship(129).escort_group = 3;
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = tables.Take();
+    for (const auto& [slot, class_id] : std::vector<std::pair<int, std::int16_t>>{{4, 0}, {9, 1}}) {
+        game->ships[static_cast<std::size_t>(slot)].in_use = true;
+        game->ships[static_cast<std::size_t>(slot)].squad_leader_ship_slot = 0;
+        game->ships[static_cast<std::size_t>(slot)].ship_class_id = class_id;
+    }
+    game->escort_group_commands = {4, 1, 2, 3};
+    game->escort_menu_group = 0;
+    const std::array<game::HudEscortMenuRow, 5> rows = game::HudEscortMenu_Rows(*game);
+    EXPECT_EQ(rows[0].number, "1) ");
+    EXPECT_EQ(rows[0].text, "All");
+    EXPECT_TRUE(rows[0].available);
+    EXPECT_EQ(rows[0].command, "");  // all escorts never show a command
+    EXPECT_FALSE(rows[0].highlighted);
+    EXPECT_EQ(rows[1].text, "Group A");
+    EXPECT_TRUE(rows[1].highlighted);
+    EXPECT_EQ(rows[1].command, "Hold");  // command 4: entry 147
+    EXPECT_FALSE(rows[2].available);     // no escort of group 1: grey, no command
+    EXPECT_EQ(rows[2].command, "");
+    EXPECT_FALSE(rows[3].available);
+    EXPECT_TRUE(rows[4].available);
+    EXPECT_EQ(rows[4].number, "5) ");
+    EXPECT_EQ(rows[4].command, "");  // command 3: entry 148 is empty, and there is no fallback
+
+    game->ships[4].in_use = false;
+    game->ships[9].in_use = false;
+    EXPECT_TRUE(game::HudEscortMenu_Rows(*game)[0].available);  // always white
 }
 
 }  // namespace

@@ -710,4 +710,34 @@ TEST_F(HudRendererTest, TargetPanelNoTargetInkAndPortrait) {
     hud.reset();
 }
 
+TEST_F(HudRendererTest, EscortBoxBlendsAtItsCounter) {
+    Open();
+    ASSERT_TRUE(hud->Install(*platform, game()));
+    game().escort_menu_fade = 16;  // alpha 127: black over white reads 128
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    const SDL_Color inside = frame.At(100, 260);
+    EXPECT_NEAR(inside.r, 128, 1) << Show(inside);
+    EXPECT_NEAR(inside.b, 128, 1) << Show(inside);
+    EXPECT_TRUE(Same(frame.At(14, 200), {255, 255, 255, 255}));
+    EXPECT_TRUE(Same(frame.At(176, 200), {255, 255, 255, 255}));
+
+    game().escort_menu_fade = 0;
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    EXPECT_TRUE(Same(testkit::ReadWindowPixel(platform->Renderer(), 100, 260), {255, 255, 255, 255}));
+
+    // A UI scale of 2 doubles the box on screen.
+    platform->ui_scale = 2.0f;
+    game().escort_menu_fade = 32;
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    frame = testkit::ReadWindowFrame(platform->Renderer());
+    EXPECT_TRUE(Same(frame.At(200, 520), {0, 0, 0, 255})) << Show(frame.At(200, 520));
+    EXPECT_TRUE(Same(frame.At(28, 400), {255, 255, 255, 255}));
+    platform->ui_scale = 1.0f;
+}
+
 }  // namespace
+
