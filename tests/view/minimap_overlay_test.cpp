@@ -117,4 +117,32 @@ TEST_F(MiniMapClickTest, CentreLinksAndOutside) {
     EXPECT_EQ(Click(128.0f, 128.0f), 0);
 }
 
+TEST_F(MiniMapClickTest, DrawsTheSquareUntilTheFadeEnds) {
+    game_->scenario.systems[0].colour = 0x204060;
+    game::MiniMapOverlay overlay;
+    SDL_Renderer* renderer = platform->Renderer();
+    auto draw_at = [&](std::uint32_t tick) {
+        game_->tick_60hz = tick;
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        overlay.Draw(*platform, *game_);
+        return testkit::ReadWindowFrame(renderer);
+    };
+    const std::uint32_t shown = game_->minimap_last_use_tick;
+    testkit::WindowFrame frame = draw_at(shown + 10);
+    const SDL_Color fill = frame.At(30, 200);
+    EXPECT_EQ(fill.r, 0x20);
+    EXPECT_EQ(fill.g, 0x40);
+    EXPECT_EQ(fill.b, 0x60);
+    EXPECT_EQ(frame.At(0, 0).r, 0);  // the outline (black until a colour style gives one)
+    EXPECT_EQ(frame.At(255, 255).r, 0);
+    EXPECT_EQ(frame.At(256, 100).r, 255);  // 256 wide at 1024
+    EXPECT_EQ(frame.At(100, 256).r, 255);
+
+    frame = draw_at(shown + 150);  // still shown, but faded out
+    EXPECT_TRUE(game_->minimap_shown);
+    EXPECT_EQ(frame.At(30, 200).r, 255);
+}
+
 }  // namespace
+
