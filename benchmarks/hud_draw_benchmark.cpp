@@ -65,6 +65,18 @@ public:
             ship.pos_y = 1500.0f * std::sin(static_cast<float>(slot) * 1.7f);
         }
         player.primary_target_ship_slot = 5;
+        // Every panel full: a hyperspace destination, a secondary weapon with its count, the six
+        // commodities and special cargo, and the escort menu at full strength.
+        game->hyperspace_mode = true;
+        game->starmap_destination_system_id = static_cast<std::int16_t>(system == 0 ? 1 : 0);
+        player.active_weapon_bank_slot = 2;
+        player.weapon_banks[2].ammo = 12;
+        game->bins = {5, 10, 15, 20, 25, 30};
+        game->junk[0] = 3;
+        player.credits = 1234567;
+        game->escort_menu_fade = 32;
+        game->escort_menu_group = 0;
+        game->escort_group_commands = {4, 1, 2, 3};
         game->status_message_active = true;
         game->status_message_text = "Welcome to the reach, pilot. Clearance granted.";
         // Blips coloured by relation: the colour rules run for every blip.

@@ -32,6 +32,10 @@ bool Player_IsJumpingOut(const GameState& /*game*/) {
     return false;
 }
 
+bool Player_IsClearForJump(GameState& game) {
+    return Table_AtIndex(game.scenario.systems, game.player->current_system_id) != nullptr;
+}
+
 float Player_HyperspaceSpeedFactor(GameState& game) {
     const ShipClass* ship_class = Table_AtIndex(game.scenario.ship_classes, game.player->ship_class_id);
     return ship_class != nullptr ? ship_class->size_factor : 1.0f;

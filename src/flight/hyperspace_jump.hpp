@@ -10,6 +10,10 @@ struct Ship;
 // jump sequence comes with its own issue.
 bool Player_IsJumpingOut(const GameState& game);
 
+// Whether the player is far enough from every stellar of the current system to jump. For now true
+// whenever the current system exists; the distance rule comes with the jump sequence.
+bool Player_IsClearForJump(GameState& game);
+
 // The hyperspace speed factor of the player's ship class (1 without a valid class): the rate the
 // hyperspace sound plays at.
 float Player_HyperspaceSpeedFactor(GameState& game);

@@ -10,7 +10,7 @@ struct GameState;
 void MiniMap_Show(GameState& game);
 
 // Once per flight step: the zoom-out and zoom-in keys held and a modifier (Shift, left Control or
-// Option) held. For now nothing.
+// Option) held. One press zooms once; the check also hides a map unused for 500 ticks.
 void MiniMap_HandleZoomKeys(GameState& game, bool zoom_out, bool zoom_in, bool modifier);
 
 }  // namespace game

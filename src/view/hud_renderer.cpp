@@ -19,6 +19,9 @@
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
+#include "view/hud_escort_menu.hpp"
+#include "view/hud_target_panel.hpp"
+#include "view/hud_text_panels.hpp"
 
 namespace game {
 
@@ -257,15 +260,169 @@ void HudRenderer::Draw(SdlPlatform& platform, GameState& game, bool landed) {
     text_cache_.EndFrame();
 }
 
-void HudRenderer::DrawNavPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                               SDL_Color /*dim*/) {}
-void HudRenderer::DrawWeaponPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                  SDL_Color /*dim*/) {}
-void HudRenderer::DrawTargetPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                  SDL_Color /*dim*/) {}
-void HudRenderer::DrawCargoPanel(SdlPlatform& /*platform*/, GameState& /*game*/, SDL_Color /*bright*/,
-                                 SDL_Color /*dim*/) {}
-void HudRenderer::DrawEscortMenu(SdlPlatform& /*platform*/, GameState& /*game*/) {}
+namespace {
+
+// A panel's layout rectangle on the panel of the current placement's rounded logical width.
+InterfaceRect PanelRect(const SdlPlatform& platform, const InterfaceRect& rect) {
+    return InterfaceRect_AlignToPanel(rect, static_cast<std::uint16_t>(std::lround(platform.placement.logical_width)));
+}
+
+}  // namespace
+
+void HudRenderer::DrawNavPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.nav_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    for (const HudPanelText& text : HudNavPanel_Texts(game)) {
+        HudText_DrawCentered(platform, *this, rect, text.baseline, size, text.bright ? bright : dim, text.text);
+    }
+}
+
+void HudRenderer::DrawWeaponPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.weapon_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const HudPanelText text = HudWeaponPanel_Text(game);
+    HudText_DrawCentered(platform, *this, rect, text.baseline, static_cast<float>(layout_.status_font_size),
+                         text.bright ? bright : dim, text.text);
+}
+
+void HudRenderer::DrawCargoPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const InterfaceRect rect = PanelRect(platform, layout_.cargo_rect);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    for (const HudPanelText& text : HudCargoPanel_Texts(game)) {
+        if (text.text.empty()) {
+            continue;
+        }
+        HudText_DrawAt(platform, *this, static_cast<float>(rect.left) + text.x,
+                       static_cast<float>(rect.top) + text.baseline, size, text.bright ? bright : dim, text.text);
+    }
+}
+
+void HudRenderer::DrawTargetPanel(SdlPlatform& platform, GameState& game, SDL_Color bright, SDL_Color dim) {
+    const std::uint16_t lw = static_cast<std::uint16_t>(std::lround(platform.placement.logical_width));
+    const InterfaceRect rect = InterfaceRect_AlignToPanel(layout_.target_rect, lw);
+    if (rect.Empty()) {
+        return;
+    }
+    const float size = static_cast<float>(layout_.status_font_size);
+    const float subsize = layout_.subtitle_font_size != 0 ? static_cast<float>(layout_.subtitle_font_size) : size;
+    const HudTargetTexts texts = HudTargetPanel_Texts(game);
+    if (!texts.has_target) {
+        HudText_DrawCentered(platform, *this, rect, 47.0f, size, dim, texts.status_text);
+        return;
+    }
+    HudText_DrawCentered(platform, *this, rect, 16.0f, size, bright, texts.name);
+    if (texts.class_index >= 0) {
+        if (const HudTargetImage* image = TargetPortrait(platform, game.scenario, texts.class_index)) {
+            const SDL_FRect area{static_cast<float>(rect.right + rect.left + 1) * 0.5f - 64.0f,
+                                 static_cast<float>(rect.bottom + rect.top + 1) * 0.5f - 32.0f, 128.0f, 64.0f};
+            SDL_RenderTexture(platform.Renderer(), image->texture->Get(), nullptr, &area);
+        }
+    }
+    HudText_DrawCentered(platform, *this, rect, 29.0f, subsize, bright, texts.subtitle);
+    const float baseline = static_cast<float>(rect.bottom - 6);
+    const float offset = baseline - static_cast<float>(rect.top);
+    if (texts.status_centered) {
+        HudText_DrawCentered(platform, *this, rect, offset, size, texts.status_centered_bright ? bright : dim,
+                             texts.status_text);
+        return;
+    }
+    float x = static_cast<float>(rect.left + 5);
+    if (!texts.status_label.empty()) {
+        x = HudText_DrawAt(platform, *this, x, baseline, size, dim, texts.status_label);
+    }
+    HudText_DrawAt(platform, *this, x, baseline, size, bright, texts.status_value);
+    if (!texts.right_label.empty()) {
+        const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, size, 0, texts.right_label));
+        HudText_DrawAt(platform, *this, static_cast<float>(rect.right) - width - 7.0f, baseline, size, dim,
+                       texts.right_label);
+    }
+}
+
+const HudTargetImage* HudRenderer::TargetPortrait(SdlPlatform& platform, const ScenarioTables& tables,
+                                                  std::int16_t class_index) {
+    if (const auto found = target_portraits_.find(class_index); found != target_portraits_.end()) {
+        return found->second.texture != nullptr ? &found->second : nullptr;
+    }
+    HudTargetImage image;
+    const ShipClass* ship_class = Scenario_FindShipClass(tables, static_cast<std::int16_t>(class_index + 128));
+    const std::int16_t index =
+        ship_class != nullptr && ship_class->pict3000_index >= 0 ? ship_class->pict3000_index : class_index;
+    const int pict_id = 3000 + index;
+    if (const std::optional<std::vector<std::uint8_t>> bytes = Resource_LoadPict(static_cast<std::int16_t>(pict_id))) {
+        if (const std::optional<DecodedImage> decoded = Pict_Decode(*bytes)) {
+            image.texture =
+                SdlTexture_CreateFromRgba(platform.Renderer(), decoded->width, decoded->height, decoded->pixels);
+            if (image.texture == nullptr) {
+                Log_Warn("target panel: portrait PICT {:#x} upload failed", pict_id);
+            } else {
+                image.width = decoded->width;
+                image.height = decoded->height;
+            }
+        }
+    }
+    const auto [slot, inserted] = target_portraits_.emplace(class_index, std::move(image));
+    return slot->second.texture != nullptr ? &slot->second : nullptr;
+}
+void HudRenderer::DrawEscortMenu(SdlPlatform& platform, GameState& game) {
+    if (game.escort_menu_fade <= 0) {
+        return;
+    }
+    SDL_Renderer* renderer = platform.Renderer();
+    if (renderer == nullptr) {
+        return;
+    }
+    constexpr float kLeft = 15.0f;
+    constexpr float kRight = 175.0f;
+    constexpr float kSize = 9.0f;
+    const std::uint8_t alpha = HudEscortMenu_Alpha(game.escort_menu_fade);
+    const SDL_Color white{255, 255, 255, alpha};
+    const SDL_Color grey{64, 64, 64, alpha};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const SDL_FRect box{kLeft, 150.0f, 160.0f, 120.0f};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
+    SDL_RenderFillRect(renderer, &box);
+    SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>(overlay_outline_color_ >> 16),
+                           static_cast<std::uint8_t>(overlay_outline_color_ >> 8),
+                           static_cast<std::uint8_t>(overlay_outline_color_), alpha);
+    SDL_RenderRect(renderer, &box);
+
+    Fonts();
+    const std::optional<std::string> title = Str_GetListEntry(kFlightStringList, 133);
+    if (title && !title->empty()) {
+        const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, kSize, 0, *title));
+        DrawText(platform, kSize, white, (kLeft + kRight) / 2.0f - width / 2.0f, 165.0f, *title);
+    }
+    int row = 0;
+    for (const HudEscortMenuRow& r : HudEscortMenu_Rows(game)) {
+        const float t = static_cast<float>(row++ * 18);
+        if (r.highlighted) {
+            SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>(overlay_highlight_color_ >> 16),
+                                   static_cast<std::uint8_t>(overlay_highlight_color_ >> 8),
+                                   static_cast<std::uint8_t>(overlay_highlight_color_), alpha);
+            const SDL_FRect highlight{19.0f, t + 180.0f, 152.0f, 13.0f};
+            SDL_RenderFillRect(renderer, &highlight);
+        }
+        const SDL_Color colour = r.available ? white : grey;
+        const float baseline = t + 190.0f;
+        const float x = HudText_DrawAt(platform, *this, 22.0f, baseline, kSize, colour, r.number);
+        if (!r.text.empty()) {
+            HudText_DrawAt(platform, *this, x, baseline, kSize, colour, r.text);
+        }
+        if (!r.command.empty()) {
+            const float width = static_cast<float>(Fonts().TextWidth(kFontFamilyGeneva, kSize, 0, r.command));
+            HudText_DrawAt(platform, *this, kRight - 7.0f - width, baseline, kSize, white, r.command);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+}
 
 void HudRenderer::DrawOverlay(SdlPlatform& platform, GameState& game) {
     const FloatSize window = platform.WindowSize();

@@ -25,6 +25,7 @@ namespace game {
 class SdlPlatform;
 class FlightSpriteCache;
 struct GameState;
+struct ScenarioTables;
 
 // The cockpit picture's design size, used for the panel's scale when there is no picture.
 inline constexpr int kHudPanelDesignHeight = 767;
@@ -120,6 +121,10 @@ public:
     const RadarBlinkState& RadarBlink() const { return blink_; }
     bool StaticTexturesLoaded() const { return static_loaded_; }
     std::map<std::int16_t, HudTargetImage>& TargetPortraits() { return target_portraits_; }
+    // The portrait of a ship class (PICT 3000 + its portrait index, else + the class index), loaded
+    // once; nothing when it is missing, undecodable or failed to upload (never retried).
+    const HudTargetImage* TargetPortrait(SdlPlatform& platform, const ScenarioTables& tables,
+                                         std::int16_t class_index);
 
 private:
     void LoadStaticTextures(SdlPlatform& platform);

@@ -219,6 +219,7 @@ constexpr SDL_Color kCockpit{20, 30, 60, 255};
 constexpr SDL_Color kShield{0x40, 0x80, 0xFF, 255};
 constexpr SDL_Color kRadarBright{255, 255, 255, 255};
 constexpr SDL_Color kStatic{200, 0, 200, 255};
+constexpr SDL_Color kPortrait{230, 20, 20, 255};
 
 struct ArchiveOptions {
     bool x2_badge = true;
@@ -233,6 +234,7 @@ Bytes Layout(std::uint16_t pict) {
         .ShieldGauge({164, 60, 172, 184}, 0x004080FF)
         .ArmorGauge({192, 60, 200, 184}, 0x00C0C0C0)
         .FuelGauge({220, 60, 228, 184}, 0x00F0C040, 0x00806020)
+        .TargetPanel({400, 10, 520, 184})
         .StatusFont("Geneva", 9)
         .BackgroundPict(pict);
     return layout.Build();
@@ -249,6 +251,11 @@ Bytes Archive(const ArchiveOptions& options) {
     for (int i = 0; i < 194 * 767; ++i) {
         rgb.insert(rgb.end(), {kCockpit.r, kCockpit.g, kCockpit.b});
     }
+    Bytes portrait;
+    for (int i = 0; i < 4 * 2; ++i) {
+        portrait.insert(portrait.end(), {kPortrait.r, kPortrait.g, kPortrait.b});
+    }
+    core.Add(game::kPictResourceType, 3007, kit::Pict_WriteSimple(kit::PictBits_Direct32(4, 2, portrait)));
     core.Add(game::kPictResourceType, 7200, kit::Pict_WriteSimple(kit::PictBits_Direct32(194, 767, rgb)))
         .Add(game::kPictResourceType, 9998, Bytes(40, 0x11));
     if (options.x2_badge) {
@@ -652,4 +659,85 @@ TEST_F(HudRendererTest, ShipBlipsByMassCloakAndTarget) {
     EXPECT_TRUE(Same(frame.At(936, 81), dim));
 }
 
+// Pixels in the rectangle that differ from the cockpit's colour.
+int InkIn(const testkit::WindowFrame& frame, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            count += Same(frame.At(x, y), kCockpit) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+TEST_F(HudRendererTest, TargetPanelNoTargetInkAndPortrait) {
+    testkit::FontSandbox fonts;
+    fonts.ResolveAllTo(testkit::kDejaVuSansPath);
+    Open();
+    ASSERT_TRUE(hud->Install(*platform, game()));
+    // The target rectangle (10..184 x 400..520 on the panel) lies at 840..1014 on a 1024 canvas.
+    ClearTo({0, 0, 0, 255});
+    hud->Draw(*platform, game(), false);
+    testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    EXPECT_GT(InkIn(frame, 840, 436, 1014, 450), 10);  // "No Target" on baseline 447
+    EXPECT_EQ(InkIn(frame, 840, 400, 1014, 430), 0);   // nothing above it
+    EXPECT_EQ(InkIn(frame, 840, 455, 1014, 520), 0);   // nor below
+
+    game().scenario.ship_classes[0].pict3000_index = 7;
+    game().scenario.ship_classes[0].name = "Lancer";
+    game().player->primary_target_ship_slot = 5;
+    game().ships[5].in_use = true;
+    game().ships[5].ship_class_id = 0;
+    ClearTo({0, 0, 0, 255});
+    hud->Draw(*platform, game(), false);
+    frame = testkit::ReadWindowFrame(platform->Renderer());
+    // Stretched to 128 x 64 at ((1014 + 840 + 1) / 2 - 64, (520 + 400 + 1) / 2 - 32) = (863.5, 428.5).
+    EXPECT_TRUE(Same(frame.At(864, 429), kPortrait)) << Show(frame.At(864, 429));
+    EXPECT_TRUE(Same(frame.At(990, 491), kPortrait)) << Show(frame.At(990, 491));
+    EXPECT_FALSE(Same(frame.At(862, 460), kPortrait));
+    EXPECT_FALSE(Same(frame.At(993, 460), kPortrait));
+    EXPECT_FALSE(Same(frame.At(927, 494), kPortrait));
+    EXPECT_GT(InkIn(frame, 840, 402, 1014, 418), 10);  // the class name on baseline 416
+
+    // One entry per class; a missing picture is remembered without a texture and not looked up again.
+    ASSERT_EQ(hud->TargetPortraits().size(), 1u);
+    EXPECT_NE(hud->TargetPortrait(*platform, game().scenario, 0), nullptr);
+    EXPECT_EQ(hud->TargetPortrait(*platform, game().scenario, 1), nullptr);
+    ASSERT_EQ(hud->TargetPortraits().size(), 2u);
+    EXPECT_EQ(hud->TargetPortraits().at(1).texture, nullptr);
+    EXPECT_EQ(hud->TargetPortrait(*platform, game().scenario, 1), nullptr);
+    EXPECT_EQ(hud->TargetPortraits().size(), 2u);
+    hud.reset();
+}
+
+TEST_F(HudRendererTest, EscortBoxBlendsAtItsCounter) {
+    Open();
+    ASSERT_TRUE(hud->Install(*platform, game()));
+    game().escort_menu_fade = 16;  // alpha 127: black over white reads 128
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    const SDL_Color inside = frame.At(100, 260);
+    EXPECT_NEAR(inside.r, 128, 1) << Show(inside);
+    EXPECT_NEAR(inside.b, 128, 1) << Show(inside);
+    EXPECT_TRUE(Same(frame.At(14, 200), {255, 255, 255, 255}));
+    EXPECT_TRUE(Same(frame.At(176, 200), {255, 255, 255, 255}));
+
+    game().escort_menu_fade = 0;
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    EXPECT_TRUE(Same(testkit::ReadWindowPixel(platform->Renderer(), 100, 260), {255, 255, 255, 255}));
+
+    // A UI scale of 2 doubles the box on screen.
+    platform->ui_scale = 2.0f;
+    game().escort_menu_fade = 32;
+    ClearTo({255, 255, 255, 255});
+    hud->DrawOverlay(*platform, game());
+    frame = testkit::ReadWindowFrame(platform->Renderer());
+    EXPECT_TRUE(Same(frame.At(200, 520), {0, 0, 0, 255})) << Show(frame.At(200, 520));
+    EXPECT_TRUE(Same(frame.At(28, 400), {255, 255, 255, 255}));
+    platform->ui_scale = 1.0f;
+}
+
 }  // namespace
+

@@ -220,7 +220,7 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
     constexpr kit::DitlRect kNav{256, 10, 324, 184};
     constexpr kit::DitlRect kWeapon{352, 10, 420, 184};
     constexpr kit::DitlRect kTarget{432, 10, 620, 184};
-    constexpr kit::DitlRect kCargo{642, 10, 710, 184};
+    constexpr kit::DitlRect kCargo{642, 10, 740, 184};  // tall enough for the credits line at + 82
 
     // The side panel, 194 x 767, with the gauges' labels and a recessed well under every part the
     // layout places.
