@@ -6,40 +6,15 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "missions/system_visibility.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a pass can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -110,12 +85,12 @@ std::unique_ptr<game::GameState> MakeFullGame() {
 void BM_SystemUpdateVisibilityFullTables(benchmark::State& state) {
     const auto game = MakeFullGame();
     game::System_UpdateVisibility(*game);
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         game::System_UpdateVisibility(*game);
         benchmark::DoNotOptimize(game->scenario.systems[0].visible);
     }
-    if (allocations.load() != before) {
+    if (benchkit::Allocations() != before) {
         state.SkipWithError("the pass allocated");
     }
 }

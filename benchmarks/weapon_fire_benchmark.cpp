@@ -12,12 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "flight/flight_sounds.hpp"
@@ -26,29 +23,7 @@
 #include "flight/world_step.hpp"
 #include "platform/preferences.hpp"
 #include "scenario/game_state.hpp"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program, so a step can prove it makes none. The compiler takes
-// the replaced pair for a mismatched one where it inlines them; they are a matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -278,12 +253,12 @@ void BM_WorldStepInCombat(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         step();
     }
-    const std::size_t before = allocations.load();
+    const std::size_t before = benchkit::Allocations();
     for (auto _ : state) {
         step();
         benchmark::ClobberMemory();
     }
-    const bool allocated = allocations.load() != before;
+    const bool allocated = benchkit::Allocations() != before;
     state.counters["shots"] = static_cast<double>(game->shots.size());
     if (allocated) {
         state.SkipWithError("the step allocated");
