@@ -130,43 +130,11 @@ std::string Text_MacRomanToUtf8(std::string_view mac_roman) {
 bool Text_IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto lead = static_cast<std::uint8_t>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t continuation = 0;
-        std::uint32_t code_point = 0;
-        std::uint32_t minimum = 0;
-        if (lead >= 0xC0 && lead <= 0xDF) {
-            continuation = 1;
-            code_point = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            continuation = 2;
-            code_point = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF7) {
-            continuation = 3;
-            code_point = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            return false;  // a stray continuation byte or a lead byte no sequence starts with
-        }
-        if (continuation > bytes.size() - i - 1) {
-            return false;  // cut by the end of the text
-        }
-        for (std::size_t k = 1; k <= continuation; ++k) {
-            const auto next = static_cast<std::uint8_t>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code_point = (code_point << 6) | (next & 0x3F);
-        }
-        if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+        // A stray continuation byte, a bad lead byte, a sequence cut by the end, an overlong form or
+        // a surrogate all make the text something other than UTF-8.
+        if (!NextCodePoint(bytes, i)) {
             return false;
         }
-        i += continuation + 1;
     }
     return true;
 }
