@@ -471,6 +471,74 @@ TEST_F(EscapePodTest, ThePodFliesThenTheRescue) {
     EXPECT_FALSE(game::Player_RespawnFromEscapePod(*game_, 1.0f));
 }
 
+TEST_F(EscapePodTest, TheResetShipIsAFreshFirstClassShip) {
+    Ship& player = *game_->player;
+    player.cloak_level = 20.0f;
+    player.nav_mode = 2;
+    player.government_id = 4;
+    player.pers_def_slot = 7;
+    player.squad_leader_ship_slot = 3;
+    player.animation_frame = 5;
+    player.set_index = 2;
+    player.set_step_direction = -1;
+    player.bank_level = 9.0f;
+    player.hit_accumulator = 40.0f;
+    player.variation_factor = 1.2f;
+    player.jump_origin_system_id = 6;
+    player.engine_glow_steps = 24;
+    player.weapon_banks[7] = {2, 5, 3.0f, 1};
+    game_->route.fill(3);
+    game_->junk[4] = 2;
+    game_->selected_stellar_id = 129;
+    game_->landing_clearance = 750;
+    game_->threat_now = true;
+    game_->explosions[3] = game::Explosion{1.0f, 2.0f, 4, 2.0f, 5.0f};
+    game_->random.seed(42);
+
+    game::Player_ResetShipForRespawn(*game_);
+
+    EXPECT_EQ(game_->arrival_roll, 767) << "the top 11 bits of the first draw after seed 42";
+    EXPECT_EQ(player.ship_class_id, 0);
+    EXPECT_EQ(player.pos_x, 50.0f);
+    EXPECT_EQ(player.pos_y, 50.0f);
+    EXPECT_EQ(player.heading, 0.0f);
+    EXPECT_EQ(player.vel_x, 0.0f);
+    EXPECT_EQ(player.shield, 100.0f);
+    EXPECT_EQ(player.armor, 200.0f);
+    EXPECT_EQ(player.fuel_points, 300.0f);
+    EXPECT_EQ(player.cloak_level, 0.0f);
+    EXPECT_EQ(player.nav_mode, -1);
+    EXPECT_EQ(player.current_system_id, 0);
+    EXPECT_EQ(player.government_id, -1);
+    EXPECT_EQ(player.ai_behavior_code, -1);
+    EXPECT_EQ(player.pers_def_slot, -1);
+    EXPECT_EQ(player.squad_leader_ship_slot, -1);
+    EXPECT_EQ(player.death_countdown, -999.0f);
+    EXPECT_EQ(player.animation_frame, 0);
+    EXPECT_EQ(player.set_index, 0);
+    EXPECT_EQ(player.set_step_direction, 1);
+    EXPECT_EQ(player.bank_level, 0.0f);
+    EXPECT_EQ(player.hit_accumulator, 0.0f);
+    EXPECT_EQ(player.variation_factor, 1.0f);
+    EXPECT_EQ(player.jump_origin_system_id, -1);
+    EXPECT_EQ(player.engine_glow_steps, 0);
+    EXPECT_EQ(player.weapon_banks[7].mounted, 0);
+    EXPECT_EQ(player.weapon_banks[7].ammo, 0);
+    EXPECT_EQ(player.weapon_banks[7].cooldown, 0.0f);
+    EXPECT_EQ(game_->route[0], -1);
+    EXPECT_EQ(game_->route[31], -1);
+    EXPECT_EQ(game_->junk[4], 0);
+    EXPECT_EQ(game_->selected_stellar_id, -1);
+    EXPECT_EQ(game_->landing_clearance, -1);
+    EXPECT_FALSE(game_->threat_now);
+    EXPECT_EQ(game_->explosions[3].phase, -1.0f);
+    EXPECT_EQ(game_->explosions[3].delay, 0.0f);
+    for (const std::int16_t roll : game_->class_availability_rolls) {
+        ASSERT_GE(roll, 1);
+        ASSERT_LE(roll, 100);
+    }
+}
+
 TEST_F(EscapePodTest, WithTheSafeSwitchOffTheArmourIsTheShieldMaximum) {
     game_->safe = false;
     Hold(kPodOutfit);
