@@ -524,25 +524,30 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
     return Art_Rled(frames);
 }
 
-// Explosion sheets: a fireball that grows and cools over its frames.
+// Explosion sheets: a fireball that cools and shrinks inside a shock ring that races outward and
+// fades over the frames.
 Bytes ExplosionSheet(int size, int frame_count) {
     std::vector<Canvas> frames;
+    const double outer = size / 2.0 - 1.0;
     for (int f = 0; f < frame_count; ++f) {
         Canvas canvas(size, size);
-        const int radius = std::max(2, (size / 2 - 1) * (f + 2) / (frame_count + 1));
+        const double t = (f + 1.0) / frame_count;  // 0..1 over the frames
+        const double ring = outer * t;
+        const double width = std::max(1.5, outer * 0.12);
+        const double core = outer * 0.55 * (1.0 - t) + 1.0;
         const int heat = 256 - 200 * f / frame_count;
-        const std::int64_t r2 = std::int64_t{radius} * radius;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const std::int64_t dx = x - size / 2;
-                const std::int64_t dy = y - size / 2;
-                const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2)
-                    continue;
-                const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
-                const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
-                                  255};
-                canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
+                const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+                if (std::fabs(d - ring) <= width) {
+                    const auto glow = static_cast<int>(256 * (1.0 - 0.5 * std::fabs(d - ring) / width) * (1.0 - 0.5 * t));
+                    canvas.Set(x, y, Rgba_Scale(Rgba{255, 190, 90, 255}, std::max(90, glow)));
+                } else if (d <= core) {
+                    const int bright = static_cast<int>(256 - 200 * d / core);
+                    const Rgba hot = {255, static_cast<std::uint8_t>(120 + bright / 2),
+                                      static_cast<std::uint8_t>(bright / 3), 255};
+                    canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
+                }
             }
         }
         frames.push_back(std::move(canvas));
