@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -138,6 +139,33 @@ inline std::int16_t Weapon_Decay(const Weapon& weapon) {
 }
 inline std::int16_t Weapon_TrailParticles(const Weapon& weapon) {
     return weapon.particle_count;
+}
+// The trail particles' life bounds (ticks) and their eight speeds (px per tick) and colours.
+inline constexpr int kWeaponTrailShades = 8;
+inline std::int16_t Weapon_TrailLifeMin(const Weapon& weapon) {
+    return weapon.particle_value_40;
+}
+inline std::int16_t Weapon_TrailLifeMax(const Weapon& weapon) {
+    return weapon.particle_value_42;
+}
+inline float Weapon_TrailSpeed(const Weapon& weapon, int shade) {
+    return weapon.shade_speeds[static_cast<std::size_t>(shade) % weapon.shade_speeds.size()];
+}
+inline std::uint32_t Weapon_TrailColour(const Weapon& weapon, int shade) {
+    return weapon.shade_colours[static_cast<std::size_t>(shade) % weapon.shade_colours.size()];
+}
+// The sparks of a hit: how many, their life (ticks), speed (px per tick) and colour.
+inline std::int16_t Weapon_HitParticleCount(const Weapon& weapon) {
+    return weapon.value_76;
+}
+inline std::int16_t Weapon_HitParticleLife(const Weapon& weapon) {
+    return weapon.value_78;
+}
+inline float Weapon_HitParticleSpeed(const Weapon& weapon) {
+    return weapon.value_80;
+}
+inline std::uint32_t Weapon_HitParticleColour(const Weapon& weapon) {
+    return weapon.colour_82;
 }
 // A beam's width; for an animated shot the ticks per animation frame.
 inline std::int16_t Weapon_BeamWidth(const Weapon& weapon) {

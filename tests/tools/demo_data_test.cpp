@@ -716,6 +716,35 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
     }
 }
 
+// A lost ship ends in an escape pod: both starting hulls carry a pod (effect kind 11) and its
+// ejection trigger (kind 20); the pod class is there; each explosion has its sound and sheet; the
+// jettisoned crate has its sprite.
+TEST_P(DemoInstall, TheStartingHullsEjectAndTheWreckageHasItsArt) {
+    ASSERT_TRUE(loaded);
+    for (const std::int16_t id : {128, 129}) {
+        const game::ShipClass* hull = game::Scenario_FindShipClass(*tables, id);
+        ASSERT_NE(hull, nullptr);
+        std::set<std::int16_t> kinds;
+        for (std::size_t k = 0; k < hull->default_outfit_ids.size(); ++k) {
+            const game::Outfit* outfit = game::Scenario_FindOutfit(*tables, hull->default_outfit_ids[k]);
+            if (outfit != nullptr && hull->default_outfit_counts[k] > 0) kinds.insert(outfit->effect_kind_1);
+        }
+        EXPECT_TRUE(kinds.count(11) == 1 && kinds.count(20) == 1) << hull->name;
+        EXPECT_GT(hull->death_delay, 0) << hull->name;
+    }
+    EXPECT_EQ(game::Scenario_FindShipClass(*tables, 128 + 767)->name, "Escape Pod");
+    for (std::uint16_t n = 0; n < 4; ++n) {
+        const game::ImpactEffect* effect = game::Scenario_FindImpactEffect(*tables, n);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(game::Resource_GetBytes(game::kSndResourceType, static_cast<std::int16_t>(300 + effect->value_2)))
+            << n;
+        EXPECT_TRUE(game::Resource_GetBytes(game::kSpinResourceType, static_cast<std::int16_t>(400 + effect->value_4)))
+            << n;
+    }
+    EXPECT_TRUE(game::Resource_GetBytes(game::kSndResourceType, 372));
+    EXPECT_TRUE(game::Resource_GetBytes(game::kSpinResourceType, 500));
+}
+
 // The gunboat fires every kind the flight shows: guns from a left and a right exit point, a
 // turret, a beam and missiles with their ammunition; each with its sound. Its point-defence gun
 // fires only on its own, at missiles closing in.
