@@ -84,3 +84,29 @@ void Particle_UpdateAll(GameState& /*game*/, float /*s*/) {}
 void Debris_UpdateAll(GameState& /*game*/, float /*s*/) {}
 
 }  // namespace game
+
+// Stand-ins until the explosion effects land
+namespace game {
+
+void Particle_SpawnBurst(GameState& /*game*/, float /*x*/, float /*y*/, float /*speed*/, int /*spread*/,
+                         int /*life_min*/, int /*life_max*/, std::uint32_t /*colour*/, std::int16_t /*brightness*/,
+                         int /*count*/, int /*radius*/) {}
+
+void Debris_SpawnAsteroidFragment(GameState& game, float x, float y, std::int16_t item, std::int16_t kind) {
+    const auto free_slot =
+        std::find_if(game.debris.begin(), game.debris.end(), [](const Debris& piece) { return piece.life < 0.0f; });
+    if (free_slot == game.debris.end()) {
+        return;
+    }
+    Debris piece;
+    piece.x = x;
+    piece.y = y;
+    piece.life = 300.0f;
+    piece.system = game.player->current_system_id;
+    piece.kind = kind;
+    piece.item = item;
+    piece.collectable = true;
+    *free_slot = piece;
+}
+
+}  // namespace game

@@ -44,3 +44,17 @@ void Debris_UpdateAll(GameState& game, float s);
 void EscapePod_Eject(GameState& game, Ship& ship);
 
 }  // namespace game
+
+// Stand-ins until the explosion effects land
+namespace game {
+
+// `count` particles around (x, y): speed, spread percentage, life bounds, colour, brightness and the
+// radius they start within. For now none.
+void Particle_SpawnBurst(GameState& game, float x, float y, float speed, int spread, int life_min, int life_max,
+                         std::uint32_t colour, std::int16_t brightness, int count, int radius);
+
+// One scoopable piece of a broken asteroid at (x, y) in the first free debris slot, yielding `item`
+// and drawn as debris kind `kind`. For now it rests where the rock broke, without draws.
+void Debris_SpawnAsteroidFragment(GameState& game, float x, float y, std::int16_t item, std::int16_t kind);
+
+}  // namespace game
