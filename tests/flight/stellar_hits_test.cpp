@@ -121,6 +121,8 @@ TEST_F(StellarHitsTest, DeadlyContact) {
             EXPECT_LT(game_->explosions[1].phase, 0.0f);
             EXPECT_EQ(Player().primary_target_ship_slot, c.slot == 4 ? -1 : 4);
             EXPECT_EQ(game_->legal_status[weapontest::kSystem], 0);
+            EXPECT_FALSE(ship.kill_handled);
+            EXPECT_EQ(game_->combat_rating, 0);
         } else {
             EXPECT_EQ(ship.armor, 100.0f);
             EXPECT_LT(game_->explosions[0].phase, 0.0f);
