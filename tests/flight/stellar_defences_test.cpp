@@ -12,7 +12,10 @@
 
 #include <fmt/format.h>
 
+#include "flight/flight_sounds.hpp"
 #include "flight/stellar_combat.hpp"
+#include "flight/world_step.hpp"
+#include "platform/preferences.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "weapon_test_fixture.hpp"
@@ -308,6 +311,36 @@ TEST_F(StellarDefenceTest, AFullShotListHoldsFireAndKeepsTheTimer) {
     EXPECT_EQ(game_->shots.size(), 128u);
     EXPECT_EQ(game_->shots.back().target_slot, 4);
     EXPECT_EQ(stellar_->defence_reload_timer, 30.0f);
+}
+
+// Through the world step: the stellar's shot flies, strikes the player and is gone; the stellar
+// keeps firing on its reload.
+TEST_F(StellarDefenceTest, TheWorldStepFiresAndTheShotStrikes) {
+    Player().pos_x = 0.0f;
+    Player().pos_y = -100.0f;
+    turret_->duration = 40;
+    turret_->value_6 = 10;  // energy damage, taken by the shield
+    game::FlightAudio audio;
+    audio.play = [](const game::DecodedSound&, float, float, std::int32_t, std::int32_t) {};
+    audio.count_playing = [](std::int32_t) { return 0u; };
+    audio.stop = [](std::int32_t) {};
+    audio.load_interface_sounds = [](game::GameState&) {};
+    game::TeskPreferences prefs;
+    int fired = 0;
+    int first_hit = -1;
+    for (int step = 0; step < 70 && first_hit < 0; ++step) {
+        const std::size_t before = game_->shots.size();
+        game::Spaceflight_UpdateWorldStep(*game_, audio, true, 1.0f, prefs, {});
+        fired += game_->shots.size() > before ? 1 : 0;
+        if (Player().shield < 100.0f) {
+            first_hit = step;
+        }
+    }
+    // Fired on the first step, 100 px at 5 px per tick: the shot arrives some 20 steps later.
+    ASSERT_GE(first_hit, 15);
+    EXPECT_LE(first_hit, 25);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(game_->shots.empty());
 }
 
 }  // namespace
