@@ -42,6 +42,11 @@ inline std::int16_t System_AsteroidCount(const StarSystem& system) {
     return system.value_106;
 }
 
+// The asteroid types that may occur in a system's field: bit t for type t (0: none).
+inline std::uint16_t System_AsteroidTypeMask(const StarSystem& system) {
+    return static_cast<std::uint16_t>(system.value_108);
+}
+
 // The colour a system's murk tints its ships with: the system's one colour value, the background
 // they fade into (red in bits 16..23).
 inline std::uint32_t System_MurkColour(const StarSystem& system) {
@@ -71,6 +76,60 @@ inline std::int16_t Stellar_GravityStrength(const Stellar& stellar) {
 // A stellar's gravity shear, a navigation hazard: the data has no field left for it, so it reads 0.
 inline std::int16_t Stellar_GravityShear(const Stellar& /*stellar*/) {
     return 0;
+}
+
+// The weapon id a stellar defends itself with; -1 none (any value below the first weapon id).
+inline std::int16_t Stellar_DefenceWeapon(const Stellar& stellar) {
+    return stellar.value_568 >= 128 ? stellar.value_568 : std::int16_t{-1};
+}
+
+// The impact-effect type a stellar explodes with when it is destroyed; -1 none.
+inline std::int16_t Stellar_DestructionExplosionType(const Stellar& stellar) {
+    return stellar.value_570;
+}
+
+// An asteroid type's values by their role. The data gives no evident place for the initial phase
+// range, so it reads 0 (every rock starts at phase 0); the fragment count, dust count and mass are
+// read from the three values left over.
+inline std::int16_t AsteroidType_Strength(const AsteroidType& type) {
+    return type.value_0;
+}
+// Phase change per 33.333 ms for the slowest spin, before the random part.
+inline float AsteroidType_SpinFactor(const AsteroidType& type) {
+    return type.factor_2;
+}
+// What a broken rock yields: a commodity 0..5 or a junk id 1000..1127 (-1 none).
+inline std::int16_t AsteroidType_YieldItem(const AsteroidType& type) {
+    return static_cast<std::int16_t>(type.value_4);
+}
+inline std::int16_t AsteroidType_YieldQuantity(const AsteroidType& type) {
+    return type.value_6;
+}
+inline std::int16_t AsteroidType_PhaseRange(const AsteroidType& /*type*/) {
+    return 0;
+}
+inline std::int16_t AsteroidType_FragmentCount(const AsteroidType& type) {
+    return type.value_8;
+}
+// The asteroid types a broken rock falls apart into; -1 none.
+inline std::int16_t AsteroidType_FragmentTypeA(const AsteroidType& type) {
+    return type.index_14;
+}
+inline std::int16_t AsteroidType_FragmentTypeB(const AsteroidType& type) {
+    return type.index_16;
+}
+inline std::int16_t AsteroidType_DustCount(const AsteroidType& type) {
+    return type.value_18;
+}
+inline std::uint32_t AsteroidType_DustColour(const AsteroidType& type) {
+    return type.colour;
+}
+inline std::int16_t AsteroidType_ExplosionType(const AsteroidType& type) {
+    return type.value_20;
+}
+// How hard a rock is to push: a hit's impact is divided by it; 0 or less: not pushed.
+inline std::int16_t AsteroidType_Mass(const AsteroidType& type) {
+    return type.value_22;
 }
 
 // A personality's flag word (përs offset 50): 0x0001 it holds a grudge once the player attacks it

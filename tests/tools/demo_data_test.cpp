@@ -29,8 +29,11 @@
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
 #include "encounters/stellar_hail.hpp"
+#include "flight/asteroid_field.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
+#include "flight/shot_collisions.hpp"
+#include "flight/stellar_combat.hpp"
 #include "flight/ship_effects.hpp"
 #include "flight/targeting_queries.hpp"
 #include "flight/weapon_fire.hpp"
@@ -1090,10 +1093,11 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     }
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
 
-    // Stellars: 60 to 100, and the three worlds to hail in the start system; each listed by exactly
-    // one system, and every kind the rules tell apart.
-    ASSERT_GE(contents.stellars.size(), 63u);
-    ASSERT_LE(contents.stellars.size(), 103u);
+    // Stellars: 60 to 100, the three worlds to hail in the start system and the hazard system's gun
+    // platform and deadly star; each listed by exactly one system, and every kind the rules tell
+    // apart.
+    ASSERT_GE(contents.stellars.size(), 65u);
+    ASSERT_LE(contents.stellars.size(), 105u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
         for (const std::int16_t id : s.stellars) ++listed[id];
@@ -1232,6 +1236,91 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
 
 // The demo's systems come alive: traffic arrives, fleets show their quotes, listed captains fly,
 // the hulk drifts unlit, and the raiders and the reinforcements have their fleets and warning.
+// The hazard system: a field of every demo rock type, rocks that break into smaller ones and ore, a
+// gun platform that fires at a raider, a star that burns up a ship touching it, and a station a
+// planet buster can destroy.
+TEST_P(DemoInstall, TheHazardSystemHasAFieldAGunPlatformADeadlyStarAndADestructibleStation) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = std::move(*tables);
+    game::System_UpdateVisibility(*game);
+    const game::ScenarioTables& t = game->scenario;
+    const game::StarSystem* system = game::Scenario_FindSystem(t, contents.hazard_system);
+    ASSERT_NE(system, nullptr);
+    EXPECT_GT(system->value_106, 0);
+    EXPECT_EQ(system->value_108, 0x000F);
+    const auto lists = [&](std::int16_t id) {
+        return std::find(system->stellars.begin(), system->stellars.end(), id) != system->stellars.end();
+    };
+    ASSERT_TRUE(lists(contents.gun_platform_stellar));
+    ASSERT_TRUE(lists(contents.deadly_stellar));
+    ASSERT_TRUE(lists(contents.destructible_stellar));
+    const game::Stellar* platform = game::Scenario_FindStellar(t, contents.gun_platform_stellar);
+    const game::Stellar* star = game::Scenario_FindStellar(t, contents.deadly_stellar);
+    const game::Stellar* station = game::Scenario_FindStellar(t, contents.destructible_stellar);
+    EXPECT_EQ(game::Scenario_FindWeapon(t, platform->value_568)->name, "Arc Turret");
+    EXPECT_EQ(star->flags2 & 0x0100, 0x0100);
+    EXPECT_GT(station->strength, 0);
+    EXPECT_NE(station->value_570, -1);
+    for (std::int16_t type = 128; type < 132; ++type) {
+        const game::AsteroidType* rock = game::Scenario_FindAsteroidType(t, type);
+        ASSERT_TRUE(rock->loaded);
+        EXPECT_EQ(rock->value_8, type - 128);  // fragment count
+        EXPECT_EQ(rock->index_14, type >= 129 ? type - 129 : -1);
+        EXPECT_EQ(rock->index_16, type >= 130 ? type - 130 : -1);
+        EXPECT_GT(rock->value_22, 0);  // mass
+    }
+
+    // Flight there: the field spawns around the player.
+    game->player->in_use = true;
+    game->player->current_system_id = static_cast<std::int16_t>(contents.hazard_system - 128);
+    game::Asteroid_SpawnSystemField(*game);
+    int rocks = 0;
+    for (const game::Asteroid& rock : game->asteroids) rocks += rock.in_use ? 1 : 0;
+    EXPECT_EQ(rocks, std::min<int>(system->value_106, 16));
+
+    // The largest rock breaks into fragments of the two next smaller types and leaves ore.
+    game::Asteroid& big = game->asteroids[0];
+    big.type = 3;
+    big.strength = 0;
+    game->asteroids[15].in_use = false;
+    game->asteroids[14].in_use = false;
+    game->asteroids[13].in_use = false;
+    game::Asteroid_Break(*game, big);
+    EXPECT_FALSE(big.in_use);
+    int debris = 0;
+    for (const game::Debris& piece : game->debris) debris += piece.life >= 0.0f && piece.collectable ? 1 : 0;
+    EXPECT_GE(debris, 1);
+
+    // A raider beside the platform draws its fire.
+    game::Ship& raider = game->ships[5];
+    raider.in_use = true;
+    raider.ship_instance_id = 5;
+    raider.current_system_id = game->player->current_system_id;
+    raider.government_id = static_cast<std::int16_t>(contents.hostile_government - 128);
+    raider.armor = 100.0f;
+    raider.pos_x = static_cast<float>(platform->x) + 60.0f;
+    raider.pos_y = platform->y;
+    game->player->pos_x = -30000.0f;
+    game::Stellar_FireDefences(*game);
+    ASSERT_EQ(game->shots.size(), 1u);
+    EXPECT_EQ(game->shots[0].target_slot, 5);
+    EXPECT_EQ(game->shots[0].weapon_index, platform->value_568 - 128);
+
+    // A ship drifting into the star is gone at once.
+    game::Ship& hauler = game->ships[6];
+    hauler = raider;
+    hauler.ship_instance_id = 6;
+    hauler.ship_class_id = 0;
+    hauler.pos_x = star->x;
+    hauler.pos_y = star->y;
+    game::Collision_RefreshMasks(*game);
+    ASSERT_NE(hauler.mask.mask, nullptr);
+    game::Stellar_ApplyDeadlyContact(*game);
+    EXPECT_FALSE(hauler.in_use);
+    EXPECT_TRUE(raider.in_use);
+}
+
 TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
     ASSERT_TRUE(loaded);
     auto game = std::make_unique<game::GameState>();
