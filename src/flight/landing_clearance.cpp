@@ -163,7 +163,9 @@ std::string Stellar_FormatClearanceHail(GameState& game, const Stellar& stellar)
     if (stellar.value_564 > 0 && !stellar.dominated) {
         text += "  ";
         text += station ? Str_GameMessageTextOr(103, "[Docking fee is") : Str_GameMessageTextOr(104, "[Landing fee is");
-        text += " " + std::to_string(stellar.value_564) + " credits";
+        text += " ";
+        text += std::to_string(stellar.value_564);
+        text += " credits";
         text += Str_GameMessageTextOr(105, ".]");
     }
     return text;
