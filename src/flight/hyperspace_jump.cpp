@@ -217,6 +217,8 @@ void Engage(GameState& game, bool jump_pressed) {
     game.jump_ready = false;
     game.jump_speed_multiplier = static_cast<std::int32_t>(game.gameplay_speed_multiplier);
     game.jump_x2_mode = game.x2_mode_active;
+    // Engaging proves the drive is clear: no chime is owed, so none can wipe the line of a collapse.
+    game.jump_clear_notified = true;
     Log_Write(kLogDebug, fmt::format("hyperspace jump engaged: from stellar {} (slot {}) to system {}",
                                      game.engaged_stellar_id, game.travel_slot, destination));
     Hyperspace_UpdateJumpClearChime(game);

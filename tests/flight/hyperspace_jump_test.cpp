@@ -317,8 +317,7 @@ TEST_F(HyperspaceJumpTest, AShipThatJumpsWithoutStoppingIsNotDamped) {
 TEST_F(HyperspaceJumpTest, ADisabledShipCollapsesTheFieldAndKeepsItsSelection) {
     OpenTexts();
     GameState& game = *game_;
-    Step(kShortStep, false, false);  // the jump drive is clear: the chime has sounded
-    Step(kShortStep);
+    Step(kShortStep);  // engaged at once, before any chime
     Step(kShortStep);
     ASSERT_EQ(game.jump_phase, 2);
     testkit::LogCapture log;
@@ -337,6 +336,7 @@ TEST_F(HyperspaceJumpTest, ADisabledShipCollapsesTheFieldAndKeepsItsSelection) {
     EXPECT_EQ(game.status_message_color.blue, 12);
     EXPECT_EQ(game.status_message_expiry_ms, game.sim_time_ms + 240 * 21);
     EXPECT_TRUE(log.Contains("[INFO] hyperspace field collapsed: jump disabled mid-sequence"));
+    EXPECT_TRUE(game.ui_sound_requests.empty()) << "no jump-clear chime over the collapse";
     EXPECT_EQ(game.travel_slot, 0) << "the selection stays";
     EXPECT_EQ(game.destination_system_id, kHiddenTwin);
 }
