@@ -30,6 +30,7 @@ constexpr double kFarthestSquared = 1e12;
 constexpr double kGateReachSquared = 1000000.0;
 
 // The clearance counter.
+constexpr std::int16_t kNoStellar = -1;
 constexpr std::int16_t kNoClearance = -1;
 constexpr std::int16_t kClearanceRequested = 0;
 constexpr std::int16_t kClearanceGranted = 750;
@@ -96,7 +97,7 @@ void Stellar_UpdateLandingClearance(GameState& game) {
     const Stellar* stellar = Scenario_FindStellar(game.scenario, id);
     if (stellar == nullptr || !stellar->loaded ||
         Stellar_GetSystemIndex(game, id) != game.player->current_system_id) {
-        game.selected_stellar_id = kNoClearance;
+        game.selected_stellar_id = kNoStellar;
         game.landing_clearance = kNoClearance;
         return;
     }
@@ -124,7 +125,7 @@ void Stellar_UpdateLandingClearance(GameState& game) {
                                     kHailSteps);
     }
     if (game.landing_clearance > kClearanceLapsesAbove) {
-        game.selected_stellar_id = kNoClearance;
+        game.selected_stellar_id = kNoStellar;
         game.landing_clearance = kNoClearance;
     }
 }
