@@ -13,6 +13,7 @@
 #include "ai/ship_slots.hpp"
 #include "core/log.hpp"
 #include "core/mission_trace.hpp"
+#include "flight/hyperspace_jump.hpp"
 #include "flight/ship_dynamics.hpp"
 #include "flight/system_knowledge.hpp"
 #include "flight/targeting_queries.hpp"
@@ -83,18 +84,12 @@ PlayerShipStats RecomputeStats(GameState& game) {
     return Player_RefreshShipStats(game);
 }
 
-// A running jump ends with the ship: the sequence as well as its sounds, so that it does not resume
-// after the rescue (or in the bay's fighter) and fire from another system. The selection stays.
+// A running jump ends with the ship, so that it does not resume after the rescue (or in the bay's
+// fighter) and fire from another system; its pending sounds go with it. The selection stays.
 void EndRunningJump(GameState& game) {
     game.hyperspace_sound_requested = false;
     game.jump_out_sound_requested = false;
-    game.player->hyperspace_jump_timer = 0.0f;
-    game.engaging = false;
-    game.jump_phase = 0;
-    game.jump_elapsed_ticks = 0.0f;
-    game.jump_ready = false;
-    game.jump_sound_started = false;
-    game.hyperspace_sound_stop_requested = true;
+    Hyperspace_EndSequence(game);
 }
 
 // The hull left behind: a derelict with the old ship's class, condition and death countdown.

@@ -802,30 +802,35 @@ TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
 }
 
 // What the land, cloak and navigation keys find: a port to land on in the start system, the two
-// hypergates leading to each other and the wormhole to the start port, all uninhabited so that they
-// grant clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
+// hypergates leading to each other and the wormhole pair, all uninhabited so that they grant
+// clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
 TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
     ASSERT_TRUE(loaded);
     auto game = std::make_unique<game::GameState>();
     game->scenario = *tables;
     const auto system_index = [](std::int16_t id) { return static_cast<std::int16_t>(id - 128); };
     std::vector<const demo::DemoStellar*> gates;
-    const demo::DemoStellar* wormhole = nullptr;
+    std::vector<const demo::DemoStellar*> wormholes;
     for (const auto& s : contents.stellars) {
         if (s.kind == demo::DemoStellarKind::Hypergate) gates.push_back(&s);
-        if (s.kind == demo::DemoStellarKind::Wormhole) wormhole = &s;
+        if (s.kind == demo::DemoStellarKind::Wormhole) wormholes.push_back(&s);
     }
     ASSERT_EQ(gates.size(), 2u);
-    ASSERT_NE(wormhole, nullptr);
-    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormhole}) {
+    ASSERT_EQ(wormholes.size(), 2u);
+    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormholes[0], wormholes[1]}) {
         EXPECT_EQ(gate->flags & 0x21, 0x21) << gate->name;
     }
     game->player->current_system_id = system_index(gates[0]->system);
     game::Stellar_RebuildSystemLinks(*game);
     EXPECT_EQ(game::Hypergate_FindDestination(*game, gates[0]->id, system_index(gates[1]->system)), gates[1]->id);
-    game->player->current_system_id = system_index(wormhole->system);
-    game::Stellar_RebuildSystemLinks(*game);
-    EXPECT_EQ(game::Wormhole_PickDestination(*game, wormhole->id), contents.start_stellar);
+    // The wormholes lead to each other, one end in the start system.
+    EXPECT_TRUE(wormholes[0]->system == contents.start_system || wormholes[1]->system == contents.start_system);
+    for (int end = 0; end < 2; ++end) {
+        const demo::DemoStellar* here = wormholes[static_cast<std::size_t>(end)];
+        game->player->current_system_id = system_index(here->system);
+        game::Stellar_RebuildSystemLinks(*game);
+        EXPECT_EQ(game::Wormhole_PickDestination(*game, here->id), wormholes[static_cast<std::size_t>(1 - end)]->id);
+    }
 
     game->player->current_system_id = system_index(contents.start_system);
     game::Stellar_RebuildSystemLinks(*game);
@@ -845,6 +850,30 @@ TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
         const auto text = game::Str_GetListEntry(2002, entry);
         EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
     }
+}
+
+// What a jump, a transit and a clearance show: their texts and number words, and a station in the
+// start system that names a docking fee in its hail.
+TEST_P(DemoInstall, TheJumpAndTheClearanceHaveTheirTextsAndAFee) {
+    ASSERT_TRUE(loaded);
+    std::vector<std::uint16_t> entries = {10, 29, 35, 164, 165};
+    for (std::uint16_t n = 42; n <= 49; ++n) entries.push_back(n);
+    for (std::uint16_t n = 91; n <= 105; ++n) entries.push_back(n);
+    for (const std::uint16_t entry : entries) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty() && !text->starts_with("[2002/")) << entry;
+    }
+    for (std::uint16_t entry = 29; entry <= 38; ++entry) {
+        const auto text = game::Str_GetListEntry(137, entry);
+        EXPECT_TRUE(text.has_value() && !text->starts_with("[137/")) << entry;
+    }
+    bool fee = false;
+    const game::StarSystem* start = game::Scenario_FindSystem(*tables, contents.start_system);
+    for (const std::int16_t id : start->stellars) {
+        const game::Stellar* stellar = game::Scenario_FindStellar(*tables, id);
+        fee = fee || (stellar != nullptr && (stellar->flags & 0x10) != 0 && stellar->value_564 > 0);
+    }
+    EXPECT_TRUE(fee);
 }
 
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
@@ -1127,7 +1156,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         }
     }
     EXPECT_EQ(kinds[demo::DemoStellarKind::Hypergate], 2);
-    EXPECT_EQ(kinds[demo::DemoStellarKind::Wormhole], 1);
+    EXPECT_EQ(kinds[demo::DemoStellarKind::Wormhole], 2);
     EXPECT_GE(kinds[demo::DemoStellarKind::Station], 2);
     EXPECT_GE(kinds[demo::DemoStellarKind::Uninhabited], 1);
     EXPECT_GE(trading, 10);

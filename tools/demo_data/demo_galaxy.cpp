@@ -40,6 +40,10 @@ constexpr std::int16_t kEnclaveLandingMinimum = 200;
 // system already had a field.
 constexpr std::int16_t kStellarBattery = 129;
 constexpr std::int16_t kHazardAsteroids = 12;
+// The docking fee of the start system's station.
+constexpr std::int32_t kStartStationFee = 75;
+// Where the start system's wormhole lies, seen from the centre.
+constexpr int kHomeWormholeDegrees = 225;
 
 // Stellar graphics: g gives spïn 1000 + g and its one-frame rlëD 1000 + g.
 enum StellarGraphic : std::int16_t {
@@ -490,6 +494,16 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int bribe_world = add_stellar(concord_seed);
     const int tribute_world = add_stellar(concord_seed);
     const int fortress_world = add_stellar(concord_seed);
+    // The near end of the wormhole pair, at the start system's rim, drafted last with a name and
+    // place of its own, so that it draws nothing and the rest of the demo stays as it was.
+    const int home_wormhole = static_cast<int>(stellars.size());
+    {
+        StellarDraft draft;
+        draft.system = concord_seed;
+        draft.name = "Verge Rift";
+        systems[static_cast<std::size_t>(concord_seed)].stellars.push_back(home_wormhole);
+        stellars.push_back(draft);
+    }
 
     // Kinds. The start system's first stellar is a full port; then the gates, the wormhole, the
     // defended and the destructible stellars in other systems; the rest by chance.
@@ -498,7 +512,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int start_port = stellar_of(concord_seed, 0);
     special[static_cast<std::size_t>(start_port)] = true;
     special[static_cast<std::size_t>(start_station)] = true;
-    for (const int hail_world : {bribe_world, tribute_world, fortress_world}) {
+    for (const int hail_world : {bribe_world, tribute_world, fortress_world, home_wormhole}) {
         special[static_cast<std::size_t>(hail_world)] = true;
     }
     const int defended = stellar_of(enclave_seed, 0);
@@ -562,9 +576,15 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.flags = 0x01 | 0x20;
             s.flags2 = 0x2000;
             s.graphic = kWormhole;
-            s.destinations = {start_port};
+            s.destinations = {home_wormhole};
             // The one stellar with gravity: strong near its centre, faint across the system.
             s.gravity = 400;
+        } else if (static_cast<int>(i) == home_wormhole) {
+            s.kind = DemoStellarKind::Wormhole;
+            s.flags = 0x01 | 0x20;
+            s.flags2 = 0x2000;
+            s.graphic = kWormhole;
+            s.destinations = {wormhole};
         } else if (static_cast<int>(i) == bribe_world) {
             // A Guild world that lands only players of good standing, and takes bribes.
             s.flags = 0x01 | 0x04;
@@ -752,11 +772,12 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         std::int16_t y = draft.y;
         std::int16_t tech_level = 1;
         if (!draft.fixed_place) {
-            const double angle = random.Below(360) * std::numbers::pi / 180.0;
+            const bool drawn = static_cast<int>(i) != home_wormhole;
+            const double angle = (drawn ? random.Below(360) : kHomeWormholeDegrees) * std::numbers::pi / 180.0;
             const int radius = position == 0 && draft.kind != DemoStellarKind::Hypergate ? 0 : 260 + 240 * position;
             x = static_cast<std::int16_t>(std::lround(radius * std::cos(angle)));
             y = static_cast<std::int16_t>(std::lround(radius * std::sin(angle)));
-            tech_level = static_cast<std::int16_t>(1 + random.Below(4));
+            tech_level = static_cast<std::int16_t>(drawn ? 1 + random.Below(4) : 1);
         }
         kit::StellarWriter record(kit::kStellarRecordLength);
         record.Position(x, y)
@@ -794,6 +815,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         }
         if (draft.destructible) {
             record.Strength(4000).DestroyedGraphic(kRubble).DestructionExplosion(3).RegenDays(30);
+        }
+        if (static_cast<int>(i) == start_station) {
+            record.LandingFee(kStartStationFee);  // named in the clearance hail
         }
         archive.Add(kit::StellarWriter::Type(), id, record.Build(), draft.name);
         if ((draft.flags & 0x01) != 0 && (draft.flags & 0x20) == 0) {
