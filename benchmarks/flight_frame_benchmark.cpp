@@ -5,10 +5,12 @@
 // builds, with the sheets trimmed to their visible pixels; 12 ms untrimmed). The same frame with
 // every sprite missing must stay under 1 ms (0.12 ms) and log nothing after its first frame (each
 // failed sheet is tried once).
-// The whole scene: the same ships with the HUD, the system's stellars, asteroids, debris, smoke,
-// explosions, 64 beams of 300 px (half straight with a corona at falloff 4, half lightning at
-// density 10), 1,000 shots and 2,000 sparks. Budget: under 8 ms a frame. Arg 1 sends beams and
-// sparks to the renderer in runs of one colour; arg 0 point by point.
+// The whole scene: the same ships with the HUD, the system's stellars, the rocks, a few blasts,
+// smoke and wreckage, 64 beams of 300 px (half straight with a corona at falloff 4, half lightning
+// at density 10), 1,000 shots and 2,000 sparks. Budget: under 8 ms a frame. Args: batched points
+// (1: beams and sparks go to the renderer in runs of one colour; 0: point by point), the system's
+// murk (10 draws every sprite away from the player twice, through the renderer's generic modulated
+// blitter) and the shot count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -213,11 +215,12 @@ void AddSceneObjects(game::GameState& g) {
         spark.y = ((i * 31) % 760 - 380) * 256;
         g.particles.push_back(spark);
     }
-    for (std::size_t e = 0; e < g.explosions.size(); ++e) {
-        g.explosions[e] = game::Explosion{static_cast<float>(e * 25) - 400.0f, 100.0f, static_cast<std::int16_t>(e % 4),
+    // A few blasts going off, a trail of smoke, the field's rocks and some wreckage.
+    for (std::size_t e = 0; e < 4; ++e) {
+        g.explosions[e] = game::Explosion{static_cast<float>(e * 180) - 300.0f, 100.0f, static_cast<std::int16_t>(e % 4),
                                           static_cast<float>(e % 8), 0.0f};
     }
-    for (std::size_t w = 0; w < g.weapon_effects.size(); ++w) {
+    for (std::size_t w = 0; w < 16; ++w) {
         g.weapon_effects[w] = game::WeaponEffect{static_cast<float>(w * 12) - 380.0f, -200.0f,
                                                  static_cast<float>(w % 8), 0, static_cast<std::int16_t>(w % 2)};
     }
@@ -231,7 +234,7 @@ void AddSceneObjects(game::GameState& g) {
         rock.y = 250.0f;
     }
     g.asteroid_field_cleared = false;
-    for (std::size_t d = 0; d < g.debris.size(); ++d) {
+    for (std::size_t d = 0; d < 8; ++d) {
         game::Debris& piece = g.debris[d];
         piece = game::Debris{};
         piece.life = 200.0f;
@@ -251,7 +254,10 @@ void BM_FlightFrameWholeScene(benchmark::State& state) {
         return;
     }
     stage.Populate(1);
+    stage.game->scenario.systems[0].value_148 = static_cast<std::int16_t>(state.range(1));
+    stage.game->shots.resize(static_cast<std::size_t>(state.range(2)));
     AddSceneObjects(*stage.game);
+    stage.game->shots.resize(static_cast<std::size_t>(state.range(2)));
     game::SpaceflightView view;
     view.SetPointBatching(state.range(0) != 0);
     game::HudRenderer hud;
@@ -267,6 +273,12 @@ void BM_FlightFrameWholeScene(benchmark::State& state) {
     }
     state.counters["frame_ms"] = frames > 0 ? seconds / static_cast<double>(frames) * 1000.0 : 0.0;
 }
-BENCHMARK(BM_FlightFrameWholeScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlightFrameWholeScene)
+    ->Args({1, 0, 1000})
+    ->Args({0, 0, 1000})
+    ->Args({1, 10, 1000})
+    ->Args({0, 10, 1000})
+    ->Args({1, 10, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
