@@ -209,10 +209,10 @@ std::vector<Canvas> StellarFrames(int graphic) {
             Canvas frame = picture;
             for (std::size_t t = 0; t < tips.size(); ++t) {
                 if (static_cast<int>(t) % 3 != f - 1 && !(f == 3 && t == 3)) continue;
-                frame.FillRect(tips[t][0] - 2, tips[t][1] - 2, 4, 4, lights[static_cast<std::size_t>(f - 1)]);
+                frame.FillRect(tips[t][0] - 3, tips[t][1] - 3, 6, 6, lights[static_cast<std::size_t>(f - 1)]);
             }
             // The hub's core flares with the lights.
-            frame.FillRect(c - 2, c - 2, 4, 4, lights[static_cast<std::size_t>(f - 1)]);
+            frame.FillRect(c - 3, c - 3, 6, 6, lights[static_cast<std::size_t>(f - 1)]);
             frames.push_back(std::move(frame));
         }
     } else if (graphic == kGate) {

@@ -285,11 +285,11 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
         }
     }
     // Weapon smoke: puffs that swell and thin out over 8 frames, grey (cicn 1000..1007) and a warm
-    // exhaust (1008..1015); frames where the puff has thinned leave gaps in its disc.
+    // exhaust (1008..1015); from frame 4 on the thinning puff lets more and more of space through.
     for (int set = 0; set < 2; ++set) {
         for (int f = 0; f < 8; ++f) {
             Canvas puff(16, 16);
-            const int radius = 2 + f * 5 / 7 + f / 2;
+            const int radius = 2 + f * 5 / 7;
             const int level = 220 - 18 * f;
             const Rgba colour = set == 0 ? Rgba{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
                                                 static_cast<std::uint8_t>(level), 255}
@@ -301,7 +301,7 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
                     const int dx = 2 * x + 1 - 16;
                     const int dy = 2 * y + 1 - 16;
                     if (dx * dx + dy * dy > 4 * radius * radius) continue;
-                    if (f >= 4 && (x * 7 + y * 5 + f) % (10 - f) == 0) continue;
+                    if ((x * 73 + y * 151 + f * 31) % 7 < f - 3) continue;
                     puff.Set(x, y, colour);
                 }
             }
