@@ -4,9 +4,9 @@
 // bookkeeping, the AI step of every ship and the 63 combat odds; the ships' movement runs untimed
 // between steps. Budget on one core: a mean of 2 ms per step (a tenth of the 21 ms step), the
 // slowest step (counter "slowest_ms") under 5 ms, and no allocation after the first step (counter
-// "allocations"). The target choice's worst case (31 allies fighting 31 stronger enemies): under
-// 0.25 ms per call. The goal machine, the steering and the behaviours fill in the step later:
-// re-run this then.
+// "allocations"); the perceived strengths computed and the hostile-to-player questions asked per
+// step are counted ("strengths_per_step", "hostile_to_player_per_step"). The target choice's worst
+// case (31 allies fighting 31 stronger enemies): under 0.25 ms per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/ai_call_counts.hpp"
 #include "ai/ai_step.hpp"
 #include "ai/formation.hpp"
 #include "ai/target_choice.hpp"
@@ -46,15 +47,22 @@ void TimedAiPass(game::GameState& game) {
 void BM_AiStepOfAFullSystem(benchmark::State& state) {
     double slowest = 0.0;
     std::size_t allocations_after_first = 0;
+    std::uint64_t strengths = 0;
+    std::uint64_t hostile_questions = 0;
+    std::uint64_t steps = 0;
     for (auto _ : state) {
         testkit::AiBattleFixture battle;
         game::GameState& game = *battle.game;
         double total = 0.0;
         for (int step = 0; step < kSteps; ++step) {
             const std::size_t before = benchkit::Allocations();
+            const game::AiCallCounts calls_before = game::Ai_CallCounts();
             const auto start = std::chrono::steady_clock::now();
             TimedAiPass(game);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            strengths += game::Ai_CallCounts().perceived_strength - calls_before.perceived_strength;
+            hostile_questions += game::Ai_CallCounts().hostile_to_player - calls_before.hostile_to_player;
+            ++steps;
             if (step > 0) {
                 allocations_after_first += benchkit::Allocations() - before;
             }
@@ -70,6 +78,9 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
     }
     state.counters["slowest_ms"] = slowest * 1000.0;
     state.counters["allocations"] = static_cast<double>(allocations_after_first);
+    state.counters["strengths_per_step"] = static_cast<double>(strengths) / static_cast<double>(std::max<std::uint64_t>(steps, 1));
+    state.counters["hostile_to_player_per_step"] =
+        static_cast<double>(hostile_questions) / static_cast<double>(std::max<std::uint64_t>(steps, 1));
 }
 BENCHMARK(BM_AiStepOfAFullSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
