@@ -6,7 +6,8 @@
 // slowest step (counter "slowest_ms") under 5 ms, and no allocation after the first step (counter
 // "allocations"); the perceived strengths computed and the hostile-to-player questions asked per
 // step are counted ("strengths_per_step", "hostile_to_player_per_step"). The target choice's worst
-// case (31 allies fighting 31 stronger enemies): under 0.25 ms per call.
+// case (31 allies fighting 31 stronger enemies): under 0.25 ms per call. The goal machine and the
+// steering fill in the step later: re-run this then.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
