@@ -85,6 +85,46 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_AiStepOfAFullSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A peaceful system: 63 ships of two allied governments, traders, armed traders, warships and patrols
+// in turn, nobody to fight. Every warship and patrol asks for a target each step (landing, leaving or
+// inspecting) and every patrol inspects, so the behaviours' own cost shows. Same budget as the battle.
+void BM_AiStepOfAPeacefulSystem(benchmark::State& state) {
+    double slowest = 0.0;
+    std::size_t allocations_after_first = 0;
+    for (auto _ : state) {
+        auto game_holder = testkit::MakeAiGame();
+        game::GameState& game = *game_holder;
+        for (std::int16_t slot = 1; slot < static_cast<std::int16_t>(game::kShipSlotCount); ++slot) {
+            const auto k = static_cast<float>(slot);
+            game::Ship& ship = testkit::PlaceAiShip(game, slot, slot % 4 < 2 ? testkit::kAiTrader : testkit::kAiWarship,
+                                                    slot % 2 == 0 ? testkit::kAiNavy : testkit::kAiMilitia,
+                                                    90.0f * (k - 32.0f), 40.0f * static_cast<float>(slot % 9));
+            ship.ai_behavior_code = static_cast<std::int16_t>(1 + slot % 4);
+            ship.jump_destination_stellar_id = -2;
+        }
+        double total = 0.0;
+        for (int step = 0; step < kSteps; ++step) {
+            const std::size_t before = benchkit::Allocations();
+            const auto start = std::chrono::steady_clock::now();
+            TimedAiPass(game);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (step > 0) {
+                allocations_after_first += benchkit::Allocations() - before;
+            }
+            total += seconds;
+            slowest = std::max(slowest, seconds);
+            game::Npc_UpdateShipsStep(game, kStepScale);
+            game.sim_time_ms += kStepMs;
+            ++game.tick_60hz;
+        }
+        state.SetIterationTime(total / kSteps);
+        benchmark::DoNotOptimize(game.ships[1].ai_state_code);
+    }
+    state.counters["slowest_ms"] = slowest * 1000.0;
+    state.counters["allocations"] = static_cast<double>(allocations_after_first);
+}
+BENCHMARK(BM_AiStepOfAPeacefulSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ChooseTargetWorstCase(benchmark::State& state) {
     const std::unique_ptr<game::GameState> game = testkit::MakeAiTargetChoiceWorstCase();
     game::Ship& ship = game->ships[1];
