@@ -219,6 +219,36 @@ TEST_F(ShipCommWindowTest, TheWindowDrawsItsPartsAndAnswersGRAndE) {
     EXPECT_TRUE(log.Contains("[WARN] three-state button art unavailable for the comm dialog buttons"));
 }
 
+TEST_F(ShipCommWindowTest, TheCommWindowKeepsItsCanvasTheEscortWindowFollowsItsLayout) {
+    InstallData(true);
+    Put();
+    float comm_width = 0.0f;
+    int placeholder_ink = 0;
+    OnEveryPresent([&](int) {
+        comm_width = platform->placement.logical_width;
+        // "[no picture]" in light grey across the middle of the data's picture area.
+        for (float x = 280; x < 360; x += 1.0f) {
+            for (float y = 98; y < 110; y += 1.0f) {
+                const SDL_Color c = At(x, y);
+                placeholder_ink += c.r > 100 && c.r == c.g && c.g == c.b ? 1 : 0;
+            }
+        }
+        PushEscape();
+    });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(comm_width, 423.0f) << "the data's layout is 430 wide; the window draws on 423 x 215";
+    EXPECT_GT(placeholder_ink, 10);
+
+    PutEscort();
+    float escort_width = 0.0f;
+    OnEveryPresent([&](int) {
+        escort_width = platform->placement.logical_width;
+        PushEscape();
+    });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(escort_width, 440.0f) << "the escort window takes the layout's size";
+}
+
 TEST_F(ShipCommWindowTest, RefusedSlotsOpenNothing) {
     InstallData(false);
     testkit::LogCapture log;
