@@ -173,12 +173,25 @@ TEST_F(ShipCommDemoTest, AHiredEscortIsMarkedForItsUpgrade) {
     ASSERT_GT(slot, 0);
     game::Ship& escort = game_->ships[static_cast<std::size_t>(slot)];
     ASSERT_TRUE(escort.hired_escort);
-    SDL_Color picture{};
+    bool held = false;
+    platform->seams.left_button_down = [&held] { return held; };
+    // A point on the left part of each button, clear of its label: close, release, upgrade, sell.
+    const auto button_pixel = [this](float y) { return At(40, y); };
+    SDL_Color picture{}, close_up{}, close_down{}, release{}, sell{};
     OnEveryPresent([&](int pass) {
         if (pass == 0) {
             picture = At(317, 130);
+            close_up = button_pixel(238);
+            release = button_pixel(210);
+            sell = button_pixel(182);
             PushText("s");  // not for a hired escort
+            // The mouse held down over the close button draws it pressed.
+            const game::Placement& p = platform->placement;
+            ASSERT_TRUE(testkit::PushMouseMotion(p.origin_x + 40 * p.scale, p.origin_y + 238 * p.scale));
+            held = true;
         } else if (pass == 1) {
+            close_down = button_pixel(238);
+            held = false;
             PushText("u");
         } else {
             Save("escort");
@@ -188,6 +201,9 @@ TEST_F(ShipCommDemoTest, AHiredEscortIsMarkedForItsUpgrade) {
     EXPECT_EQ(Run(slot), 1);
     EXPECT_EQ(presents, 3);
     EXPECT_FALSE(uitest::SameRgb(picture, uitest::kBlack)) << "the shuttle's picture";
+    EXPECT_TRUE(uitest::SameRgb(close_up, release)) << "two buttons at rest";
+    EXPECT_FALSE(uitest::SameRgb(close_down, close_up)) << "pressed: " << uitest::Describe(close_down);
+    EXPECT_FALSE(uitest::SameRgb(sell, release)) << "the sell button of a hired escort is disabled";
     EXPECT_TRUE(escort.escort_upgrade_requested);
     EXPECT_FALSE(escort.escort_sell_requested);
     EXPECT_EQ(escort.squad_leader_ship_slot, 0) << "still the player's";
