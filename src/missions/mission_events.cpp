@@ -209,6 +209,9 @@ std::int16_t ShipSystemFromCode(GameState& game, const MissionSlot& mission, std
     return -1;
 }
 
+static_assert(kMissionScriptOffsets.back() + kMissionScriptSize <= kMissionRawSize);
+static_assert(kMissionSlotBlockSize >= kMissionRawSize);
+
 void CopyScripts(const MissionDef& def, MissionSlot& mission) {
     for (std::size_t event = 0; event < kMissionEventCount; ++event) {
         const std::size_t offset = kMissionScriptOffsets[event];
@@ -369,24 +372,32 @@ bool Mission_Accept(GameState& game, std::int16_t definition, const MissionAccep
     }
     status.flags_primary = mission.flags_primary;
 
+    // What the acceptance reads of the mission, read before its script may end it and accept
+    // another into the same slot; that one's cargo and travel state are then left alone.
+    const std::uint32_t filled = game.mission_population_count[static_cast<std::size_t>(slot)];
+    const std::int32_t reward = mission.reward;
     RunSlotScript(game, slot, MissionEvent::Accept, kLabelOnAccept, sink);
+    const bool same = SameMission(game, slot, filled);
 
-    if (mission.reward < kPriceThreshold) {
+    if (reward < kPriceThreshold) {
         const std::int64_t credits =
-            static_cast<std::int64_t>(game.player->credits) + mission.reward - static_cast<std::int64_t>(kPriceThreshold);
+            static_cast<std::int64_t>(game.player->credits) + reward - static_cast<std::int64_t>(kPriceThreshold);
         game.player->credits = credits > 0 ? static_cast<std::int32_t>(credits) : 0;
     }
-    if (mission.pickup_mode == 0) {
+    if (same && mission.pickup_mode == 0) {
         mission.carrying_resources = true;
     }
-    status.travel_done = mission.travel_stellar_id == -1 ||
-                         (game.mission_dialog_open && mission.travel_stellar_id == Mission_CurrentStellar(game) &&
-                          (!game.safe || game.player_landed));
+    if (same) {
+        status.travel_done = mission.travel_stellar_id == -1 ||
+                             (game.mission_dialog_open && mission.travel_stellar_id == Mission_CurrentStellar(game) &&
+                              (!game.safe || game.player_landed));
+    }
     if (sink) {
         sink(definition);
     }
-    if (game.player_landed && !game.mission_offer_in_space && (mission.flags_primary & kMissionAbortsWhenDone) != 0 &&
-        status.travel_done && mission.ship_count == 0 && mission.return_stellar_id == -1) {
+    if (same && game.player_landed && !game.mission_offer_in_space &&
+        (mission.flags_primary & kMissionAbortsWhenDone) != 0 && status.travel_done && mission.ship_count == 0 &&
+        mission.return_stellar_id == -1) {
         Mission_AutoAbort(game, slot);
     }
     if (definition <= kLastAvailabilityRoll && def_index < game.mission_availability_rolls.size()) {

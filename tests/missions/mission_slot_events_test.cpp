@@ -1139,6 +1139,26 @@ TEST_F(MissionSlotEventsTest, AFollowUpAcceptedByAnAutomaticAbortKeepsItsSlot) {
     EXPECT_EQ(game_->legal_status[kHome], -5);
 }
 
+// An acceptance script that ends its own mission and accepts another into the freed slot: the
+// first acceptance still charges its price, and leaves the second mission's cargo and travel alone.
+TEST_F(MissionSlotEventsTest, AFollowUpAcceptedByAnAcceptanceScriptKeepsItsSlot) {
+    SetRawScript(Def(), game::MissionEvent::Accept, "A130 S131");
+    Def().pickup_mode = 0;
+    Def().pay = -50300;
+    MissionDef& follow_up = Def(kFollowUp);
+    follow_up.pickup_mode = 1;
+    follow_up.travel_locator = Id(kFarPort);  // the script resolves the targets anew
+    std::vector<short> accepted;
+    ASSERT_TRUE(game::Mission_Accept(*game_, kDefinition, [&](short index) { accepted.push_back(index); }));
+    EXPECT_EQ(accepted, (std::vector<short>{kFollowUp, kDefinition}));
+    EXPECT_TRUE(Status(0).active);
+    EXPECT_EQ(Slot(0).template_id, kFollowUp);
+    EXPECT_FALSE(Slot(0).carrying_resources);
+    EXPECT_FALSE(Status(0).travel_done);
+    EXPECT_EQ(game_->player->credits, 700);
+    EXPECT_FALSE(Status(1).active);
+}
+
 TEST_F(MissionSlotEventsTest, ShipsLeavingPlayInTheLandingPassAreNobodysTarget) {
     Activate(2);
     game::Ship& mission_ship = game_->ships[3];
