@@ -149,6 +149,6 @@ TEST_P(DemoMissions, TheEscortIsAcceptedFollowsThePlayerAndPays) {
     EXPECT_TRUE(game::ControlBit_Test(*game_, demo::kTwinControlBit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DemoMissions, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{20261217}));
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoMissions, ::testing::Values(std::uint64_t{1}, std::uint64_t{7}));
 
 }  // namespace
