@@ -35,6 +35,15 @@ char LowerFirst(const std::string& label) {
     return label.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(label.front())));
 }
 
+// An empty list entry counts as missing: a button without a label could not be read or typed.
+std::string ListLabel(const MissionLabelLookup& lookup, std::int16_t entry, const char* fallback) {
+    std::optional<std::string> text;
+    if (lookup) {
+        text = lookup(entry);
+    }
+    return text && !text->empty() ? *text : std::string(fallback);
+}
+
 std::string RawText(const MissionDef& definition, std::size_t offset) {
     if (offset >= definition.raw.size()) {
         return {};
@@ -46,8 +55,16 @@ std::string RawText(const MissionDef& definition, std::size_t offset) {
 
 }  // namespace
 
-std::int16_t MissionWindow_DefinitionDestination(const GameState& game, std::int16_t definition) {
+const MissionDef* MissionWindow_FindDefinition(const GameState& game, std::int16_t definition) {
+    if (static_cast<std::uint16_t>(definition) > kMaxOfferedDefinition) {
+        return nullptr;
+    }
     const MissionDef* def = Scenario_FindMission(game.scenario, static_cast<std::int16_t>(definition + 128));
+    return def != nullptr && def->loaded ? def : nullptr;
+}
+
+std::int16_t MissionWindow_DefinitionDestination(const GameState& game, std::int16_t definition) {
+    const MissionDef* def = MissionWindow_FindDefinition(game, definition);
     if (def == nullptr || definition < 0 || static_cast<std::size_t>(definition) >= game.mission_def_state.size() ||
         (static_cast<std::uint16_t>(def->flags_primary) & kMissionShowsDestination) == 0) {
         return -1;
@@ -93,19 +110,12 @@ MissionOfferLabels MissionOffer_ChooseLabels(const MissionDef& definition, bool 
     MissionOfferLabels labels;
     labels.accept = MissionOffer_ReadButtonLabel(definition, kOfferAcceptLabelOffset);
     if (labels.accept.empty()) {
-        std::optional<std::string> entry;
-        if (lookup) {
-            entry = lookup(allow_decline ? kOfferAcceptEntry : kOfferAcceptAloneEntry);
-        }
-        labels.accept = entry.value_or(allow_decline ? "Yes" : "Okay");
+        labels.accept = ListLabel(lookup, allow_decline ? kOfferAcceptEntry : kOfferAcceptAloneEntry,
+                                  allow_decline ? "Yes" : "Okay");
     }
     labels.decline = MissionOffer_ReadButtonLabel(definition, kOfferDeclineLabelOffset);
     if (labels.decline.empty()) {
-        std::optional<std::string> entry;
-        if (lookup) {
-            entry = lookup(kOfferDeclineEntry);
-        }
-        labels.decline = entry.value_or("No");
+        labels.decline = ListLabel(lookup, kOfferDeclineEntry, "No");
     }
     return labels;
 }
@@ -194,8 +204,7 @@ std::vector<MissionInfoEntry> MissionInfo_BuildList(const GameState& game) {
         MissionInfoEntry entry;
         entry.slot = static_cast<std::int16_t>(i);
         entry.failed = status.failed;
-        const MissionDef* def =
-            Scenario_FindMission(game.scenario, static_cast<std::int16_t>(game.mission_slots[i].template_id + 128));
+        const MissionDef* def = MissionWindow_FindDefinition(game, game.mission_slots[i].template_id);
         if (def != nullptr) {
             entry.label = Text_ExpandTokens(game, def->name, false, entry.slot);
         }

@@ -67,6 +67,9 @@ struct MissionRect {
     bool operator==(const MissionRect&) const = default;
 };
 
+// Definition `definition` (mission id - 128) when it is 0..999 and loaded; null otherwise.
+const MissionDef* MissionWindow_FindDefinition(const GameState& game, std::int16_t definition);
+
 // The system definition `definition` leads to (its resolved travel stellar, else its return
 // stellar), or -1 without flag 0x0100 or without a stellar in the table.
 std::int16_t MissionWindow_DefinitionDestination(const GameState& game, std::int16_t definition);

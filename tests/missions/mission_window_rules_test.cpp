@@ -93,6 +93,10 @@ TEST_F(MissionWindowRulesTest, LabelsComeFromTheDefinitionThenTheListThenBuiltIn
     EXPECT_EQ(labels.decline, "No");
     EXPECT_EQ(game::MissionOffer_ChooseLabels(Def(), false, lookup).accept, "Okay");
 
+    list = {{50, ""}, {27, ""}, {51, ""}};
+    EXPECT_EQ(game::MissionOffer_ChooseLabels(Def(), true, lookup).accept, "Yes") << "an empty entry counts as missing";
+    EXPECT_EQ(game::MissionOffer_ChooseLabels(Def(), true, lookup).decline, "No");
+
     list = {{50, "Accept"}, {27, "Fine"}, {51, "Refuse"}};
     labels = game::MissionOffer_ChooseLabels(Def(), true, lookup);
     EXPECT_EQ(labels.accept, "Accept");

@@ -4,6 +4,7 @@
 #include "flight/flight_input.hpp"
 #include "flight/travel_routes.hpp"
 #include "missions/mission_text.hpp"
+#include "missions/mission_window_rules.hpp"
 #include "platform/sdl_platform.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
@@ -31,7 +32,7 @@ void ShowText(const GameState& game, std::int16_t id, std::int16_t slot, bool al
 
 MissionAcceptanceSink MakeAcceptanceSinkWithReader(GameState& game, MissionTextReader reader) {
     return [&game, reader = std::move(reader)](short definition) {
-        const MissionDef* def = Scenario_FindMission(game.scenario, static_cast<std::int16_t>(definition + 128));
+        const MissionDef* def = MissionWindow_FindDefinition(game, definition);
         if (def == nullptr) {
             return;
         }

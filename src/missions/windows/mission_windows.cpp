@@ -193,7 +193,7 @@ MissionOfferResult OfferWindow::Accept() {
 }
 
 MissionOfferResult OfferWindow::Decline() {
-    const MissionDef* def = Scenario_FindMission(game.scenario, static_cast<std::int16_t>(index + 128));
+    const MissionDef* def = MissionWindow_FindDefinition(game, index);
     if (def == nullptr) {
         return MissionOfferResult::Declined;
     }
@@ -213,9 +213,7 @@ MissionOfferResult OfferWindow::Decline() {
 
 MissionOfferResult RunOffer(SdlPlatform& platform, SdlAudio& audio, GameState& game, std::int16_t index,
                             const std::function<void()>& redraw_behind) {
-    const MissionDef* def = static_cast<std::uint16_t>(index) > kMaxOfferedDefinition
-                                ? nullptr
-                                : Scenario_FindMission(game.scenario, static_cast<std::int16_t>(index + 128));
+    const MissionDef* def = MissionWindow_FindDefinition(game, index);
     if (def == nullptr) {
         return MissionOfferResult::Declined;
     }

@@ -24,6 +24,7 @@
 #include "support/log_capture.hpp"
 #include "support/platform/ui_screen_fixture.hpp"
 #include "support/scenario/tables_builder.hpp"
+#include "ui/text_reader.hpp"
 
 namespace {
 
@@ -54,6 +55,8 @@ std::vector<std::uint8_t> List(const std::map<std::uint16_t, std::string>& entri
     }
     return list.Build();
 }
+
+SDL_FRect ElementRect(const game::ProbeScreenElement& e) { return SDL_FRect{e.x, e.y, e.width, e.height}; }
 
 class MissionWindowsTest : public uitest::UiScreenTest {
 protected:
@@ -114,6 +117,14 @@ protected:
                 .TextItem(game::kDitlUserItem, {0, 0, 1, 1}, "")
                 .TextItem(game::kDitlUserItem, {8, 300, 24, 400}, "");   // 7 date
             AddDialog(core, game::kMissionInfoDialogId, 1012, 420, 300, info);
+            kit::DitlWriter reader;
+            reader.TextItem(game::kDitlButton, {200, 150, 220, 250}, "")
+                .TextItem(game::kDitlUserItem, {0, 0, 1, 1}, "")
+                .TextItem(game::kDitlUserItem, {20, 20, 180, 380}, "")
+                .TextItem(game::kDitlUserItem, {0, 0, 1, 1}, "")
+                .TextItem(game::kDitlUserItem, {20, 384, 36, 400}, "")
+                .TextItem(game::kDitlUserItem, {164, 384, 180, 400}, "");
+            AddDialog(core, game::kTextReaderDialogId, 3003, 420, 240, reader);
         }
         Install(core);
     }
@@ -221,11 +232,7 @@ TEST_F(MissionWindowsTest, TheStarmapGivesBackTheNavigationFields) {
         }
         const auto route = game_->route;
         const auto destination = game_->destination_system_id;
-        OnEveryPresent([&](int pass) {
-            if (pass == 0) {
-                PushEscape();
-            }
-        });
+        OnEveryPresent([&](int) { PushEscape(); });
         EXPECT_FALSE(game::MissionWindow_RunStarmap(*platform, *game_, -1));
         EXPECT_EQ(game_->player->nav_mode, 3);
         EXPECT_EQ(game_->player->ai_secondary_target_slot, 9);
@@ -279,8 +286,8 @@ TEST_F(MissionWindowsTest, ReturnAcceptsAndTheBehindStaysVisible) {
         if (pass == 0) {
             marker = Pixel(5, 5);
             open_inside = game_->mission_dialog_open;
-            accept_ink = Ink(screens.back().Element("accept").rect);
-            decline_ink = Ink(screens.back().Element("decline").rect);
+            accept_ink = Ink(ElementRect(screens.back().Element("accept")));
+            decline_ink = Ink(ElementRect(screens.back().Element("decline")));
             PushReturn();
         } else {
             PushEscape();  // the brief's reader
@@ -300,7 +307,7 @@ TEST_F(MissionWindowsTest, ReturnAcceptsAndTheBehindStaysVisible) {
     EXPECT_EQ(screens.front().id, "mission_offer");
     // The short text shrank the window: item 3 (160 high) holds one line.
     const game::ProbeScreenElement window = screens.front().Element("window");
-    EXPECT_LT(window.rect.h, 240.0f * platform->placement.scale);
+    EXPECT_LT(window.height, 240.0f * platform->placement.scale);
 }
 
 TEST_F(MissionWindowsTest, EscapeDeclinesThroughTheRefusalTextAndScript) {
@@ -328,9 +335,9 @@ TEST_F(MissionWindowsTest, WithoutDeclineOneCentredButtonAndEscapeDoesNothing) {
         if (pass < 2) {
             PushEscape();
         } else if (pass == 2) {
-            PushText("a");  // "Accept" and "Refuse": 'a' accepts
+            PushText("o");  // alone, the accept button reads "Okay"
         } else {
-            PushEscape();
+            platform->quit_requested = true;
         }
     });
     EXPECT_EQ(Offer(kForcedText), MissionOfferResult::Accepted);
@@ -379,10 +386,10 @@ TEST_F(MissionWindowsTest, TheInfoWindowListsAndEscapeCloses) {
     OnEveryPresent([&](int pass) {
         if (pass == 0) {
             marker = Pixel(5, 5);
-            const SDL_FRect list = screens.back().Element("list").rect;
+            const SDL_FRect list = ElementRect(screens.back().Element("list"));
             const float row = 12.0f * platform->placement.scale;
             row_ink = Ink(SDL_FRect{list.x, list.y, list.w, row});
-            description_ink = Ink(screens.back().Element("description").rect);
+            description_ink = Ink(ElementRect(screens.back().Element("description")));
             PushEscape();
         }
     });
@@ -399,6 +406,7 @@ TEST_F(MissionWindowsTest, OnlyHiddenMissionsCloseAfterOneFrame) {
     InstallData(true);
     Activate(5, kPlain, true);
     game_->mission_status[5].flags_primary = game::kMissionStatusHidden;
+    OnEveryPresent([&](int) {});
     Info();
     EXPECT_EQ(presents, 1);
 }
@@ -414,7 +422,7 @@ TEST_F(MissionWindowsTest, AbortEndsTheLastMissionAndTheWindow) {
     game_->scenario.systems[1].government = 1;
     OnEveryPresent([&](int pass) {
         if (pass == 0) {
-            const SDL_FRect abort = screens.back().Element("abort").rect;
+            const SDL_FRect abort = ElementRect(screens.back().Element("abort"));
             PushClick(game::Placement_FitLogicalCanvas(1024, 768, 1024, 768, 1.0f), abort.x + 4, abort.y + 4);
         } else if (pass > 3) {
             PushEscape();
@@ -432,7 +440,7 @@ TEST_F(MissionWindowsTest, AMissionThatCannotBeAbortedStays) {
     Activate(4, kPlain, false);
     OnEveryPresent([&](int pass) {
         if (pass == 0) {
-            const SDL_FRect abort = screens.back().Element("abort").rect;
+            const SDL_FRect abort = ElementRect(screens.back().Element("abort"));
             PushClick(game::Placement_FitLogicalCanvas(1024, 768, 1024, 768, 1.0f), abort.x + 4, abort.y + 4);
         } else {
             PushReturn();
