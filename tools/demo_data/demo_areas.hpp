@@ -53,6 +53,13 @@ inline constexpr std::int16_t kTwinControlBit = 500;
 // The escort mission a new pilot starts with, and the text of its completion.
 inline constexpr std::int16_t kEscortMissionId = 130;
 inline constexpr std::int16_t kEscortCompletionDesc = 4102;
+// The spaceport offers: one at the start planet, one that cannot be declined elsewhere; the texts
+// of the first.
+inline constexpr std::int16_t kDockOfferMissionId = 133;
+inline constexpr std::int16_t kDockOrderMissionId = 134;
+inline constexpr std::int16_t kDockOfferBrief = 4300;
+inline constexpr std::int16_t kDockOfferQuickBrief = 4301;
+inline constexpr std::int16_t kDockOfferCargoLoaded = 4302;
 
 // Unique invented names built from syllables.
 class DemoNames {

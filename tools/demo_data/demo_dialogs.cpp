@@ -214,6 +214,37 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         }
         AddDialog(archive, 4002, 530, 472, items, "key settings");
     }
+    for (const bool picture : {false, true}) {
+        // Mission offer: 1 accept beside 2 decline, 3 the offer text, 6 the accept button alone,
+        // 8 the picture (picture layout), 9 and 10 the scroll arrows.
+        const int text_left = picture ? 236 : 16;
+        const int width = picture ? 520 : 420;
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(16, 292, 100, 24), "")
+            .TextItem(kDitlButton, R(width - 116, 292, 100, 24), "")
+            .OtherItem(kDitlUserItem, R(text_left, 16, 250 + (picture ? 0 : 100) - 16, 256))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .TextItem(kDitlButton, R(width / 2 - 50, 292, 100, 24), "")
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, picture ? R(16, 16, 204, 256) : R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(width - 36, 16, 16, 16))
+            .OtherItem(kDitlUserItem, R(width - 36, 256, 16, 16));
+        AddDialog(archive, picture ? 1020 : 1016, width, 332, items,
+                  picture ? "mission offer with picture" : "mission offer");
+    }
+    {
+        // Mission info: 1 Done, 2 the list, 3 the title, 4 the description, 5 Abort, 7 the date.
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(304, 300, 100, 24), "")
+            .OtherItem(kDitlUserItem, R(16, 36, 388, 120))
+            .OtherItem(kDitlUserItem, R(16, 12, 240, 16))
+            .OtherItem(kDitlUserItem, R(16, 166, 388, 120))
+            .TextItem(kDitlButton, R(16, 300, 100, 24), "")
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(264, 12, 140, 16));
+        AddDialog(archive, 1012, 420, 336, items, "mission info");
+    }
 }
 
 }  // namespace demo

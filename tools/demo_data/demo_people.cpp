@@ -316,6 +316,10 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     const DemoStellar* bounty_near = pick(-1);
     const DemoStellar* survey_at = pick(bounty_near->id);
     const auto start = contents.start_stellar;
+    std::string start_name;
+    for (const DemoStellar& stellar : contents.stellars) {
+        if (stellar.id == start) start_name = stellar.name;
+    }
 
     struct MissionDef {
         const char* name;
@@ -412,11 +416,61 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
         archive.Add(game::kDescResourceType, 4004,
                     Desc("Raiders have been seen near " + bounty_near->name + ". Destroy them for a bounty."));
     }
+    // 6. Offered in the spaceport of the start planet on every landing: its own button labels,
+    // the cargo loaded at acceptance (with its text), a destination for the starmap key, a brief
+    // and a short brief for the mission list, and it may be aborted.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(start)
+            .Value4(3)
+            .TravelLocator(delivery_to->id)
+            .ReturnLocator(-1)
+            .Cargo(2, 3)
+            .CargoModes(0, 1)
+            .Pay(12000)
+            .TimeLimit(25)
+            .CanAbort(1)
+            .Flags(0x0100, 0)
+            .BriefingText(kDockOfferBrief)
+            .QuickBriefingText(kDockOfferQuickBrief)
+            .CargoTexts(kDockOfferCargoLoaded, -1)
+            .Script(2, "B33");
+        record.Raw().I16(10, 100).Text(1887, "Sign on").Text(1919, "Not today");
+        archive.Add(kit::MissionWriter::Type(), kDockOfferMissionId, record.Build(), "Parcels for " + delivery_to->name);
+        archive.Add(game::kDescResourceType, 4000 + kDockOfferMissionId - 128,
+                    Desc("The dock master waves you over. \"Three tons of parcels for <DST> in the <DSY> system, "
+                         "<PNN>. <PAY> credits if they get there by <DL>.\""));
+        archive.Add(game::kDescResourceType, kDockOfferBrief,
+                    Desc("Carry three tons of parcels to <DST> in the <DSY> system by <DL>. Press the map key to "
+                         "see the way."));
+        archive.Add(game::kDescResourceType, kDockOfferQuickBrief, Desc("Parcels to <DST> (<DSY>) by <DL>."));
+        archive.Add(game::kDescResourceType, kDockOfferCargoLoaded,
+                    Desc("The dock crew stows the parcels in your hold."));
+    }
+    // 7. Offered in the spaceport of the delivery planet: a request that cannot be turned down.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(delivery_to->id)
+            .Value4(3)
+            .TravelLocator(start)
+            .ReturnLocator(-1)
+            .Pay(5000)
+            .CanAbort(0)
+            .Flags(0x0004, 0)
+            .Script(2, "B34");
+        record.Raw().I16(10, 100);
+        archive.Add(kit::MissionWriter::Type(), kDockOrderMissionId, record.Build(), "Report to " + start_name);
+        archive.Add(game::kDescResourceType, 4000 + kDockOrderMissionId - 128,
+                    Desc("The port authority orders you to carry a sealed report back to <DST>. It is not a "
+                         "request."));
+    }
     contents.missions = {{128, "Medical run to " + delivery_to->name},
                          {129, "Freight from " + pickup_at->name},
                          {kEscortMissionId, "Escort to " + escort_to->name},
                          {131, "Survey of " + survey_at->name},
-                         {132, "Bounty near " + bounty_near->name}};
+                         {132, "Bounty near " + bounty_near->name},
+                         {kDockOfferMissionId, "Parcels for " + delivery_to->name},
+                         {kDockOrderMissionId, "Report to " + start_name}};
     contents.nebula_control_bit = kNebulaControlBit;
 
     // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.

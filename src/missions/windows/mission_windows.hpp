@@ -12,12 +12,13 @@ class SdlPlatform;
 class SdlAudio;
 struct GameState;
 
-// The modal list of active missions; returns when closed. For now no window opens: it returns at
-// once.
+// The modal list of active missions with the selected one's short briefing and its Abort button;
+// returns when closed. Opens nothing when DLOG 1012 is unusable or no mission is listed.
 void TeskMission_RunMissionInfoWindow(SdlPlatform& platform, SdlAudio& audio, GameState& game,
                                       const std::function<void()>& redraw_behind);
 
-// Offers mission definition `definition`. For now no window opens and the offer counts as declined.
+// Offers mission definition `definition` with its offer text (dësc 4000 + definition), an accept
+// button and, unless the definition forbids it, a decline button.
 MissionOfferResult TeskMission_RunMissionOfferWindow(SdlPlatform& platform, SdlAudio& audio, GameState& game,
                                                      short definition, const std::function<void()>& redraw_behind);
 
