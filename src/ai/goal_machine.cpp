@@ -856,7 +856,7 @@ bool Ship_TryGateTransit(GameState& game, Ship& ship) {
     }
     const auto destination = static_cast<std::int16_t>(destination_id - kFirstScenarioId);
     const StarSystem* there = Table_AtIndex(game.scenario.systems, destination);
-    if (destination == old_system || there == nullptr || !Ship_CanJumpOut(game, ship)) {
+    if (destination == old_system || there == nullptr || !there->present || !Ship_CanJumpOut(game, ship)) {
         return false;
     }
 
