@@ -18,6 +18,7 @@
 #include "ai/ship_slots.hpp"
 #include "core/resource_db.hpp"
 #include "core/resource_loaders.hpp"
+#include "flight/weapon_banks.hpp"
 #include "goal_world.hpp"
 #include "kit/interface_writers.hpp"
 #include "kit/qarn_writer.hpp"
@@ -65,6 +66,11 @@ void Attack(Ship& s, std::int16_t target) {
     s.primary_target_ship_slot = target;
 }
 
+// The stand-off distance of the ship's longest weapon (px).
+float StandOffReach(const GameState& g, const Ship& s) {
+    return static_cast<float>(static_cast<int>(0.85f * static_cast<float>(game::Ship_MaxWeaponRange(g, s))));
+}
+
 void Goal(Ship& s, AiState state, std::int16_t primary = -1, std::int16_t secondary = -1) {
     s.ai_state_code = S(state);
     s.primary_target_ship_slot = primary;
@@ -104,14 +110,23 @@ TEST(ShipStepGoalTest, EachGoalBySituation) {
          },
          S(AiState::Hold), M(AiControlMode::Brake), -1, -1,
          [](const GameState&, const Ship& s) { EXPECT_EQ(s.hyperspace_jump_timer, 0.0f); }},
-        {"a jump under way with the player as leader follows the player",
+        {"a jump under way with the player as leader follows the player's jump",
+         [](GameState& g, Ship& s) {
+             Goal(s, AiState::Flee);
+             s.hyperspace_jump_timer = 3.0f;
+             s.squad_leader_ship_slot = 0;
+             g.player->hyperspace_jump_timer = 2.0f;
+             g.player->ai_secondary_target_slot = 140;
+         },
+         S(AiState::FollowLeaderJump), M(AiControlMode::FollowIntoJump), -1, 140},
+        {"... and waits when the player is not jumping",
          [](GameState&, Ship& s) {
              Goal(s, AiState::Flee);
              s.hyperspace_jump_timer = 3.0f;
              s.squad_leader_ship_slot = 0;
              s.ai_secondary_target_slot = 7;
          },
-         S(AiState::FollowLeaderJump), M(AiControlMode::None), -1, -1},
+         0, 0, -1, -1},
         {"a jump under way with a target flees",
          [](GameState& g, Ship& s) {
              Other(g, testkit::kAiWarship, testkit::kAiPirates, 2000.0f, 0.0f);
@@ -223,28 +238,37 @@ TEST(ShipStepGoalTest, EachGoalBySituation) {
              Attack(s, kOther);
          },
          S(AiState::Attack), M(AiControlMode::WingPoint), kOther, -1},
-        // Stand-off class: its longest weapon (the missile, 800 px) gives R = 680, 340 at a wreck.
+        // Stand-off class: R = 0.85 x its longest weapon's reach, half that (truncated) at a wreck.
         {"stand-off beyond its reach closes in",
          [](GameState& g, Ship& s) {
              s.ship_class_id = goalworld::kStandOffClass;
-             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, 681.0f);
+             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, StandOffReach(g, s) + 1.0f);
              Attack(s, kOther);
          },
          S(AiState::Attack), M(AiControlMode::AttackFromRange), kOther, -1},
         {"stand-off within its reach stops and fires",
          [](GameState& g, Ship& s) {
              s.ship_class_id = goalworld::kStandOffClass;
-             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, 680.0f);
+             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, StandOffReach(g, s));
              Attack(s, kOther);
          },
          S(AiState::Attack), M(AiControlMode::StopAndFire), kOther, -1},
         {"stand-off halves its reach at a disabled target",
          [](GameState& g, Ship& s) {
              s.ship_class_id = goalworld::kStandOffClass;
-             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, 341.0f).armor = 100.0f;
+             const float half = static_cast<float>(static_cast<int>(StandOffReach(g, s)) / 2);
+             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, half + 1.0f).armor = 100.0f;
              Attack(s, kOther);
          },
          S(AiState::Attack), M(AiControlMode::AttackFromRange), kOther, -1},
+        {"... and stops within the half",
+         [](GameState& g, Ship& s) {
+             s.ship_class_id = goalworld::kStandOffClass;
+             const float half = static_cast<float>(static_cast<int>(StandOffReach(g, s)) / 2);
+             Other(g, testkit::kAiWarship, testkit::kAiPirates, 300.0f, half).armor = 100.0f;
+             Attack(s, kOther);
+         },
+         S(AiState::Attack), M(AiControlMode::StopAndFire), kOther, -1},
         {"stand-off backs off within 165 px",
          [](GameState& g, Ship& s) {
              s.ship_class_id = goalworld::kStandOffClass;
@@ -255,6 +279,7 @@ TEST(ShipStepGoalTest, EachGoalBySituation) {
         {"a trader whose target escapes flees instead",
          [](GameState& g, Ship& s) {
              s.ship_class_id = testkit::kAiTrader;
+             s.weapon_banks = {};
              s.ai_behavior_code = 1;
              g.player->vel_x = -5.0f;  // away from the ship, as fast as it
              Attack(s, 0);
@@ -263,6 +288,7 @@ TEST(ShipStepGoalTest, EachGoalBySituation) {
         {"a warship whose target escapes stops and fires",
          [](GameState& g, Ship& s) {
              s.ship_class_id = testkit::kAiTrader;
+             s.weapon_banks = {};
              g.player->vel_x = -5.0f;
              Attack(s, 0);
          },
