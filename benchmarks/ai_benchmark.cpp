@@ -4,9 +4,10 @@
 // bookkeeping, the AI step of every ship and the 63 combat odds; the ships' movement runs untimed
 // between steps. Budget on one core: a mean of 2 ms per step (a tenth of the 21 ms step), the
 // slowest step (counter "slowest_ms") under 5 ms, and no allocation after the first step (counter
-// "allocations"). The target choice's worst case (31 allies fighting 31 stronger enemies): under
-// 0.25 ms per call. The goal machine, the steering and the behaviours fill in the step later:
-// re-run this then.
+// "allocations"). The engaged variant starts every ship that finds a target on an attack, so the
+// goal machine and the steering run their fighting paths from the first step whatever the
+// behaviours choose. The target choice's worst case (31 allies fighting 31 stronger enemies):
+// under 0.25 ms per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/ai_codes.hpp"
 #include "ai/ai_step.hpp"
 #include "ai/formation.hpp"
 #include "ai/target_choice.hpp"
@@ -42,13 +44,26 @@ void TimedAiPass(game::GameState& game) {
     }
 }
 
+// Every ship that finds a target attacks it.
+void EngageAll(game::GameState& game) {
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        game::Ship& ship = game.ships[i];
+        if (ship.in_use && game::Ship_ChooseTarget(game, ship) >= 0) {
+            ship.ai_state_code = game::AiCode(game::AiState::Attack);
+        }
+    }
+}
+
 // 1000 steps of the battle per iteration; the reported time is the mean per step.
-void BM_AiStepOfAFullSystem(benchmark::State& state) {
+void RunBattle(benchmark::State& state, bool engaged) {
     double slowest = 0.0;
     std::size_t allocations_after_first = 0;
     for (auto _ : state) {
         testkit::AiBattleFixture battle;
         game::GameState& game = *battle.game;
+        if (engaged) {
+            EngageAll(game);
+        }
         double total = 0.0;
         for (int step = 0; step < kSteps; ++step) {
             const std::size_t before = benchkit::Allocations();
@@ -71,7 +86,16 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
     state.counters["slowest_ms"] = slowest * 1000.0;
     state.counters["allocations"] = static_cast<double>(allocations_after_first);
 }
+
+void BM_AiStepOfAFullSystem(benchmark::State& state) {
+    RunBattle(state, false);
+}
 BENCHMARK(BM_AiStepOfAFullSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AiStepOfAFullSystemEngaged(benchmark::State& state) {
+    RunBattle(state, true);
+}
+BENCHMARK(BM_AiStepOfAFullSystemEngaged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ChooseTargetWorstCase(benchmark::State& state) {
     const std::unique_ptr<game::GameState> game = testkit::MakeAiTargetChoiceWorstCase();
