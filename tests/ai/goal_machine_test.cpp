@@ -651,6 +651,29 @@ TEST(ShipStepGoalTest, EachGoalBySituation) {
     }
 }
 
+TEST(ShipStepGoalTest, AnAttackingCarrierLaunchesItsFightersUnlessDisabled) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "disabled" : "sound");
+        const auto game = MakeGoalGame();
+        Ship& carrier = PlaceAiShip(*game, kSelf, testkit::kAiCarrier, testkit::kAiNavy, 300.0f, 0.0f);
+        carrier.ai_behavior_code = 3;
+        const std::int16_t aboard = carrier.weapon_banks[testkit::kAiBay].ammo;
+        ASSERT_GT(aboard, 0);
+        if (disabled) {
+            carrier.armor = 100.0f;
+        }
+        Other(*game, testkit::kAiWarship, testkit::kAiPirates, 900.0f, 0.0f);
+        Attack(carrier, kOther);
+        game::Ship_StepGoal(*game, carrier, 0, 0.63f);
+        int fighters = 0;
+        for (const Ship& ship : game->ships) {
+            fighters += ship.in_use && ship.squad_leader_ship_slot == kSelf ? 1 : 0;
+        }
+        EXPECT_EQ(fighters, disabled ? 0 : 1);
+        EXPECT_EQ(carrier.weapon_banks[testkit::kAiBay].ammo, disabled ? aboard : aboard - 1);
+    }
+}
+
 TEST(ShipStepGoalTest, RefuelDoneTellsThePlayer) {
     const auto game = MakeGoalGame();
     Ship& ship = PlaceAiShip(*game, kSelf, testkit::kAiTrader, testkit::kAiNavy, 40.0f, 0.0f);
