@@ -914,8 +914,9 @@ bool Ship_TargetIsEscaping(const GameState& game, const Ship& ship) {
     if (std::fabs(rel_x) <= kSlowSpeed && std::fabs(rel_y) <= kSlowSpeed) {
         return false;
     }
-    const int toward_ship = static_cast<int>(Angle_BearingDegrees(target->pos_x, target->pos_y, ship.pos_x, ship.pos_y));
-    const int moving = static_cast<int>(Angle_BearingDegrees(0.0f, 0.0f, rel_x, rel_y));
+    const int toward_ship =
+        Angle_WrapWholeDegrees(Angle_BearingDegrees(target->pos_x, target->pos_y, ship.pos_x, ship.pos_y));
+    const int moving = Angle_WrapWholeDegrees(Angle_BearingDegrees(0.0f, 0.0f, rel_x, rel_y));
     if (std::abs(moving - toward_ship) < 90) {
         return false;
     }

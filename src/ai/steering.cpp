@@ -281,7 +281,9 @@ void SteerJump(Steer& st) {
         LowerJumpStamp(game, ship);
     }
     ship.hyperspace_jump_timer += st.dt;
-    const float factor = st.ship_class != nullptr ? st.ship_class->size_factor : 1.0f;
+    // The loader keeps the factor at 0.5 or more; a class record without one counts as 1.
+    const float factor = st.ship_class != nullptr && st.ship_class->size_factor > 0.0f ? st.ship_class->size_factor
+                                                                                        : 1.0f;
     const auto elapsed = static_cast<double>(static_cast<std::int64_t>(game.tick_60hz) - JumpStamp(ship));
     if (elapsed * Gameplay_InverseSpeedMultiplier(game) >= Hyperspace_SoundTicks(game) / factor) {
         ship.hyperspace_jump_timer = 0.0f;
