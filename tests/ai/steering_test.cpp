@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "ai/ai_codes.hpp"
+#include "ai/formation.hpp"
 #include "ai/ship_queries.hpp"
+#include "ai/target_choice.hpp"
+#include "flight/world_step.hpp"
 #include "goal_world.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
@@ -866,6 +869,47 @@ TEST(ShipStepSteeringTest, AnAttackRunFarOutBreaksOffOnOneDrawInAHundred) {
         EXPECT_EQ(ship.ai_control_mode, M(breaks ? AiControlMode::Dogfight : AiControlMode::AttackRun));
     }
     EXPECT_EQ(outcomes.size(), 2u);
+}
+
+// A full system fighting for 300 steps with the goals and steering live and the ships moving:
+// every ship stays in a state and mode the machines know, at a finite place and speed, aiming at
+// nothing but a live slot.
+TEST(ShipStepSteeringTest, AnEngagedBattleKeepsEveryShipSound) {
+    const auto game = testkit::MakeAiBattle();
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        Ship& ship = game->ships[i];
+        if (ship.in_use && game::Ship_ChooseTarget(*game, ship) >= 0) {
+            ship.ai_state_code = S(AiState::Attack);
+        }
+    }
+    int fighting = 0;
+    for (int step = 0; step < 300; ++step) {
+        game::Npc_UpdateFleetLeaders(*game);
+        game::Npc_StepAllAi(*game, 0.63f);
+        game::Npc_UpdateShipsStep(*game, 0.63f);
+        ++game->tick_60hz;
+        game->sim_time_ms += 21;
+        for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+            const Ship& ship = game->ships[i];
+            if (!ship.in_use) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "step " << step << ", slot " << i);
+            ASSERT_TRUE(std::isfinite(ship.pos_x) && std::isfinite(ship.pos_y));
+            ASSERT_TRUE(std::isfinite(ship.vel_x) && std::isfinite(ship.vel_y));
+            ASSERT_GE(ship.ai_state_code, 0);
+            ASSERT_LE(ship.ai_state_code, S(AiState::StandOff));
+            ASSERT_GE(ship.ai_control_mode, 0);
+            ASSERT_LE(ship.ai_control_mode, M(AiControlMode::EnterStellar));
+            ASSERT_GE(ship.ai_desired_heading, 0);
+            ASSERT_LT(ship.ai_desired_heading, 360);
+            const int target = ship.primary_target_ship_slot;
+            ASSERT_TRUE(target == -1 || (target >= 0 && target < 64 && game->ships[static_cast<std::size_t>(target)].in_use))
+                << target;
+            fighting += ship.ai_control_mode == M(AiControlMode::Dogfight) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(fighting, 0);
 }
 
 TEST(ShipRollPlayerSkillTest, ARatingAgainstOneDrawOf256To1599) {
