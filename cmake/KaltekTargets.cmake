@@ -12,17 +12,28 @@ function(kt_warnings target)
     endif()
 endfunction()
 
-# kt_add_library(<name> [FOLDERS <folders...>] DEPS <targets...>): the static library kt_<name> from
-# src/<name>/*.cpp, or from src/<folder>/*.cpp of every folder listed (one library, a folder per part).
+# kt_add_library(<name> [FOLDERS <folders...>] [FILES <files...>] [EXCLUDE <files...>] DEPS <targets...>):
+# the static library kt_<name> from src/<name>/*.cpp, or from src/<folder>/*.cpp of every folder
+# listed (one library, a folder per part). FILES (paths under src/) takes exactly those sources
+# instead; EXCLUDE leaves the named sources (paths under src/) to another library.
 function(kt_add_library name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;FILES;EXCLUDE;DEPS" ${ARGN})
     if(NOT ARG_FOLDERS)
         set(ARG_FOLDERS ${name})
     endif()
     set(sources "")
-    foreach(folder IN LISTS ARG_FOLDERS)
-        file(GLOB folder_sources CONFIGURE_DEPENDS "${KALTESK_SOURCE_ROOT}/${folder}/*.cpp")
-        list(APPEND sources ${folder_sources})
+    if(ARG_FILES)
+        foreach(file IN LISTS ARG_FILES)
+            list(APPEND sources "${KALTESK_SOURCE_ROOT}/${file}")
+        endforeach()
+    else()
+        foreach(folder IN LISTS ARG_FOLDERS)
+            file(GLOB folder_sources CONFIGURE_DEPENDS "${KALTESK_SOURCE_ROOT}/${folder}/*.cpp")
+            list(APPEND sources ${folder_sources})
+        endforeach()
+    endif()
+    foreach(file IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${KALTESK_SOURCE_ROOT}/${file}")
     endforeach()
     # A folder's main.cpp belongs to its executable, not to the library.
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")

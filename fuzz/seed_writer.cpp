@@ -460,6 +460,18 @@ void AddTexts(Corpus& corpus) {
     };
     for (const std::string& text : missions)
         corpus.AddText("mission_text", text);
+
+    // Probe queries and goal commands: the flag and slot bytes, then the query, the target and the
+    // names of a system, two stellars and two ships, split at 0x01 bytes.
+    const std::string probes[] = {
+        std::string("\x01\x00") + "summary" "\x01" "Far" "\x01" "Far" "\x01" "Port" "\x01" "Dock" "\x01" "Ghost",
+        std::string("\x00\x20") + "ships" "\x01" "150" "\x01" "\x01" "Moon" "\x01" "moon" "\x01" "\"q\"\x8a",
+        std::string("\x12\x02") + "Summary" "\x01" "12" "\x01\x01\x01\x01" "Lancer" "\x01" "tab\there",
+        std::string("\x0a\xff") + "cargo" "\x01" "ghost" "\x01\x01\x01\x01" "Ghost" "\x01" "\x7f\x1f\\",
+        std::string("\x03\x10") + "\x01" "-5" "\x01" "twin" "\x01" "130" "\x01" "131",
+    };
+    for (const std::string& text : probes)
+        corpus.AddText("probe", text);
 }
 
 // Expressions and scripts as the data writes them, behind the flag byte of the target: trace level

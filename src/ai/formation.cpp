@@ -350,7 +350,7 @@ void Escort_ResetForNewSystem(GameState& game, Ship& ship, bool restore) {
     Ship_SetEscortGoal(game, ship);
 }
 
-void Npc_ProcessSystemArrival(GameState& game, bool restore, std::uint64_t /*clock_ms*/) {
+void Npc_ProcessSystemArrival(GameState& game, bool restore) {
     Ship& player = *game.player;
     for (std::size_t i = 1; i < kShipSlotCount; ++i) {
         Ship& ship = game.ships[i];

@@ -36,8 +36,8 @@ void Formation_NudgeToStation(GameState& game, Ship& ship, bool snap, float dt);
 
 // After a hyperspace arrival (`restore` false) or a take-off (`restore` true): releases the
 // player's disabled escorts, resets the others for the new system, places them in formation and,
-// after a jump, sets them back along their heading to brake in. `clock_ms` is unused.
-void Npc_ProcessSystemArrival(GameState& game, bool restore, std::uint64_t clock_ms);
+// after a jump, sets them back along their heading to brake in.
+void Npc_ProcessSystemArrival(GameState& game, bool restore);
 
 // Readies an escort of the player for a new system; with `restore` it is repaired and rearmed.
 void Escort_ResetForNewSystem(GameState& game, Ship& ship, bool restore);

@@ -1,6 +1,7 @@
 // Hypergate and wormhole destinations and the transit.
 #include "flight/gate_travel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "flight/targeting_queries.hpp"
 #include "flight/transient_objects.hpp"
 #include "flight/travel_routes.hpp"
+#include "missions/mission_text.hpp"
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
+#include "scenario/hud_status_line.hpp"
 #include "scenario/player_ship_stats.hpp"
 #include "scenario/table_index.hpp"
 
@@ -25,6 +28,10 @@ constexpr float kSpeedScale = 100.0f;
 constexpr float kArrivalSpeedFactor = 0.5f;
 constexpr std::int16_t kVisitedLevel = 1;
 constexpr std::int16_t kMissionInfoBlockFrames = 15;
+constexpr std::uint64_t kWormholeBannerSteps = 240;
+constexpr std::uint64_t kHypergateBannerSteps = 360;
+constexpr std::int32_t kFadeOutSlow = 3;
+constexpr std::int32_t kFadeOutFast = 4;
 
 const Stellar* FindRecord(const GameState& game, std::int16_t id) {
     const Stellar* stellar = Scenario_FindStellar(game.scenario, id);
@@ -121,8 +128,25 @@ std::int16_t Wormhole_PickDestination(GameState& game, std::int16_t wormhole) {
     return candidates[static_cast<std::size_t>(pick)];
 }
 
-// The arrival banner, the departure sound and the full-screen flash come with the arrival block.
-bool Travel_ArriveViaGate(GameState& game, std::int16_t destination, bool /*wormhole*/) {
+std::string Travel_FormatArrivalBanner(GameState& game, const StarSystem& system, bool wormhole) {
+    std::string text = wormhole ? Str_GameMessageTextOr(47, "Emerging in") : Str_GameMessageTextOr(46, "Entering");
+    text += " ";
+    text += system.name;
+    text += " ";
+    text += Str_GameMessageTextOr(48, "system on");
+    text += " ";
+    text += GameDate_Format(game.date, false, game.date_prefix, game.date_suffix);
+    text += ".";
+    const bool any_stellar = std::any_of(system.stellars.begin(), system.stellars.end(),
+                                         [](std::int16_t id) { return id >= kFirstScenarioId; });
+    if (!any_stellar) {
+        text += " ";
+        text += Str_GameMessageTextOr(49, "No stellar objects present.");
+    }
+    return text;
+}
+
+bool Travel_ArriveViaGate(GameState& game, std::int16_t destination, bool wormhole) {
     const Stellar* stellar = FindRecord(game, destination);
     if (stellar == nullptr) {
         return false;
@@ -157,6 +181,14 @@ bool Travel_ArriveViaGate(GameState& game, std::int16_t destination, bool /*worm
     player.speed = Player_RefreshShipStats(game).top_speed / kSpeedScale * kArrivalSpeedFactor;
     player.vel_x = std::sin(player.heading) * player.speed;
     player.vel_y = -std::cos(player.heading) * player.speed;
+
+    // Still a valid record: nothing above resizes the tables.
+    Hud_SetStatusMessage(game, Travel_FormatArrivalBanner(game, *target, wormhole),
+                         wormhole ? kWormholeBannerSteps : kHypergateBannerSteps);
+    game.jump_out_sound_requested = true;
+    game.asteroid_field_cleared = true;
+    game.fade_level = 1.0f;
+    game.screen_fade_mode = wormhole ? kFadeOutFast : kFadeOutSlow;
 
     game.route.fill(kNone);
     game.route[0] = system;

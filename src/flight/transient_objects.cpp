@@ -22,6 +22,7 @@ void Spaceflight_ClearTransientObjects(GameState& game) {
     game.debris.fill(Debris{});
     game.particles.clear();
     game.particle_tick_accumulator = 0.0f;
+    game.particle_cap_warned = false;
     game.trail_tick_carry = 0.0f;
     game.weapon_sound_requests.clear();
     game.explosion_sound_requests.clear();

@@ -2,7 +2,9 @@
 // reach the platform, the audio, the view and the windows.
 #include "flight_view/flight_loop.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "flight_view/arrival_block.hpp"
 #include "flight_view/flight_input_sample.hpp"
 #include "flight_view/land_key.hpp"
+#include "landed/landing.hpp"
 #include "missions/system_visibility.hpp"
 #include "missions/windows/mission_windows.hpp"
 #include "pilot/windows/player_info_window.hpp"
@@ -85,6 +88,19 @@ struct FlightScreen {
 
     void RedrawBehind() { view.RenderFrame(platform, game, &hud); }
 
+    // A goal command of the probe harness, once per frame at the frame's clock; the harness off in
+    // this build yields none.
+    void TakeGoalCommand(std::uint64_t now) {
+        const std::optional<AutomationGoalCommand> command = platform.probe.TakeGoalCommand();
+        if (!command) {
+            return;
+        }
+        Automation_DispatchCommand(goal, game, *command, now, [this](std::int16_t stellar) {
+            const std::int32_t span = Stellar_GetSpriteSpan(platform, view, game, stellar);
+            return Stellar_GetLandingRadius(static_cast<short>(std::clamp<std::int32_t>(span, 0, INT16_MAX)));
+        });
+    }
+
     void ShowMissionText(const MissionDialogText& text) {
         TeskTextReader_RunWindow(
             platform, game, text.text, true, [this] { RedrawBehind(); }, static_cast<std::uint16_t>(text.graphicId),
@@ -114,8 +130,10 @@ struct FlightScreen {
         host.audio = AudioSeam(audio);
         host.mission_text = [this](const MissionDialogText& text) { ShowMissionText(text); };
         host.automation = [this](std::uint64_t now, FlightPollResult& controls, float s) {
-            // The probe harness is off in this build: the goal stays idle and no status is kept.
+            // The probe harness is off in this build: the goal stays idle and the harness drops the
+            // status.
             goal.Tick(game, now, controls, s);
+            platform.probe.SetStatusJson(goal.StatusJson());
         };
         host.minimap_click = [this](float x, float y) { return MiniMap_HandleClick(game, platform, x, y); };
         host.world_pick = [this](float x, float y) { return Pick(x, y); };
@@ -229,6 +247,7 @@ void TeskFrame_SpaceflightLoop(SdlPlatform& platform, SdlAudio& audio, GameState
         const FlightControls controls = FlightInput_SampleFrame(platform, poll);
         const float frame_ms = FlightFrame_Begin(game, state, now, platform.clock_scaled, multiplier);
 
+        screen.TakeGoalCommand(now);
         FlightFrame_RunSteps(game, state, controls, host, prefs);
         quit = state.quit;
 

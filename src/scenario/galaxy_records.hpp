@@ -52,6 +52,10 @@ struct Stellar {
     std::int16_t tribute_days = 0;
     bool defence_launched = false;
     std::int16_t sprite_frame = 0;  // the spin frame the stellar shows now
+    // The defence weapon: ticks until it may fire again (it fires on the step after this reaches 0),
+    // and the shots fired so far in the current burst.
+    float defence_reload_timer = 0.0f;
+    std::int16_t defence_burst_counter = 0;
     std::string on_destroy;
     std::string text_54;
     std::string text_309;

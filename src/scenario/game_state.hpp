@@ -288,6 +288,7 @@ struct GameState {
     std::array<Debris, kDebrisSlotCount> debris{};
     std::vector<Particle> particles;
     float particle_tick_accumulator = 0.0f;
+    bool particle_cap_warned = false;  // the full particle list was reported since the flight world was cleared
     float trail_tick_carry = 0.0f;  // fraction of a trail tick not yet run
     std::array<std::int16_t, 3> chatter_request = {-1, -1, -1};  // kind, government voice, variant
     std::optional<DecodedSound> chatter_sound;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,11 @@ inline std::int16_t System_AsteroidCount(const StarSystem& system) {
     return system.value_106;
 }
 
+// The asteroid types that may occur in a system's field: bit t for type t (0: none).
+inline std::uint16_t System_AsteroidTypeMask(const StarSystem& system) {
+    return static_cast<std::uint16_t>(system.value_108);
+}
+
 // The colour a system's murk tints its ships with: the system's one colour value, the background
 // they fade into (red in bits 16..23).
 inline std::uint32_t System_MurkColour(const StarSystem& system) {
@@ -70,6 +76,60 @@ inline std::int16_t Stellar_GravityStrength(const Stellar& stellar) {
 // A stellar's gravity shear, a navigation hazard: the data has no field left for it, so it reads 0.
 inline std::int16_t Stellar_GravityShear(const Stellar& /*stellar*/) {
     return 0;
+}
+
+// The weapon id a stellar defends itself with; -1 none (any value below the first weapon id).
+inline std::int16_t Stellar_DefenceWeapon(const Stellar& stellar) {
+    return stellar.value_568 >= 128 ? stellar.value_568 : std::int16_t{-1};
+}
+
+// The impact-effect type a stellar explodes with when it is destroyed; -1 none.
+inline std::int16_t Stellar_DestructionExplosionType(const Stellar& stellar) {
+    return stellar.value_570;
+}
+
+// An asteroid type's values by their role. The data gives no evident place for the initial phase
+// range, so it reads 0 (every rock starts at phase 0); the fragment count, dust count and mass are
+// read from the three values left over.
+inline std::int16_t AsteroidType_Strength(const AsteroidType& type) {
+    return type.value_0;
+}
+// Phase change per 33.333 ms for the slowest spin, before the random part.
+inline float AsteroidType_SpinFactor(const AsteroidType& type) {
+    return type.factor_2;
+}
+// What a broken rock yields: a commodity 0..5 or a junk id 1000..1127 (-1 none).
+inline std::int16_t AsteroidType_YieldItem(const AsteroidType& type) {
+    return static_cast<std::int16_t>(type.value_4);
+}
+inline std::int16_t AsteroidType_YieldQuantity(const AsteroidType& type) {
+    return type.value_6;
+}
+inline std::int16_t AsteroidType_PhaseRange(const AsteroidType& /*type*/) {
+    return 0;
+}
+inline std::int16_t AsteroidType_FragmentCount(const AsteroidType& type) {
+    return type.value_8;
+}
+// The asteroid types a broken rock falls apart into; -1 none.
+inline std::int16_t AsteroidType_FragmentTypeA(const AsteroidType& type) {
+    return type.index_14;
+}
+inline std::int16_t AsteroidType_FragmentTypeB(const AsteroidType& type) {
+    return type.index_16;
+}
+inline std::int16_t AsteroidType_DustCount(const AsteroidType& type) {
+    return type.value_18;
+}
+inline std::uint32_t AsteroidType_DustColour(const AsteroidType& type) {
+    return type.colour;
+}
+inline std::int16_t AsteroidType_ExplosionType(const AsteroidType& type) {
+    return type.value_20;
+}
+// How hard a rock is to push: a hit's impact is divided by it; 0 or less: not pushed.
+inline std::int16_t AsteroidType_Mass(const AsteroidType& type) {
+    return type.value_22;
 }
 
 // A personality's flag word (përs offset 50): 0x0001 it holds a grudge once the player attacks it
@@ -138,6 +198,33 @@ inline std::int16_t Weapon_Decay(const Weapon& weapon) {
 }
 inline std::int16_t Weapon_TrailParticles(const Weapon& weapon) {
     return weapon.particle_count;
+}
+// The trail particles' life bounds (ticks) and their eight speeds (px per tick) and colours.
+inline constexpr int kWeaponTrailShades = 8;
+inline std::int16_t Weapon_TrailLifeMin(const Weapon& weapon) {
+    return weapon.particle_value_40;
+}
+inline std::int16_t Weapon_TrailLifeMax(const Weapon& weapon) {
+    return weapon.particle_value_42;
+}
+inline float Weapon_TrailSpeed(const Weapon& weapon, int shade) {
+    return weapon.shade_speeds[static_cast<std::size_t>(shade) % weapon.shade_speeds.size()];
+}
+inline std::uint32_t Weapon_TrailColour(const Weapon& weapon, int shade) {
+    return weapon.shade_colours[static_cast<std::size_t>(shade) % weapon.shade_colours.size()];
+}
+// The sparks of a hit: how many, their life (ticks), speed (px per tick) and colour.
+inline std::int16_t Weapon_HitParticleCount(const Weapon& weapon) {
+    return weapon.value_76;
+}
+inline std::int16_t Weapon_HitParticleLife(const Weapon& weapon) {
+    return weapon.value_78;
+}
+inline float Weapon_HitParticleSpeed(const Weapon& weapon) {
+    return weapon.value_80;
+}
+inline std::uint32_t Weapon_HitParticleColour(const Weapon& weapon) {
+    return weapon.colour_82;
 }
 // A beam's width; for an animated shot the ticks per animation frame.
 inline std::int16_t Weapon_BeamWidth(const Weapon& weapon) {

@@ -312,7 +312,7 @@ TEST_F(ArrivalTest, AfterAJumpEscortsStartBehindTheirStationsAndBrakeIn) {
     Ship& mission = Escort(4, kAiFighter);
     mission.mission_fleet_slot = 2;
     mission.heading = 0.0f;
-    game::Npc_ProcessSystemArrival(*game, false, 0);
+    game::Npc_ProcessSystemArrival(*game, false);
 
     float set_back = 0.0f;
     for (int k = 0; k < 39; ++k) {
@@ -364,7 +364,7 @@ TEST_F(ArrivalTest, TakeOffReleasesDisabledEscortsAndRepairsAndRearmsTheRest) {
     warship.cargo_share[0] = 4;
     PlaceAiShip(*game, 9, kAiFighter, kAiPirates, 0.0f, 0.0f).primary_target_ship_slot = 1;
 
-    game::Npc_ProcessSystemArrival(*game, true, 0);
+    game::Npc_ProcessSystemArrival(*game, true);
 
     EXPECT_FALSE(trader.in_use);
     EXPECT_GT(trader.cargo_share[0], 0) << "the trader takes its share of the cargo";

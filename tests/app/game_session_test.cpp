@@ -443,6 +443,7 @@ TEST_F(GameSessionTest, RealFlightEntryLogsItsWayInAndOut) {
     game::App_PrepareSession(Runtime());
     Runtime().game.game_active = true;
     Runtime().game.player->in_use = true;
+    Runtime().game.player->armor = 100.0f;  // a ship with no armour would be a wreck that blows up
     // Flight's own lines of the way in and out, and the intro's; flight is left at its first step.
     const auto flight_lines = [this] {
         std::vector<std::string> lines;

@@ -435,7 +435,10 @@ TEST_F(FlightStepTest, HailTextsComeFromTheMessageListWhenItHasThem) {
     EXPECT_EQ(game_->status_message_text, "No answer.");
 
     game_->player->primary_target_ship_slot = -1;
-    game_->selected_stellar_id = 300;
+    // A stellar of this system that cannot be hailed (nobody lives there); a stellar without a record
+    // would be dropped from the selection by the clearance update before the hail.
+    game_->scenario.stellars[200 - 128].flags |= 0x20;
+    game_->selected_stellar_id = 200;
     game_->player->nav_mode = 2;
     plays_.clear();
     Frame(21, {});

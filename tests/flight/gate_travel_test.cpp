@@ -186,6 +186,34 @@ TEST_F(GateTravelTest, TheTransitPutsThePlayerOnTheDestinationWithTheTravelState
     EXPECT_EQ(game.mission_info_block_frames, 15);
 }
 
+TEST_F(GateTravelTest, BannersSoundAndFlashOfATransit) {
+    GameState& game = *game_;
+    ASSERT_TRUE(game::Travel_ArriveViaGate(game, kGateB, false));
+    // No string list: the built-in words; no date words either, so the date is " 1, 1900".
+    EXPECT_EQ(game.status_message_text, "Entering Far system on  1, 1900.");
+    EXPECT_EQ(game.status_message_expiry_ms, game.sim_time_ms + 360 * 21);
+    EXPECT_TRUE(game.jump_out_sound_requested);
+    EXPECT_TRUE(game.asteroid_field_cleared);
+    EXPECT_EQ(game.fade_level, 1.0f);
+    EXPECT_EQ(game.screen_fade_mode, 3);
+    game::ScreenFade_Step(game, 60.0f);
+    EXPECT_FLOAT_EQ(game.fade_level, 0.96f) << "a hypergate's flash fades over 1.5 s";
+
+    ASSERT_TRUE(game::Travel_ArriveViaGate(game, kOtherHole, true));
+    EXPECT_EQ(game.status_message_text, "Emerging in Other system on  1, 1900.");
+    EXPECT_EQ(game.status_message_expiry_ms, game.sim_time_ms + 240 * 21);
+    EXPECT_EQ(game.screen_fade_mode, 4);
+    game::ScreenFade_Step(game, 60.0f);
+    EXPECT_EQ(game.fade_level, 0.0f) << "a wormhole's flash is gone within 60 ms";
+    EXPECT_EQ(game.screen_fade_mode, 0);
+    EXPECT_EQ(game.last_jump_days, 0) << "no day passes";
+
+    game::StarSystem empty;
+    empty.name = "Void";
+    EXPECT_EQ(game::Travel_FormatArrivalBanner(game, empty, true),
+              "Emerging in Void system on  1, 1900. No stellar objects present.");
+}
+
 TEST_F(GateTravelTest, WithoutAFixedHeadingTheTransitDrawsOne) {
     Stellar(kOtherHole).gate_flag = true;
     Stellar(kOtherHole).gate_value = -1;  // the data's "none", not a heading

@@ -43,7 +43,9 @@ protected:
         ship_class.max_shield = 200;
         ship_class.max_armor = 300;
         tables.Ship(kMarkedClass, "Marked").tech_level = -9999;
-        tables.Ship(kPodClass, "Pod").flags = 0x8000;
+        auto& pod = tables.Ship(kPodClass, "Pod");
+        pod.flags = 0x8000;
+        pod.max_armor = 20;  // a craft with armour, so that it is not a wreck the moment it leaves
         auto& bay = tables.Weapon(kBayWeapon, "Pod bay");
         bay.guidance = 99;
         bay.ammo_type = kPodClass;
@@ -314,10 +316,20 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     // Every step the wreck, disabled as it is, first draws its chance of an automatic repair
     // (1 in 793 at this scale) in its movement; the bay's draw comes after it.
     const auto repair_roll = [&reference] { game::Random_UniformBelow(reference, 793); };
+    // Each tick of the death sequence then tries a small explosion over the 32-px hull: 1 in 2 while
+    // the countdown is 20..39, two offsets within 8 px and the sound's draw.
+    const auto death_roll = [&reference] {
+        if (game::Random_UniformBelow(reference, 2) == 0) {
+            game::Random_UniformBelow(reference, 16);
+            game::Random_UniformBelow(reference, 16);
+            reference();
+        }
+    };
 
     for (int tick = 0; tick < 9; ++tick) {
         game::Npc_UpdateShipsStep(*game_, 0.63f);
         repair_roll();
+        death_roll();
     }
     EXPECT_EQ(game_->random, reference) << "no bay draw while the countdown is above half the delay";
     EXPECT_EQ(carrier.weapon_banks[kBayWeapon - 128].ammo, 3);
@@ -330,6 +342,9 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     game::Npc_UpdateShipsStep(*game_, 0.63f);  // the countdown reaches 30
     repair_roll();
     const bool ejected = game::Random_UniformBelow(reference, 3) == 0;
+    if (!ejected) {
+        death_roll();
+    }
     if (ejected) {
         // The craft's own spawn draws follow; the carried fighters' tests replay them.
         EXPECT_EQ(crafts(), 1) << "a craft of the bay's class leaves, led by the wreck";
@@ -345,6 +360,7 @@ TEST_F(WorldStepTest, AnEjectBayGetsOneChanceLateInTheDeathDrawnFromTheGameEngin
     reference = game_->random;
     game::Npc_UpdateShipsStep(*game_, 0.63f);
     repair_roll();
+    death_roll();
     EXPECT_EQ(crafts(), ejected ? 1 : 0) << "no second chance";
     if (!ejected) {
         EXPECT_EQ(game_->random, reference) << "no second chance";

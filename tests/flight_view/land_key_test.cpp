@@ -181,6 +181,9 @@ TEST_F(LandKeyTest, Table) {
     };
     using D = game::LandingDenial;
     const std::string unauthorised = "You are not authorized to use this hypergate.";
+    // The banners of a transit into Far (no date words in the data here).
+    const std::string entering = "Entering Far system on  1, 1900.";
+    const std::string emerging = "Emerging in Far system on  1, 1900.";
     const std::vector<Case> cases = {
         {.name = "the request only", .selected = kPlanet, .clearance = -1, .clearance_after = 0},
         {.name = "cloaked at a planet",
@@ -227,6 +230,7 @@ TEST_F(LandKeyTest, Table) {
          .dy = -51.0f,
          .vel = 0.75f,
          .result = 2,
+         .text = entering,
          .selected_after = -1,
          .clearance_after = -1,
          .calls = {{"starmap", kGate}, {"arrival", kFarGate, false}},
@@ -235,6 +239,7 @@ TEST_F(LandKeyTest, Table) {
          .selected = kInhabited,
          .clearance = 900,
          .result = 2,
+         .text = entering,
          .selected_after = -1,
          .clearance_after = -1,
          .calls = {{"starmap", kInhabited}, {"arrival", kFarGate, false}},
@@ -264,6 +269,7 @@ TEST_F(LandKeyTest, Table) {
         {.name = "a wormhole",
          .selected = kHole,
          .result = 2,
+         .text = emerging,
          .selected_after = -1,
          .clearance_after = -1,
          .calls = {{"arrival", kFarHole, true}},

@@ -34,10 +34,13 @@
 #include "core/string_lookup.hpp"
 #include "demo_data/demo_areas.hpp"
 #include "encounters/stellar_hail.hpp"
+#include "flight/asteroid_field.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
 #include "flight/ship_dynamics.hpp"
 #include "flight/ship_effects.hpp"
+#include "flight/shot_collisions.hpp"
+#include "flight/stellar_combat.hpp"
 #include "flight/targeting_queries.hpp"
 #include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
@@ -722,6 +725,35 @@ TEST_P(DemoInstall, FlightHasDistinctHullsBankingInertialessGravityAndTheUpkeepO
     }
 }
 
+// A lost ship ends in an escape pod: both starting hulls carry a pod (effect kind 11) and its
+// ejection trigger (kind 20); the pod class is there; each explosion has its sound and sheet; the
+// jettisoned crate has its sprite.
+TEST_P(DemoInstall, TheStartingHullsEjectAndTheWreckageHasItsArt) {
+    ASSERT_TRUE(loaded);
+    for (const std::int16_t id : {128, 129}) {
+        const game::ShipClass* hull = game::Scenario_FindShipClass(*tables, id);
+        ASSERT_NE(hull, nullptr);
+        std::set<std::int16_t> kinds;
+        for (std::size_t k = 0; k < hull->default_outfit_ids.size(); ++k) {
+            const game::Outfit* outfit = game::Scenario_FindOutfit(*tables, hull->default_outfit_ids[k]);
+            if (outfit != nullptr && hull->default_outfit_counts[k] > 0) kinds.insert(outfit->effect_kind_1);
+        }
+        EXPECT_TRUE(kinds.count(11) == 1 && kinds.count(20) == 1) << hull->name;
+        EXPECT_GT(hull->death_delay, 0) << hull->name;
+    }
+    EXPECT_EQ(game::Scenario_FindShipClass(*tables, 128 + 767)->name, "Escape Pod");
+    for (std::uint16_t n = 0; n < 4; ++n) {
+        const game::ImpactEffect* effect = game::Scenario_FindImpactEffect(*tables, n);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(game::Resource_GetBytes(game::kSndResourceType, static_cast<std::int16_t>(300 + effect->value_2)))
+            << n;
+        EXPECT_TRUE(game::Resource_GetBytes(game::kSpinResourceType, static_cast<std::int16_t>(400 + effect->value_4)))
+            << n;
+    }
+    EXPECT_TRUE(game::Resource_GetBytes(game::kSndResourceType, 372));
+    EXPECT_TRUE(game::Resource_GetBytes(game::kSpinResourceType, 500));
+}
+
 // The gunboat fires every kind the flight shows: guns from a left and a right exit point, a
 // turret, a beam and missiles with their ammunition; each with its sound. Its point-defence gun
 // fires only on its own, at missiles closing in.
@@ -776,30 +808,35 @@ TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
 }
 
 // What the land, cloak and navigation keys find: a port to land on in the start system, the two
-// hypergates leading to each other and the wormhole to the start port, all uninhabited so that they
-// grant clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
+// hypergates leading to each other and the wormhole pair, all uninhabited so that they grant
+// clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.
 TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
     ASSERT_TRUE(loaded);
     auto game = std::make_unique<game::GameState>();
     game->scenario = *tables;
     const auto system_index = [](std::int16_t id) { return static_cast<std::int16_t>(id - 128); };
     std::vector<const demo::DemoStellar*> gates;
-    const demo::DemoStellar* wormhole = nullptr;
+    std::vector<const demo::DemoStellar*> wormholes;
     for (const auto& s : contents.stellars) {
         if (s.kind == demo::DemoStellarKind::Hypergate) gates.push_back(&s);
-        if (s.kind == demo::DemoStellarKind::Wormhole) wormhole = &s;
+        if (s.kind == demo::DemoStellarKind::Wormhole) wormholes.push_back(&s);
     }
     ASSERT_EQ(gates.size(), 2u);
-    ASSERT_NE(wormhole, nullptr);
-    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormhole}) {
+    ASSERT_EQ(wormholes.size(), 2u);
+    for (const demo::DemoStellar* gate : {gates[0], gates[1], wormholes[0], wormholes[1]}) {
         EXPECT_EQ(gate->flags & 0x21, 0x21) << gate->name;
     }
     game->player->current_system_id = system_index(gates[0]->system);
     game::Stellar_RebuildSystemLinks(*game);
     EXPECT_EQ(game::Hypergate_FindDestination(*game, gates[0]->id, system_index(gates[1]->system)), gates[1]->id);
-    game->player->current_system_id = system_index(wormhole->system);
-    game::Stellar_RebuildSystemLinks(*game);
-    EXPECT_EQ(game::Wormhole_PickDestination(*game, wormhole->id), contents.start_stellar);
+    // The wormholes lead to each other, one end in the start system.
+    EXPECT_TRUE(wormholes[0]->system == contents.start_system || wormholes[1]->system == contents.start_system);
+    for (int end = 0; end < 2; ++end) {
+        const demo::DemoStellar* here = wormholes[static_cast<std::size_t>(end)];
+        game->player->current_system_id = system_index(here->system);
+        game::Stellar_RebuildSystemLinks(*game);
+        EXPECT_EQ(game::Wormhole_PickDestination(*game, here->id), wormholes[static_cast<std::size_t>(1 - end)]->id);
+    }
 
     game->player->current_system_id = system_index(contents.start_system);
     game::Stellar_RebuildSystemLinks(*game);
@@ -923,6 +960,30 @@ TEST_P(DemoInstall, ShipsMineGoThroughTheGatesAndTakeOffAlongTheLane) {
         EXPECT_NEAR(ship.heading, 90.0f * 0.017453292f, 1e-4f);
     }
     EXPECT_EQ(game::Str_GetListEntry(2002, 3).value_or(""), "Energy transfer complete");
+}
+
+// What a jump, a transit and a clearance show: their texts and number words, and a station in the
+// start system that names a docking fee in its hail.
+TEST_P(DemoInstall, TheJumpAndTheClearanceHaveTheirTextsAndAFee) {
+    ASSERT_TRUE(loaded);
+    std::vector<std::uint16_t> entries = {10, 29, 35, 164, 165};
+    for (std::uint16_t n = 42; n <= 49; ++n) entries.push_back(n);
+    for (std::uint16_t n = 91; n <= 105; ++n) entries.push_back(n);
+    for (const std::uint16_t entry : entries) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty() && !text->starts_with("[2002/")) << entry;
+    }
+    for (std::uint16_t entry = 29; entry <= 38; ++entry) {
+        const auto text = game::Str_GetListEntry(137, entry);
+        EXPECT_TRUE(text.has_value() && !text->starts_with("[137/")) << entry;
+    }
+    bool fee = false;
+    const game::StarSystem* start = game::Scenario_FindSystem(*tables, contents.start_system);
+    for (const std::int16_t id : start->stellars) {
+        const game::Stellar* stellar = game::Scenario_FindStellar(*tables, id);
+        fee = fee || (stellar != nullptr && (stellar->flags & 0x10) != 0 && stellar->value_564 > 0);
+    }
+    EXPECT_TRUE(fee);
 }
 
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
@@ -1171,10 +1232,11 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     }
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
 
-    // Stellars: 60 to 100, and the three worlds to hail in the start system; each listed by exactly
-    // one system, and every kind the rules tell apart.
-    ASSERT_GE(contents.stellars.size(), 63u);
-    ASSERT_LE(contents.stellars.size(), 103u);
+    // Stellars: 60 to 100, the three worlds to hail in the start system and the hazard system's gun
+    // platform and deadly star; each listed by exactly one system, and every kind the rules tell
+    // apart.
+    ASSERT_GE(contents.stellars.size(), 65u);
+    ASSERT_LE(contents.stellars.size(), 105u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
         for (const std::int16_t id : s.stellars) ++listed[id];
@@ -1204,7 +1266,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
         }
     }
     EXPECT_EQ(kinds[demo::DemoStellarKind::Hypergate], 2);
-    EXPECT_EQ(kinds[demo::DemoStellarKind::Wormhole], 1);
+    EXPECT_EQ(kinds[demo::DemoStellarKind::Wormhole], 2);
     EXPECT_GE(kinds[demo::DemoStellarKind::Station], 2);
     EXPECT_GE(kinds[demo::DemoStellarKind::Uninhabited], 1);
     EXPECT_GE(trading, 10);
@@ -1313,6 +1375,91 @@ TEST(DemoDataTest, TheManifestMatchesWhatWasWritten) {
 
 // The demo's systems come alive: traffic arrives, fleets show their quotes, listed captains fly,
 // the hulk drifts unlit, and the raiders and the reinforcements have their fleets and warning.
+// The hazard system: a field of every demo rock type, rocks that break into smaller ones and ore, a
+// gun platform that fires at a raider, a star that burns up a ship touching it, and a station a
+// planet buster can destroy.
+TEST_P(DemoInstall, TheHazardSystemHasAFieldAGunPlatformADeadlyStarAndADestructibleStation) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = std::move(*tables);
+    game::System_UpdateVisibility(*game);
+    const game::ScenarioTables& t = game->scenario;
+    const game::StarSystem* system = game::Scenario_FindSystem(t, contents.hazard_system);
+    ASSERT_NE(system, nullptr);
+    EXPECT_GT(system->value_106, 0);
+    EXPECT_EQ(system->value_108, 0x000F);
+    const auto lists = [&](std::int16_t id) {
+        return std::find(system->stellars.begin(), system->stellars.end(), id) != system->stellars.end();
+    };
+    ASSERT_TRUE(lists(contents.gun_platform_stellar));
+    ASSERT_TRUE(lists(contents.deadly_stellar));
+    ASSERT_TRUE(lists(contents.destructible_stellar));
+    const game::Stellar* platform = game::Scenario_FindStellar(t, contents.gun_platform_stellar);
+    const game::Stellar* star = game::Scenario_FindStellar(t, contents.deadly_stellar);
+    const game::Stellar* station = game::Scenario_FindStellar(t, contents.destructible_stellar);
+    EXPECT_EQ(game::Scenario_FindWeapon(t, platform->value_568)->name, "Arc Turret");
+    EXPECT_EQ(star->flags2 & 0x0100, 0x0100);
+    EXPECT_GT(station->strength, 0);
+    EXPECT_NE(station->value_570, -1);
+    for (std::int16_t type = 128; type < 132; ++type) {
+        const game::AsteroidType* rock = game::Scenario_FindAsteroidType(t, type);
+        ASSERT_TRUE(rock->loaded);
+        EXPECT_EQ(rock->value_8, type - 128);  // fragment count
+        EXPECT_EQ(rock->index_14, type >= 129 ? type - 129 : -1);
+        EXPECT_EQ(rock->index_16, type >= 130 ? type - 130 : -1);
+        EXPECT_GT(rock->value_22, 0);  // mass
+    }
+
+    // Flight there: the field spawns around the player.
+    game->player->in_use = true;
+    game->player->current_system_id = static_cast<std::int16_t>(contents.hazard_system - 128);
+    game::Asteroid_SpawnSystemField(*game);
+    int rocks = 0;
+    for (const game::Asteroid& rock : game->asteroids) rocks += rock.in_use ? 1 : 0;
+    EXPECT_EQ(rocks, std::min<int>(system->value_106, 16));
+
+    // The largest rock breaks into fragments of the two next smaller types and leaves ore.
+    game::Asteroid& big = game->asteroids[0];
+    big.type = 3;
+    big.strength = 0;
+    game->asteroids[15].in_use = false;
+    game->asteroids[14].in_use = false;
+    game->asteroids[13].in_use = false;
+    game::Asteroid_Break(*game, big);
+    EXPECT_FALSE(big.in_use);
+    int debris = 0;
+    for (const game::Debris& piece : game->debris) debris += piece.life >= 0.0f && piece.collectable ? 1 : 0;
+    EXPECT_GE(debris, 1);
+
+    // A raider beside the platform draws its fire.
+    game::Ship& raider = game->ships[5];
+    raider.in_use = true;
+    raider.ship_instance_id = 5;
+    raider.current_system_id = game->player->current_system_id;
+    raider.government_id = static_cast<std::int16_t>(contents.hostile_government - 128);
+    raider.armor = 100.0f;
+    raider.pos_x = static_cast<float>(platform->x) + 60.0f;
+    raider.pos_y = platform->y;
+    game->player->pos_x = -30000.0f;
+    game::Stellar_FireDefences(*game);
+    ASSERT_EQ(game->shots.size(), 1u);
+    EXPECT_EQ(game->shots[0].target_slot, 5);
+    EXPECT_EQ(game->shots[0].weapon_index, platform->value_568 - 128);
+
+    // A ship drifting into the star is gone at once.
+    game::Ship& hauler = game->ships[6];
+    hauler = raider;
+    hauler.ship_instance_id = 6;
+    hauler.ship_class_id = 0;
+    hauler.pos_x = star->x;
+    hauler.pos_y = star->y;
+    game::Collision_RefreshMasks(*game);
+    ASSERT_NE(hauler.mask.mask, nullptr);
+    game::Stellar_ApplyDeadlyContact(*game);
+    EXPECT_FALSE(hauler.in_use);
+    EXPECT_TRUE(raider.in_use);
+}
+
 TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
     ASSERT_TRUE(loaded);
     auto game = std::make_unique<game::GameState>();

@@ -317,6 +317,7 @@ TEST_F(SpaceflightViewTest, VisualUpdateDriftsDustExpiresExplosionsAndWrapsRocks
     view_.ResetSpaceDust(*platform, *game_);
     const auto dust = view_.Dust();
     game_->scenario.impact_effects[1].value_4 = 1;  // spïn 401, one frame
+    game_->scenario.impact_effects[1].factor = 0.01f;  // a slow effect: a hundredth of a frame a step
     const std::vector<std::pair<float, float>> explosions = {{0.0f, 0.0f}, {0.0f, 5.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}};
     for (std::size_t i = 0; i < explosions.size(); ++i) {
         game_->explosions[i].type = i == 0 ? 0 : 1;
@@ -337,8 +338,10 @@ TEST_F(SpaceflightViewTest, VisualUpdateDriftsDustExpiresExplosionsAndWrapsRocks
         EXPECT_FLOAT_EQ(view_.Dust()[i].y, dust[i].y - 3 * 20.0f * dust[i].depth);
     }
     EXPECT_EQ(game_->explosions[0].phase, -1.0f) << "its sprite, spïn 400, is missing";
+    const float advance = 3.0f * (21.0f / 33.333332f) * 0.01f;
     EXPECT_EQ(game_->explosions[1].phase, 0.0f) << "not started";
-    EXPECT_EQ(game_->explosions[2].phase, 0.5f) << "within its one frame";
+    EXPECT_NEAR(game_->explosions[1].delay, 5.0f - advance, 1e-5f) << "its delay runs out first";
+    EXPECT_NEAR(game_->explosions[2].phase, 0.5f + advance, 1e-5f) << "within its one frame";
     EXPECT_EQ(game_->explosions[3].phase, -1.0f) << "past its one frame";
     // No rock sheets: sizes of 1; the rock left on the right comes back on the left.
     EXPECT_EQ(rock.x, -415.0f - 2.0f);

@@ -81,6 +81,12 @@ struct DemoContents {
     std::int16_t bribe_stellar = -1;
     std::int16_t tribute_stellar = -1;
     std::int16_t defended_tribute_stellar = -1;
+    // The hazard system: an asteroid field of every rock type, a gun platform (a stellar with a
+    // defence weapon), a star deadly to touch and a station that planet-busting shots can destroy.
+    std::int16_t hazard_system = -1;
+    std::int16_t gun_platform_stellar = -1;
+    std::int16_t deadly_stellar = -1;
+    std::int16_t destructible_stellar = -1;
     std::int16_t escape_pod_class = 895;
     std::int16_t map_outfit = -1;                // the outfit the default template's OnStart grants
     std::int16_t honour_outfit = -1;             // the honour the default template's OnStart grants

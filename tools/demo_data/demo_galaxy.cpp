@@ -36,6 +36,14 @@ constexpr int kMinDistance = 60;
 // standing with the Enclave sees them orange.
 constexpr std::int16_t kLeagueLandingMinimum = 20;
 constexpr std::int16_t kEnclaveLandingMinimum = 200;
+// The hazard system's gun platform fires the Arc Turret; its field holds this many rocks unless the
+// system already had a field.
+constexpr std::int16_t kStellarBattery = 129;
+constexpr std::int16_t kHazardAsteroids = 12;
+// The docking fee of the start system's station.
+constexpr std::int32_t kStartStationFee = 75;
+// Where the start system's wormhole lies, seen from the centre.
+constexpr int kHomeWormholeDegrees = 225;
 
 // Stellar graphics: g gives spïn 1000 + g and its one-frame rlëD 1000 + g.
 enum StellarGraphic : std::int16_t {
@@ -460,6 +468,10 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         std::int16_t defence_listed = 0;
         std::string dominate_script;
         std::string release_script;
+        std::int16_t defence_weapon = -1;  // a weapon id, -1 none
+        bool fixed_place = false;          // placed at (x, y) below without a draw
+        std::int16_t x = 0;
+        std::int16_t y = 0;
         std::int16_t departure_heading = -1;  // degrees ships take off along; -1 any
     };
     std::vector<StellarDraft> stellars;
@@ -483,6 +495,16 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int bribe_world = add_stellar(concord_seed);
     const int tribute_world = add_stellar(concord_seed);
     const int fortress_world = add_stellar(concord_seed);
+    // The near end of the wormhole pair, at the start system's rim, drafted last with a name and
+    // place of its own, so that it draws nothing and the rest of the demo stays as it was.
+    const int home_wormhole = static_cast<int>(stellars.size());
+    {
+        StellarDraft draft;
+        draft.system = concord_seed;
+        draft.name = "Verge Rift";
+        systems[static_cast<std::size_t>(concord_seed)].stellars.push_back(home_wormhole);
+        stellars.push_back(draft);
+    }
 
     // Kinds. The start system's first stellar is a full port; then the gates, the wormhole, the
     // defended and the destructible stellars in other systems; the rest by chance.
@@ -491,7 +513,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int start_port = stellar_of(concord_seed, 0);
     special[static_cast<std::size_t>(start_port)] = true;
     special[static_cast<std::size_t>(start_station)] = true;
-    for (const int hail_world : {bribe_world, tribute_world, fortress_world}) {
+    for (const int hail_world : {bribe_world, tribute_world, fortress_world, home_wormhole}) {
         special[static_cast<std::size_t>(hail_world)] = true;
     }
     const int defended = stellar_of(enclave_seed, 0);
@@ -523,6 +545,24 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     special[static_cast<std::size_t>(wormhole)] = true;
     const int destructible = stellar_of(free_system(-1), 0);
     special[static_cast<std::size_t>(destructible)] = true;
+    // The hazard system around the destructible station: an asteroid field, a gun platform of the
+    // system's government and a star that burns up whatever touches it. Their names and places are
+    // fixed, so that the rest of the galaxy stays as it was.
+    const int hazard_system = stellars[static_cast<std::size_t>(destructible)].system;
+    auto add_fixed_stellar = [&](const char* name, std::int16_t x, std::int16_t y) {
+        StellarDraft draft;
+        draft.system = hazard_system;
+        draft.name = name;
+        draft.fixed_place = true;
+        draft.x = x;
+        draft.y = y;
+        systems[static_cast<std::size_t>(hazard_system)].stellars.push_back(static_cast<int>(stellars.size()));
+        stellars.push_back(draft);
+        special.push_back(true);
+        return static_cast<int>(stellars.size()) - 1;
+    };
+    const int gun_platform = add_fixed_stellar("Warden Battery", 620, -560);
+    const int deadly_star = add_fixed_stellar("Cinder Eye", -900, 760);
 
     for (std::size_t i = 0; i < stellars.size(); ++i) {
         StellarDraft& s = stellars[i];
@@ -547,9 +587,15 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.flags = 0x01 | 0x20;
             s.flags2 = 0x2000;
             s.graphic = kWormhole;
-            s.destinations = {start_port};
+            s.destinations = {home_wormhole};
             // The one stellar with gravity: strong near its centre, faint across the system.
             s.gravity = 400;
+        } else if (static_cast<int>(i) == home_wormhole) {
+            s.kind = DemoStellarKind::Wormhole;
+            s.flags = 0x01 | 0x20;
+            s.flags2 = 0x2000;
+            s.graphic = kWormhole;
+            s.destinations = {wormhole};
         } else if (static_cast<int>(i) == bribe_world) {
             // A Guild world that lands only players of good standing, and takes bribes.
             s.flags = 0x01 | 0x04;
@@ -574,6 +620,18 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.tribute = 4000;
             s.defence_dude = kDudeEnclaveGuard;
             s.defence_listed = 1053;
+        } else if (static_cast<int>(i) == gun_platform) {
+            // Not landable; its battery fires at the ships its government objects to.
+            s.kind = DemoStellarKind::Station;
+            s.flags = 0x10 | 0x20;
+            s.graphic = kStation;
+            s.government = systems[static_cast<std::size_t>(hazard_system)].government;
+            s.defence_weapon = kStellarBattery;
+        } else if (static_cast<int>(i) == deadly_star) {
+            s.kind = DemoStellarKind::Uninhabited;
+            s.flags = 0x20;
+            s.flags2 = 0x0100;  // deadly to touch
+            s.graphic = static_cast<std::int16_t>(kPlanetFirst + 7);
         } else if (static_cast<int>(i) == destructible) {
             s.kind = DemoStellarKind::Station;
             s.flags = 0x01 | 0x10 | TradeBits(random);
@@ -687,6 +745,14 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             // Prospectors work the rocks.
             record.Dude(3, kDudeProspectors, 40);
         }
+        if (s == hazard_system) {
+            // Every demo rock type; a system that already had a field keeps its size, so that each
+            // word of the starmap's hazards still names some system.
+            const std::int16_t rocks = hazard.asteroids >= 0
+                                           ? asteroid_levels[static_cast<std::size_t>(hazard.asteroids)]
+                                           : kHazardAsteroids;
+            record.Asteroids(rocks, 0x000F);
+        }
         if (hazard.interference >= 0) {
             record.Interference(interference_levels[static_cast<std::size_t>(hazard.interference)]);
         }
@@ -715,16 +781,23 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         const auto& in_system = systems[static_cast<std::size_t>(draft.system)].stellars;
         const auto position =
             static_cast<int>(std::find(in_system.begin(), in_system.end(), static_cast<int>(i)) - in_system.begin());
-        const double angle = random.Below(360) * std::numbers::pi / 180.0;
-        const int radius = position == 0 && draft.kind != DemoStellarKind::Hypergate ? 0 : 260 + 240 * position;
+        std::int16_t x = draft.x;
+        std::int16_t y = draft.y;
+        std::int16_t tech_level = 1;
+        if (!draft.fixed_place) {
+            const bool drawn = static_cast<int>(i) != home_wormhole;
+            const double angle = (drawn ? random.Below(360) : kHomeWormholeDegrees) * std::numbers::pi / 180.0;
+            const int radius = position == 0 && draft.kind != DemoStellarKind::Hypergate ? 0 : 260 + 240 * position;
+            x = static_cast<std::int16_t>(std::lround(radius * std::cos(angle)));
+            y = static_cast<std::int16_t>(std::lround(radius * std::sin(angle)));
+            tech_level = static_cast<std::int16_t>(drawn ? 1 + random.Below(4) : 1);
+        }
         kit::StellarWriter record(kit::kStellarRecordLength);
-        record
-            .Position(static_cast<std::int16_t>(std::lround(radius * std::cos(angle))),
-                      static_cast<std::int16_t>(std::lround(radius * std::sin(angle))))
+        record.Position(x, y)
             .Graphic(draft.graphic)
             .Flags(draft.flags)
             .Flags2(draft.flags2)
-            .TechLevel(static_cast<std::int16_t>(1 + random.Below(4)))
+            .TechLevel(tech_level)
             .Government(-1)
             .AnimationDelay(0)
             .DefenceWeapon(-1)
@@ -751,8 +824,14 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (draft.defended) {
             record.Government(kGovernmentEnclave).Index28(kDudeEnclaveGuard).DefenceCount(4).DefenceWeapon(129);
         }
+        if (draft.defence_weapon >= 0) {
+            record.Government(draft.government).DefenceWeapon(draft.defence_weapon);
+        }
         if (draft.destructible) {
             record.Strength(4000).DestroyedGraphic(kRubble).DestructionExplosion(3).RegenDays(30);
+        }
+        if (static_cast<int>(i) == start_station) {
+            record.LandingFee(kStartStationFee);  // named in the clearance hail
         }
         archive.Add(kit::StellarWriter::Type(), id, record.Build(), draft.name);
         if ((draft.flags & 0x01) != 0 && (draft.flags & 0x20) == 0) {
@@ -781,6 +860,10 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     contents.bribe_stellar = static_cast<std::int16_t>(kFirstId + bribe_world);
     contents.tribute_stellar = static_cast<std::int16_t>(kFirstId + tribute_world);
     contents.defended_tribute_stellar = static_cast<std::int16_t>(kFirstId + fortress_world);
+    contents.hazard_system = static_cast<std::int16_t>(kFirstId + hazard_system);
+    contents.gun_platform_stellar = static_cast<std::int16_t>(kFirstId + gun_platform);
+    contents.deadly_stellar = static_cast<std::int16_t>(kFirstId + deadly_star);
+    contents.destructible_stellar = static_cast<std::int16_t>(kFirstId + destructible);
 
     // Stellar art.
     for (std::int16_t g = 0; g <= kRubble; ++g) {
@@ -797,13 +880,18 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     // Asteroid types and their sprites; space dust.
     for (int t = 0; t < 4; ++t) {
         kit::AsteroidWriter record(kit::kAsteroidRecordLength);
+        // Strength, spin factor, two tons of commodity t on average, t fragments of the two next
+        // smaller types (a small rock breaks into nothing), a dozen specks of dust, explosion 0 and
+        // a mass that grows with the size.
+        const std::uint16_t fragment_a = static_cast<std::uint16_t>(t >= 1 ? kFirstId + t - 1 : 1000);
+        const std::uint16_t fragment_b = static_cast<std::uint16_t>(t >= 2 ? kFirstId + t - 2 : 1000);
         record.Value0(static_cast<std::int16_t>(40 + 30 * t))
             .Factor2(static_cast<std::int16_t>(60 + 20 * t))
-            .Values4And6(static_cast<std::uint16_t>(t % 6), 1)
-            .Value8(static_cast<std::int16_t>(2 + t))
+            .Values4And6(static_cast<std::uint16_t>(t % 6), 2)
+            .Value8(static_cast<std::int16_t>(t))
             .Colour(0x807060)
-            .Indexes(1000, 1000)
-            .Value18(0)
+            .Indexes(fragment_a, fragment_b)
+            .Value18(12)
             .Value20(0)
             .Value22(static_cast<std::int16_t>(20 + 10 * t));
         const auto id = static_cast<std::int16_t>(kFirstId + t);

@@ -5,7 +5,9 @@
 // dish); seven weapons (the cruiser's fighter bay launching the fighter class, the gunboat's point-defence gun) with their
 // shot sprites and impact effects; seventeen outfits.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -560,6 +562,9 @@ constexpr std::int16_t kTurretWeaponSlot = 1;
 constexpr std::int16_t kPointDefenceWeaponSlot = 6;
 constexpr std::int16_t kBayFighterClassId = 128 + 3;  // the Needle Fighter
 constexpr std::int16_t kFightersPerBay = 4;
+// The escape pod (effect kind 11) and the ejection trigger (kind 20) of the outfit list.
+constexpr std::int16_t kEscapePodOutfitId = 128 + 10;
+constexpr std::int16_t kEjectionTriggerOutfitId = 128 + 20;
 
 // Shot sprites: 36 frames of a small glowing bolt (or a missile body), 12 x 12.
 Bytes ShotSheet(int graphic, std::uint32_t colour) {
@@ -577,25 +582,56 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
     return Art_Rled(frames);
 }
 
-// Explosion sheets: a fireball that grows and cools over its frames.
+// Explosion sheets: a fireball that cools and shrinks inside a shock ring that races outward and
+// fades over the frames.
 Bytes ExplosionSheet(int size, int frame_count) {
     std::vector<Canvas> frames;
+    const double outer = size / 2.0 - 1.0;
     for (int f = 0; f < frame_count; ++f) {
         Canvas canvas(size, size);
-        const int radius = std::max(2, (size / 2 - 1) * (f + 2) / (frame_count + 1));
+        const double t = (f + 1.0) / frame_count;  // 0..1 over the frames
+        const double ring = outer * t;
+        const double width = std::max(1.5, outer * 0.12);
+        const double core = outer * 0.55 * (1.0 - t) + 1.0;
         const int heat = 256 - 200 * f / frame_count;
-        const std::int64_t r2 = std::int64_t{radius} * radius;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const std::int64_t dx = x - size / 2;
-                const std::int64_t dy = y - size / 2;
-                const std::int64_t d2 = dx * dx + dy * dy;
-                if (d2 > r2)
+                const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+                if (std::fabs(d - ring) <= width) {
+                    const auto glow = static_cast<int>(256 * (1.0 - 0.5 * std::fabs(d - ring) / width) * (1.0 - 0.5 * t));
+                    canvas.Set(x, y, Rgba_Scale(Rgba{255, 190, 90, 255}, std::max(90, glow)));
+                } else if (d <= core) {
+                    const int bright = static_cast<int>(256 - 200 * d / core);
+                    const Rgba hot = {255, static_cast<std::uint8_t>(120 + bright / 2),
+                                      static_cast<std::uint8_t>(bright / 3), 255};
+                    canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
+                }
+            }
+        }
+        frames.push_back(std::move(canvas));
+    }
+    return Art_Rled(frames);
+}
+
+// Jettisoned cargo (debris kind 0): a banded crate turning through 36 frames.
+Bytes CrateSheet(int size) {
+    std::vector<Canvas> frames;
+    const double half = size * 0.3;
+    for (int f = 0; f < kFrames; ++f) {
+        Canvas canvas(size, size);
+        const double angle = f * kDegreesPerFrame * std::numbers::pi / 180.0;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double dx = x + 0.5 - size / 2.0;
+                const double dy = y + 0.5 - size / 2.0;
+                const double u = dx * c + dy * s;
+                const double v = -dx * s + dy * c;
+                if (std::fabs(u) > half || std::fabs(v) > half)
                     continue;
-                const int core = static_cast<int>(256 - 256 * d2 / (r2 + 1));
-                const Rgba hot = {255, static_cast<std::uint8_t>(120 + core / 2), static_cast<std::uint8_t>(core / 3),
-                                  255};
-                canvas.Set(x, y, Rgba_Scale(hot, std::max(60, heat)));
+                const bool band = std::fabs(u) < half * 0.25 || std::fabs(u) > half * 0.8 || std::fabs(v) > half * 0.8;
+                canvas.Set(x, y, band ? Rgba{150, 110, 60, 255} : Rgba{190, 150, 90, 255});
             }
         }
         frames.push_back(std::move(canvas));
@@ -690,11 +726,16 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     }
     // The two starting hulls of the templates come with outfits fitted: a cargo pod and a traffic
     // scanner, or a shield lattice.
+    // Both also carry an escape pod with its ejection trigger, so that a lost ship ends in the pod.
     if (slot == 0) {
         record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 6), 1)
-            .DefaultOutfit(1, static_cast<std::int16_t>(kFirstId + 11), 1);
+            .DefaultOutfit(1, static_cast<std::int16_t>(kFirstId + 11), 1)
+            .DefaultOutfit(2, kEscapePodOutfitId, 1)
+            .DefaultOutfit(3, kEjectionTriggerOutfitId, 1);
     } else if (slot == 1) {
-        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 7), 1);
+        record.DefaultOutfit(0, static_cast<std::int16_t>(kFirstId + 7), 1)
+            .DefaultOutfit(1, kEscapePodOutfitId, 1)
+            .DefaultOutfit(2, kEjectionTriggerOutfitId, 1);
     }
     archive.Add(kit::ShipWriter::Type(), id, record.Build(), hull.name);
 
@@ -770,8 +811,8 @@ struct OutfitDef {
     const char* plural;
 };
 
-const std::array<OutfitDef, 20>& Outfits() {
-    static const std::array<OutfitDef, 20> outfits = {{
+const std::array<OutfitDef, 21>& Outfits() {
+    static const std::array<OutfitDef, 21> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000, "pulse cannon", "pulse cannons"},
         {"Arc Turret", 1, 129, 10, 4, 30000, "arc turret", "arc turrets"},
         {"Lance Beam", 1, 130, 8, 4, 45000, "lance beam", "lance beams"},
@@ -793,6 +834,8 @@ const std::array<OutfitDef, 20>& Outfits() {
         {"Static Filter", 24, 25, 2, 2, 8000, "static filter", "static filters"},
         // An honour: granted by the pilot's start, never sold, listed with the ranks.
         {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals"},
+        // Fires the escape pod on its own late in the death sequence.
+        {"Ejection Trigger", 20, 1, 1, 1, 6000, "ejection trigger", "ejection triggers"},
     }};
     return outfits;
 }
@@ -878,6 +921,11 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         AddSpin(archive, sprite, static_cast<std::uint16_t>(sprite), impacts[n].size, 1, impacts[n].frames,
                 impacts[n].name);
     }
+
+    // Jettisoned cargo: spïn 500 (debris kind 0).
+    constexpr std::int16_t kCrateSprite = 500;
+    archive.Add(game::kRledResourceType, kCrateSprite, CrateSheet(16), "cargo crate");
+    AddSpin(archive, kCrateSprite, static_cast<std::uint16_t>(kCrateSprite), 16, 6, 6, "cargo crate");
 
     const auto& outfits = Outfits();
     for (std::size_t slot = 0; slot < outfits.size(); ++slot) {

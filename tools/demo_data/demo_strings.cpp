@@ -119,8 +119,22 @@ Table GameMessages() {
         {39, "Your"},
         {40, "has gone off!"},
         {41, "have gone off!"},
+        // The hyperspace jump: its refusals, the collapse and the arrival text
+        // "<43..45> <system> <48> <date>." with 49 for an empty system and 164/165 for the
+        // fighters left behind; the transit banners 46 and 47.
+        {10, "Your ship cannot make the jump: it needs at least 100 units of fuel."},
+        {29, "No hyperspace destination is selected."},
+        {35, "The hyperspace field has collapsed!"},
+        {42, "You are too close to the system's worlds to engage the jump drive."},
+        {43, "Arriving in the"},
+        {44, "Dropping out of hyperspace into the"},
+        {45, "Welcome to the"},
+        {46, "Entering"},
+        {47, "Emerging in"},
         {48, "system on"},
         {49, "No stellar objects present."},
+        {164, "fighter left behind"},
+        {165, "fighters left behind"},
         {50, "No hypergate destination selected."},
         {51, "You have no escorts to command."},
         {53, "Unable to send hail."},
@@ -144,9 +158,23 @@ Table GameMessages() {
         {88, "land on "},
         {89, "The station's hull integrity is too unstable."},
         {90, "The planet's environment is too hostile."},
-        {95, "Docking clearance granted."},
+        // The clearance hails: hypergate, station and planet rows of three forms each, then the
+        // closing lines and the fee.
+        {91, "Cleared for hypergate entry"},
+        {92, "you're cleared for hypergate entry. "},
+        {93, "You are cleared for hypergate entry. "},
+        {94, "Cleared to dock"},
+        {95, "you're cleared to dock."},
+        {96, "You are cleared to dock."},
+        {97, "Cleared to land"},
         {98, "you're cleared to land."},
+        {99, "You are cleared to land."},
         {100, "Commence final approach."},
+        {101, "Welcome to"},
+        {102, "Enjoy your stay."},
+        {103, "[Docking fee is"},
+        {104, "[Landing fee is"},
+        {105, ".]"},
         {109, "Select what to plunder from this ship:"},
         {110, "Cargo:"},
         {111, "Ammo:"},
@@ -351,9 +379,8 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         table[26] = "nd";
         table[27] = "rd";
         table[28] = "th";
-        table[29] = "one";
-        table[30] = "two";
-        table[31] = "three";
+        const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
+        for (int n = 0; n < 10; ++n) table[29 + n] = words[n];
         add(137, table, "[137/{n}]", "calendar words");
     }
     add(138,

@@ -80,6 +80,10 @@ StellarWriter& StellarWriter::Text309(std::string_view text) {
     record_.Text(309, text);
     return *this;
 }
+StellarWriter& StellarWriter::LandingFee(std::int32_t credits) {
+    record_.I32(564, credits);
+    return *this;
+}
 StellarWriter& StellarWriter::Strength(std::int32_t value) {
     record_.I32(572, value);
     return *this;

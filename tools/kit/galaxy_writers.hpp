@@ -38,6 +38,7 @@ public:
     StellarWriter& IdList(std::size_t index, std::int16_t id);  // index 0..7
     StellarWriter& Text54(std::string_view text);
     StellarWriter& Text309(std::string_view text);
+    StellarWriter& LandingFee(std::int32_t credits);  // value_564
     StellarWriter& Strength(std::int32_t value);
     StellarWriter& DestroyedGraphic(std::int16_t value);
     StellarWriter& AnimationDelay(std::int16_t value);       // value_34
