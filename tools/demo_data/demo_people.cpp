@@ -57,10 +57,11 @@ const std::array<GovernmentDef, 6>& Governments() {
          {kGovernmentReavers, -1},
          {200, 110, 240},
          0x0002},
-        // Bit 0x0001: hostile to everyone.
+        // Bit 0x0001: hostile to everyone; 0x2000 and 0x0200: its traders and its warships take a
+        // bribe to leave the player alone.
         {kGovernmentReavers,
          "Cinder Reavers",
-         0x0001,
+         0x0001 | 0x2000 | 0x0200,
          0,
          {-1, -1},
          {kGovernmentConcord, kGovernmentLeague},
@@ -123,18 +124,19 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         const char* name;
         std::int16_t government;
         std::vector<std::pair<std::int16_t, std::int16_t>> classes;
+        std::uint16_t hail_flags = 0;
     };
     const std::vector<DudeDef> dudes = {
-        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}},
-        {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}},
-        {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}},
-        {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}},
+        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}, kTraderHailFlags},
+        {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}, kNavyHailFlags},
+        {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}, kReaverHailFlags},
+        {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}, kReaverHailFlags},
         {kDudeEnclaveGuard, "Enclave guard", kGovernmentEnclave, {{131, 100}}},
         {kDudeProspectors, "prospectors", kGovernmentGuild, {{kMinerClassId, 60}, {kCollectorClassId, 40}}},
     };
     for (const DudeDef& def : dudes) {
         kit::DudeWriter record(kit::kDudeRecordLength);
-        record.Government(def.government);
+        record.Government(def.government).Values4And6(0, static_cast<std::int16_t>(def.hail_flags));
         for (std::size_t k = 0; k < def.classes.size(); ++k) {
             record.ShipClass(k, def.classes[k].first, def.classes[k].second);
         }
