@@ -124,8 +124,9 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
              g.mission_status[1].active = true;
              g.mission_slots[1].ship_behavior = 2;
          },
-         // Without a bomb it flies as a warship: nobody to fight and nowhere to land, so it leaves.
-         AiCode(AiState::Depart), 0, -1, -1, -1},
+         // Without a bomb it flies as a warship: nobody to fight and nowhere to land, so it leaves,
+         // flying out from the centre.
+         AiCode(AiState::Depart), AiCode(AiControlMode::FlyOutward), -1, -1, -1},
         {"a bombarding mission of an inactive slot does not count",
          [](GameState& g, Ship& s) {
              s.origin_stellar_id = 140;
