@@ -5,9 +5,10 @@
 // between steps. Budget on one core: a mean of 2 ms per step (a tenth of the 21 ms step), the
 // slowest step (counter "slowest_ms") under 5 ms, and no allocation after the first step (counter
 // "allocations"); the perceived strengths computed and the hostile-to-player questions asked per
-// step are counted ("strengths_per_step", "hostile_to_player_per_step"). The target choice's worst
-// case (31 allies fighting 31 stronger enemies): under 0.25 ms per call. The goal machine and the
-// steering fill in the step later: re-run this then.
+// step are counted ("strengths_per_step", "hostile_to_player_per_step"). The engaged variant starts
+// every ship that finds a target on an attack, so the goal machine and the steering run their
+// fighting paths from the first step. The target choice's worst case (31 allies fighting 31
+// stronger enemies): under 0.25 ms per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "ai/ai_call_counts.hpp"
+#include "ai/ai_codes.hpp"
 #include "ai/ai_step.hpp"
 #include "ai/formation.hpp"
 #include "ai/target_choice.hpp"
@@ -44,8 +46,18 @@ void TimedAiPass(game::GameState& game) {
     }
 }
 
+// Every ship that finds a target attacks it.
+void EngageAll(game::GameState& game) {
+    for (std::size_t i = 1; i < game::kShipSlotCount; ++i) {
+        game::Ship& ship = game.ships[i];
+        if (ship.in_use && game::Ship_ChooseTarget(game, ship) >= 0) {
+            ship.ai_state_code = game::AiCode(game::AiState::Attack);
+        }
+    }
+}
+
 // 1000 steps of the battle per iteration; the reported time is the mean per step.
-void BM_AiStepOfAFullSystem(benchmark::State& state) {
+void RunBattle(benchmark::State& state, bool engaged) {
     double slowest = 0.0;
     std::size_t allocations_after_first = 0;
     std::uint64_t strengths = 0;
@@ -54,6 +66,9 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
     for (auto _ : state) {
         testkit::AiBattleFixture battle;
         game::GameState& game = *battle.game;
+        if (engaged) {
+            EngageAll(game);
+        }
         double total = 0.0;
         for (int step = 0; step < kSteps; ++step) {
             const std::size_t before = benchkit::Allocations();
@@ -83,7 +98,16 @@ void BM_AiStepOfAFullSystem(benchmark::State& state) {
     state.counters["hostile_to_player_per_step"] =
         static_cast<double>(hostile_questions) / static_cast<double>(std::max<std::uint64_t>(steps, 1));
 }
+
+void BM_AiStepOfAFullSystem(benchmark::State& state) {
+    RunBattle(state, false);
+}
 BENCHMARK(BM_AiStepOfAFullSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AiStepOfAFullSystemEngaged(benchmark::State& state) {
+    RunBattle(state, true);
+}
+BENCHMARK(BM_AiStepOfAFullSystemEngaged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A peaceful system: 63 ships of two allied governments, traders, armed traders, warships and patrols
 // in turn, nobody to fight. Every warship and patrol asks for a target each step (landing, leaving or

@@ -43,16 +43,19 @@ struct StepCase {
 TEST(ShipStepAiTest, OutcomeBySituation) {
     const std::vector<StepCase> cases = {
         {"arriving from hyperspace is held in its arrival",
-         [](GameState&, Ship& s) {
+         [](GameState& g, Ship& s) {
              s.hyperspace_jump_timer = -950.0f;
              s.ai_state_code = kStateAttack;
              s.primary_target_ship_slot = 2;
+             PlaceAiShip(g, 2, testkit::kAiWarship, testkit::kAiPirates, 900.0f, 0.0f);
          },
          AiCode(AiState::Arrive), AiCode(AiControlMode::ArrivalBrake), 2, -1, -1},
         {"an arrival over becomes idle, its steering kept",
          [](GameState&, Ship& s) {
              s.ai_state_code = AiCode(AiState::Arrive);
              s.ai_control_mode = AiCode(AiControlMode::Brake);
+             s.ai_maneuver_timer = 5.0f;  // holds the goal machine, which would pick the idle steering
+             s.vel_x = 5.0f;              // still moving: the brake goes on
          },
          AiCode(AiState::Idle), AiCode(AiControlMode::Brake), -1, -1, -1},
         {"a disabled ship loses its goal, targets and leader",
@@ -70,6 +73,7 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
          [](GameState&, Ship& s) {
              s.ai_state_code = AiCode(AiState::Launch);
              s.origin_stellar_id = 140;  // would attack the player as a defence ship
+             s.ai_maneuver_timer = 30.0f;  // still taking off
          },
          AiCode(AiState::Launch), 0, -1, -1, -1},
         {"following the player's jump is called off when the player is disabled",
@@ -83,11 +87,12 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
          },
          0, 0, -1, -1, 0},
         {"following the player's jump goes on while the player is sound",
-         [](GameState&, Ship& s) {
+         [](GameState& g, Ship& s) {
              s.ai_state_code = AiCode(AiState::FollowLeaderJump);
              s.ai_control_mode = AiCode(AiControlMode::FollowIntoJump);
              s.squad_leader_ship_slot = 0;
              s.hyperspace_jump_timer = 5.0f;
+             g.player->hyperspace_jump_timer = 5.0f;  // the player's own jump goes on
          },
          AiCode(AiState::FollowLeaderJump), AiCode(AiControlMode::FollowIntoJump), -1, -1, 0},
         {"following a leader that turned to fight is called off near the jump",
@@ -105,11 +110,13 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
              s.ai_control_mode = AiCode(AiControlMode::Jump);
              s.squad_leader_ship_slot = 2;
              s.hyperspace_jump_timer = 1.5f;
+             s.ai_maneuver_timer = 5.0f;  // holds the goal machine, which would send the ship off alone
              PlaceAiShip(g, 2, testkit::kAiWarship, testkit::kAiNavy, 0.0f, 0.0f).ai_state_code = kStateAttack;
          },
          AiCode(AiState::FollowLeaderJump), AiCode(AiControlMode::Jump), -1, -1, 2},
         {"a defence ship takes on the nearest of the player's side",
-         [](GameState&, Ship& s) { s.origin_stellar_id = 140; }, kStateAttack, 0, 0, -1, -1},
+         [](GameState&, Ship& s) { s.origin_stellar_id = 140; }, kStateAttack, AiCode(AiControlMode::AttackFromRange), 0,
+         -1, -1},
         {"a bombarding mission ship comes before the defence rule",
          [](GameState& g, Ship& s) {
              s.origin_stellar_id = 140;
@@ -117,15 +124,16 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
              g.mission_status[1].active = true;
              g.mission_slots[1].ship_behavior = 2;
          },
-         // Without a bomb it flies as a warship: nobody to fight and nowhere to land, so it leaves.
-         AiCode(AiState::Depart), 0, -1, -1, -1},
+         // Without a bomb it flies as a warship: nobody to fight and nowhere to land, so it leaves,
+         // flying out from the centre.
+         AiCode(AiState::Depart), AiCode(AiControlMode::FlyOutward), -1, -1, -1},
         {"a bombarding mission of an inactive slot does not count",
          [](GameState& g, Ship& s) {
              s.origin_stellar_id = 140;
              s.mission_fleet_slot = 1;
              g.mission_slots[1].ship_behavior = 2;
          },
-         kStateAttack, 0, 0, -1, -1},
+         kStateAttack, AiCode(AiControlMode::AttackFromRange), 0, -1, -1},
         {"a miner without leader takes the miners' chooser",
          [](GameState&, Ship& s) { s.ship_class_id = testkit::kAiMiner; }, AiCode(AiState::Hold), 0, -1, -1, -1},
         {"a miner with a leader takes its AI type's",
@@ -157,6 +165,7 @@ TEST(ShipStepAiTest, AWingmanFollowsOnlyALowerSlotOfItsSide) {
         ship.primary_target_ship_slot = 20;
         return ship;
     };
+    PlaceAiShip(*game, 20, testkit::kAiWarship, testkit::kAiHunters, 3000.0f, 3000.0f);  // the shared target
     Ship& first = wingman(3, testkit::kAiNavy);
     Ship& second = wingman(5, testkit::kAiNavy);
     Ship& third = wingman(7, testkit::kAiNavy);
@@ -519,7 +528,9 @@ TEST(ShipChooseBombardTargetTest, AHostileIntactStellarAndAReadyBomb) {
 
     game::Ship_StepAi(*game, ship, 0, 0.63f);
     EXPECT_EQ(ship.ai_state_code, AiCode(AiState::BombardStellar));
-    EXPECT_EQ(ship.primary_target_ship_slot, 131);
+    EXPECT_EQ(ship.ai_control_mode, AiCode(AiControlMode::BombardStellar));
+    // The goal machine keeps only ship slots as primary target; the bombardment aims by the secondary.
+    EXPECT_EQ(ship.primary_target_ship_slot, -1);
     EXPECT_EQ(ship.ai_secondary_target_slot, 131);
 
     // The bomb cooling down: the ship stops bombarding and flies as a warship, which finds nobody

@@ -426,6 +426,7 @@ TEST_F(FlightStepTest, HailTextsComeFromTheMessageListWhenItHasThem) {
     Ship& target = Put(6);
     game_->player->primary_target_ship_slot = 6;
     target.hyperspace_jump_timer = 5.0f;
+    target.ai_state_code = 2;  // leaving: its goal keeps the jump going from step to step
     Frame(21, hail);
     EXPECT_EQ(game_->status_message_text, "Target is jumping.");
     Frame(21, {});

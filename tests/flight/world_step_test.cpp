@@ -220,6 +220,8 @@ TEST_F(WorldStepTest, WrecksStopTheirAiAndEnginesWhileLivingShipsKeepThem) {
     wreck.engine_glow = 0.5f;
     Ship& alive = Put(4);
     alive.ai_state_code = 4;
+    alive.primary_target_ship_slot = 5;  // an attack on a ship still there goes on
+    Put(5);
     game::Npc_StepAllAi(*game_, 0.63f);
     EXPECT_EQ(wreck.ai_state_code, 22);
     EXPECT_EQ(wreck.ai_control_mode, 0);

@@ -18,9 +18,12 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/ai_codes.hpp"
+#include "ai/ai_goals.hpp"
 #include "ai/ai_step.hpp"
 #include "ai/fleet_spawns.hpp"
 #include "ai/formation.hpp"
+#include "ai/goal_machine.hpp"
 #include "ai/ship_queries.hpp"
 #include "ai/ship_slots.hpp"
 #include "ai/system_population.hpp"
@@ -32,13 +35,15 @@
 #include "core/rled_decoder.hpp"
 #include "core/snd_decoder.hpp"
 #include "core/string_lookup.hpp"
+#include "demo_data/demo_areas.hpp"
 #include "encounters/stellar_hail.hpp"
 #include "flight/asteroid_field.hpp"
 #include "flight/gate_travel.hpp"
 #include "flight/navigation_keys.hpp"
+#include "flight/ship_dynamics.hpp"
+#include "flight/ship_effects.hpp"
 #include "flight/shot_collisions.hpp"
 #include "flight/stellar_combat.hpp"
-#include "flight/ship_effects.hpp"
 #include "flight/targeting_queries.hpp"
 #include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
@@ -907,6 +912,110 @@ TEST_P(DemoInstall, TheKeysFindAPortGatesAWormholeACloakAndTheirTexts) {
     }
 }
 
+// What the non-player ships show on the demo: prospectors working the rocks of asteroid systems,
+// ships going through one gate and out of the other, and take-offs along the station's lane.
+TEST_P(DemoInstall, ShipsMineGoThroughTheGatesAndTakeOffAlongTheLane) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    const game::ScenarioTables& t = game->scenario;
+    game->player->in_use = true;
+
+    // The working hulls and the asteroid systems that call them.
+    std::int16_t miner = -1;
+    std::int16_t collector = -1;
+    for (std::size_t i = 0; i < t.ship_classes.size(); ++i) {
+        if (t.ship_classes[i].name.empty()) continue;
+        if ((t.ship_classes[i].flags3 & 0x0001) != 0) miner = static_cast<std::int16_t>(i);
+        if ((t.ship_classes[i].flags3 & 0x0002) != 0) collector = static_cast<std::int16_t>(i);
+    }
+    ASSERT_GE(miner, 0);
+    ASSERT_GE(collector, 0);
+    const game::DudeDef* prospectors = game::Scenario_FindDudeDef(t, demo::kDudeProspectors);
+    ASSERT_NE(prospectors, nullptr);
+    EXPECT_EQ(prospectors->ship_classes[0], miner);
+    EXPECT_EQ(prospectors->ship_classes[1], collector);
+    std::int16_t rocky = -1;
+    for (std::size_t i = 0; i < t.systems.size() && rocky < 0; ++i) {
+        const game::StarSystem& system = t.systems[i];
+        const auto listed = std::find(system.dude_indexes.begin(), system.dude_indexes.end(),
+                                      static_cast<std::int16_t>(demo::kDudeProspectors - 128));
+        if (system.present && system.value_106 > 0 && listed != system.dude_indexes.end()) {
+            rocky = static_cast<std::int16_t>(i);
+        }
+    }
+    ASSERT_GE(rocky, 0);
+
+    // A prospector by a rock flies to it and opens fire.
+    game->player->current_system_id = rocky;
+    game::Asteroid& rock = game->asteroids[0];
+    rock.in_use = true;
+    rock.x = 400.0f;
+    rock.y = -300.0f;
+    game::Ship& ship = game->ships[5];
+    ship = game::Ship{};
+    ship.in_use = true;
+    ship.ship_instance_id = 5;
+    ship.ship_class_id = miner;
+    ship.current_system_id = rocky;
+    ship.ai_behavior_code = t.ship_classes[static_cast<std::size_t>(miner)].default_ai_behavior;
+    ship.armor = 1000.0f;
+    ship.shield = 100.0f;
+    ship.fuel_points = 400.0f;
+    ship.death_countdown = 0.0f;
+    ship.pos_x = -200.0f;
+    ship.pos_y = 200.0f;
+    bool fired = false;
+    for (int step = 0; step < 3000 && !fired; ++step) {
+        game::Ship_StepAi(*game, ship, 0, 0.63f);
+        fired = ship.ai_control_mode == game::AiCode(game::AiControlMode::MineAsteroid) &&
+                ship.ai_fire_trigger_latch != 0;
+        game::Ship_UpdateMovement(*game, ship, t.ship_classes[static_cast<std::size_t>(miner)], 0.63f);
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(ship.ai_state_code, game::AiCode(game::AiState::Mine));
+
+    // Through either gate and out of the other.
+    std::vector<const demo::DemoStellar*> gates;
+    for (const auto& s : contents.stellars) {
+        if (s.kind == demo::DemoStellarKind::Hypergate) gates.push_back(&s);
+    }
+    ASSERT_EQ(gates.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const demo::DemoStellar& from = *gates[k];
+        const demo::DemoStellar& to = *gates[1 - k];
+        SCOPED_TRACE(from.name);
+        const game::Stellar* exit = game::Scenario_FindStellar(t, to.id);
+        ship.ship_class_id = miner;
+        ship.current_system_id = static_cast<std::int16_t>(from.system - 128);
+        ship.ai_state_code = game::AiCode(game::AiState::EnterStellar);
+        ship.ai_secondary_target_slot = from.id;
+        ASSERT_TRUE(game::Ship_TryGateTransit(*game, ship));
+        EXPECT_EQ(ship.current_system_id, to.system - 128);
+        EXPECT_EQ(ship.ai_state_code, game::AiCode(game::AiState::Launch));
+        EXPECT_EQ(ship.pos_x, static_cast<float>(exit->x));
+        EXPECT_EQ(ship.pos_y, static_cast<float>(exit->y));
+    }
+
+    // The start system's station, the one stellar with a departure lane, sends its traffic out
+    // due east.
+    const demo::DemoStellar* station = nullptr;
+    for (const auto& s : contents.stellars) {
+        if ((s.flags2 & 0x0010) != 0) {
+            EXPECT_EQ(station, nullptr) << s.name;
+            station = &s;
+        }
+    }
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->kind, demo::DemoStellarKind::Station);
+    EXPECT_EQ(station->system, contents.start_system);
+    for (int launch = 0; launch < 3; ++launch) {
+        game::Ship_BeginLaunchFromStellar(*game, ship, station->id);
+        EXPECT_NEAR(ship.heading, 90.0f * 0.017453292f, 1e-4f);
+    }
+    EXPECT_EQ(game::Str_GetListEntry(2002, 3).value_or(""), "Energy transfer complete");
+}
+
 // What a jump, a transit and a clearance show: their texts and number words, and a station in the
 // start system that names a docking fee in its hail.
 TEST_P(DemoInstall, TheJumpAndTheClearanceHaveTheirTextsAndAFee) {
@@ -1611,13 +1720,15 @@ TEST_P(DemoInstall, TheAiTypesChooseTheirGoals) {
         for (std::size_t i = 1; i < game->ships.size(); ++i) game->ships[i].in_use = false;
     };
 
-    // The traffic: traders and armed traders land or leave.
+    // The traffic: traders and armed traders land or leave. The working hulls of asteroid systems
+    // (miners and scoops) follow their own chooser instead.
     step_all();
     int traders = 0;
     for (std::size_t i = 1; i < game->ships.size(); ++i) {
         const game::Ship& ship = game->ships[i];
         if (!ship.in_use || ship.squad_leader_ship_slot != -1 || ship.origin_stellar_id != -1 ||
-            (ship.ai_behavior_code != 1 && ship.ai_behavior_code != 2)) {
+            (ship.ai_behavior_code != 1 && ship.ai_behavior_code != 2) ||
+            (game->scenario.ship_classes[static_cast<std::size_t>(ship.ship_class_id)].flags3 & 0x0003) != 0) {
             continue;
         }
         ++traders;

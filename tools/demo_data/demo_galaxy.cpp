@@ -522,6 +522,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         bool fixed_place = false;          // placed at (x, y) below without a draw
         std::int16_t x = 0;
         std::int16_t y = 0;
+        std::int16_t departure_heading = -1;  // degrees ships take off along; -1 any
     };
     std::vector<StellarDraft> stellars;
     auto add_stellar = [&](int system) {
@@ -582,6 +583,13 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     const int gate_b_system = free_system(gate_a_system);
     const int gate_a = stellar_of(gate_a_system, 0);
     const int gate_b = stellar_of(gate_b_system, 0);
+    // A ship that goes through a gate comes out in the system of the hyperlink listed at the gate's
+    // own place in its system's lists: each gate system lists the other first.
+    for (const auto& [from, to] : {std::pair{gate_a_system, gate_b_system}, std::pair{gate_b_system, gate_a_system}}) {
+        auto& links = systems[static_cast<std::size_t>(from)].links;
+        links.erase(std::remove(links.begin(), links.end(), to), links.end());
+        links.insert(links.begin(), to);
+    }
     special[static_cast<std::size_t>(gate_a)] = special[static_cast<std::size_t>(gate_b)] = true;
     const int wormhole = stellar_of(free_system(-1), 0);
     special[static_cast<std::size_t>(wormhole)] = true;
@@ -615,6 +623,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.kind = DemoStellarKind::Station;
             s.flags = 0x01 | 0x10 | 0x04;
             s.graphic = kStation;
+            // Ships leave the station along its departure lane, due east.
+            s.flags2 = 0x0010;
+            s.departure_heading = 90;
         } else if (static_cast<int>(i) == gate_a || static_cast<int>(i) == gate_b) {
             s.kind = DemoStellarKind::Hypergate;
             s.flags = 0x01 | 0x20;
@@ -783,6 +794,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (hazard.asteroids >= 0) {
             record.Asteroids(asteroid_levels[static_cast<std::size_t>(hazard.asteroids)],
                              static_cast<std::uint16_t>(1 + random.Below(15)));
+            // Prospectors work the rocks.
+            record.Dude(3, kDudeProspectors, 40);
         }
         if (s == hazard_system) {
             // Every demo rock type; a system that already had a field keeps its size, so that each
@@ -851,6 +864,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (draft.defence_dude >= 0) {
             record.Index28(draft.defence_dude).DefenceCount(draft.defence_listed).DefenceWeapon(129);
         }
+        if (draft.departure_heading >= 0) record.Value26(draft.departure_heading);
         for (std::size_t k = 0; k < draft.destinations.size(); ++k) {
             record.IdList(k, static_cast<std::int16_t>(kFirstId + draft.destinations[k]));
         }

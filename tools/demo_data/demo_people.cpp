@@ -123,7 +123,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
     }
     contents.hostile_government = kGovernmentReavers;
 
-    // Dudes: weighted mixes of the hull classes (ids 128..134).
+    // Dudes: weighted mixes of the hull classes (ids 128..134, the working hulls 136 and 137).
     struct DudeDef {
         std::int16_t id;
         const char* name;
@@ -137,6 +137,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}, kReaverHailFlags},
         {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}, kReaverHailFlags},
         {kDudeEnclaveGuard, "Enclave guard", kGovernmentEnclave, {{131, 100}}},
+        {kDudeProspectors, "prospectors", kGovernmentGuild, {{kMinerClassId, 60}, {kCollectorClassId, 40}}},
     };
     for (const DudeDef& def : dudes) {
         kit::DudeWriter record(kit::kDudeRecordLength);

@@ -49,6 +49,7 @@ struct HullClass {
     // shän animation flags: 0x01 banking frames (sets 1 left, 2 right), 0x08 a looping animation
     // of four sets with a turning dish as the alternate sprite
     std::int16_t sprite_flags = 0;
+    std::uint16_t flags3 = 0;  // shïp AI flags: 0x0001 mines asteroids, 0x0002 scoops cargo
 };
 
 // Hulls point their nose up (v = 100) and are symmetric about the spine.
@@ -256,6 +257,63 @@ const HullClass& EscapePodHull() {
                                   1,
                                   1};
     return pod;
+}
+
+// The working hulls of asteroid systems: a prospector that breaks rocks and a scoop that gathers
+// what floats free and lands it. Neither is sold in shipyards.
+const HullClass& MinerHull() {
+    static const HullClass miner = {"Pick Prospector",
+                                    "Pick-class Prospector",
+                                    48,
+                                    {{0, 90}, {30, 60}, {60, 10}, {60, -70}, {20, -90}, {-20, -90}, {-60, -70},
+                                     {-60, 10}, {-30, 60}},
+                                    {200, 170, 60, 255},
+                                    150,
+                                    220,
+                                    220,
+                                    260,
+                                    25,
+                                    400,
+                                    30,
+                                    30,
+                                    120,
+                                    3,
+                                    10,
+                                    60000,
+                                    0,
+                                    1,
+                                    3,
+                                    0,
+                                    0,
+                                    0x0001};
+    return miner;
+}
+
+const HullClass& CollectorHull() {
+    static const HullClass collector = {"Gleaner Scoop",
+                                        "Gleaner-class Scoop",
+                                        52,
+                                        {{0, 80}, {45, 55}, {60, 0}, {45, -80}, {-45, -80}, {-60, 0}, {-45, 55}},
+                                        {110, 190, 130, 255},
+                                        150,
+                                        200,
+                                        250,
+                                        280,
+                                        22,
+                                        400,
+                                        60,
+                                        30,
+                                        130,
+                                        3,
+                                        8,
+                                        70000,
+                                        0,
+                                        1,
+                                        2,
+                                        0,
+                                        0,
+                                        0x0002};
+    return collector;
 }
 
 // The plug-in's class, drawn here so that the plug-in and the core data share one drawing.
@@ -654,7 +712,8 @@ ClassFit FitFor(int slot) {
     }
 }
 
-void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const ClassFit& fit, bool pod) {
+// `sold`: the shipyards offer the class (and it can be hired).
+void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const ClassFit& fit, bool pod, bool sold = true) {
     const auto id = static_cast<std::int16_t>(kFirstId + slot);
     kit::ShipWriter record(kit::kShipRecordLength);
     record.CargoSpace(hull.cargo)
@@ -675,11 +734,12 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Strength(hull.strength)
         .GovernmentCode(hull.government_code)
         .Flags2(hull.flags2)
+        .Flags3(hull.flags3)
         .DeathDelay(static_cast<std::int16_t>(pod ? 0 : 20 + hull.size / 2))
         .Explosions(0, static_cast<std::int16_t>(hull.size >= 64 ? 2 : 1))
         .EscapePods(static_cast<std::int16_t>(pod ? 0 : 1))
-        .ShipyardChance(100)
-        .HireChance(pod ? 0 : 60)
+        .ShipyardChance(static_cast<std::int16_t>(sold ? 100 : 0))
+        .HireChance(static_cast<std::int16_t>(pod || !sold ? 0 : 60))
         .Text(0, hull.name)
         .Text(1, hull.type_name)
         .Text(2, hull.type_name)
@@ -823,6 +883,10 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
     for (std::size_t slot = 0; slot < hulls.size(); ++slot) {
         AddClass(archive, hulls[slot], static_cast<int>(slot), FitFor(static_cast<int>(slot)), false);
         contents.ship_classes.push_back({static_cast<std::int16_t>(kFirstId + slot), hulls[slot].name});
+    }
+    for (const auto& [id, hull] : {std::pair{kMinerClassId, &MinerHull()}, std::pair{kCollectorClassId, &CollectorHull()}}) {
+        AddClass(archive, *hull, id - kFirstId, FitFor(0), false, false);
+        contents.ship_classes.push_back({id, hull->name});
     }
     AddClass(archive, EscapePodHull(), kEscapePodClassId - kFirstId, {}, true);
     contents.ship_classes.push_back({kEscapePodClassId, EscapePodHull().name});
