@@ -38,6 +38,10 @@ bool IsRecordedFleetShip(const Ship& ship) {
 }
 
 void CaptureFleet(const GameState& game, PilotRecord& record) {
+    // The entries no ship fills are empty (-1): a 0 would name class 0, and the next load would
+    // put a class-0 escort in every ship slot.
+    record.escort_classes.fill(-1);
+    record.fighter_classes.fill(-1);
     std::size_t escorts = 0;
     std::size_t fighters = 0;
     for (std::size_t slot = 1; slot < kShipSlotCount; ++slot) {

@@ -216,6 +216,10 @@ struct GameState {
     std::int16_t current_script_mission = -1;
     // Per mission slot: its abort is under way (its OnAbort script runs). A working value, not saved.
     std::array<bool, kMissionSlotCount> mission_abort_running{};
+    // Per mission slot: how often it was filled from a definition. An end event whose script fills
+    // its slot anew (an acceptance landing in the slot just freed) leaves the new mission alone. A
+    // working value, not saved.
+    std::array<std::uint32_t, kMissionSlotCount> mission_population_count{};
     // Scripts running inside one another, and the operations the outermost run may still apply.
     std::int16_t script_run_depth = 0;
     std::int32_t script_operations_left = 0;

@@ -4,6 +4,8 @@
 #include "pilot/pilot_files.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -152,6 +154,9 @@ TEST_F(PilotFilesTest, SavedPilotReopensThroughTheMarkerWithEveryStoredMember) {
         }
     }
     EXPECT_EQ(pilot_test::DifferingMembers(*before, *after), std::vector<std::string>{});
+    // A pilot saved without escorts comes back without them.
+    EXPECT_TRUE(std::none_of(loaded->ships.begin() + 1, loaded->ships.end(),
+                             [](const game::Ship& ship) { return ship.in_use; }));
     EXPECT_EQ(loaded->pilot, "Ann");
     EXPECT_EQ(loaded->launch_greeting_counter, 32767);
 }

@@ -231,14 +231,15 @@ TEST(PilotRecordTest, FleetIsRecordedInSlotOrderEscortsApartFromFighters) {
 
     const auto record = std::make_unique<PilotRecord>(game::PilotRecord_CaptureFromGame(*game));
     EXPECT_EQ(std::vector<std::int16_t>(record->escort_classes.begin(), record->escort_classes.begin() + 4),
-              (std::vector<std::int16_t>{1012, 15, 19, 0}));
+              (std::vector<std::int16_t>{1012, 15, 19, -1}));
     EXPECT_EQ(std::vector<std::int16_t>(record->escort_upgrade_marks.begin(), record->escort_upgrade_marks.begin() + 3),
               (std::vector<std::int16_t>{0, 1, 0}));
     EXPECT_EQ(std::vector<std::int16_t>(record->escort_sell_marks.begin(), record->escort_sell_marks.begin() + 3),
               (std::vector<std::int16_t>{0, 0, 1}));
     EXPECT_EQ(record->fighter_classes[0], 14);
     EXPECT_EQ(record->fighter_variants[0], 1);
-    EXPECT_EQ(record->fighter_classes[1], 0) << "entries not filled keep their default";
+    EXPECT_EQ(record->fighter_classes[1], -1) << "entries no ship fills are empty";
+    EXPECT_EQ(record->escort_classes.back(), -1);
 
     // From the new-game defaults the unfilled entries stay empty.
     auto from_defaults = std::make_unique<PilotRecord>(game::PilotRecord_NewGameDefaults());

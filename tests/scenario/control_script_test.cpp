@@ -638,8 +638,13 @@ TEST_F(ControlScriptTest, AbortsRunTheirScriptsOnceEach) {
 // bound the run would take longer than the age of the game. It stops at the operation budget.
 TEST_F(ControlScriptTest, ScriptsThatRestartAndAbortEachOtherStopAtTheBudget) {
     game::MissionTrace_SetLevelForTesting(game::kMissionTraceOff);
+    // A mission started anew takes its scripts from its definition: the same abort script.
+    const std::string_view restart = "S130 A130 S130 A130 S130 A130";
+    auto& raw = game_->scenario.missions[2].raw;
+    const auto abort_offset = static_cast<std::ptrdiff_t>(game::kMissionScriptOffsets[4]);
+    std::copy(restart.begin(), restart.end(), raw.begin() + abort_offset);
     for (std::size_t slot = 0; slot < game::kMissionSlotCount; ++slot) {
-        Activate(slot, 2, "S130 A130 S130 A130 S130 A130");
+        Activate(slot, 2, restart);
         game_->mission_status[slot].active = slot == 0;
     }
     testkit::LogCapture log;

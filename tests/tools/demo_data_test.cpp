@@ -2,6 +2,7 @@
 // program's own readers without a warning; every resource of a type the program reads decodes;
 // every reference between records resolves; and the galaxy has the shape players and later tests
 // rely on. Each check runs for the default seed and for another one.
+#include "demo_data/demo_areas.hpp"
 #include "demo_data/demo_data.hpp"
 
 #include <gtest/gtest.h>
@@ -582,7 +583,7 @@ TEST_P(DemoInstall, EveryReferenceResolves) {
 // The default template's OnStart: the map outfit, the first rank and the honour.
 std::string DefaultStartScript(const demo::DemoContents& contents) {
     return "G" + std::to_string(contents.map_outfit) + " K" + std::to_string(contents.ranks.front().id) + " G" +
-           std::to_string(contents.honour_outfit);
+           std::to_string(contents.honour_outfit) + " S" + std::to_string(demo::kEscortMissionId);
 }
 
 TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
@@ -593,7 +594,7 @@ TEST_P(DemoInstall, TheDefaultTemplateStartsAtAPortAndGrantsAThreeJumpMap) {
     const auto second = game::Resource_GetBytes(kit::CharWriter::Type(), contents.char_templates[1].id);
     EXPECT_EQ(game::Bytes_ReadU8(*second, 307) & 1, 0);
     EXPECT_EQ(game::Bytes_ReadBeI16(*bytes, 6), contents.start_system);
-    // The OnStart script: a length byte, then the map outfit, the first rank and the honour.
+    // The OnStart script: a length byte, then the map outfit, the first rank, the honour and the escort mission.
     const std::uint8_t length = game::Bytes_ReadU8(*bytes, 50);
     const std::string script(bytes->begin() + 51, bytes->begin() + 51 + length);
     EXPECT_EQ(script, DefaultStartScript(contents));

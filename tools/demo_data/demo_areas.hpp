@@ -50,6 +50,9 @@ inline constexpr std::int16_t kIntroTextDesc = 32765;
 inline constexpr std::int16_t kNebulaControlBit = 12;
 // The story bit that swaps the twin pair on the map: clear shows the first system, set its twin.
 inline constexpr std::int16_t kTwinControlBit = 500;
+// The escort mission a new pilot starts with, and the text of its completion.
+inline constexpr std::int16_t kEscortMissionId = 130;
+inline constexpr std::int16_t kEscortCompletionDesc = 4102;
 
 // Unique invented names built from syllables.
 class DemoNames {

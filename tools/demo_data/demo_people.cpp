@@ -253,6 +253,44 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
     }
 }
 
+namespace {
+
+// A port whose system lies exactly two jumps from the start system (a plain system, not one of a
+// twin pair), else the farthest port found within a few jumps.
+const DemoStellar* TwoJumpsAway(const DemoContents& contents, const std::vector<const DemoStellar*>& ports) {
+    std::vector<int> jumps(contents.systems.size(), -1);
+    std::vector<std::size_t> queue = {static_cast<std::size_t>(contents.start_system - kFirstId)};
+    jumps[queue.front()] = 0;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const DemoSystem& system = contents.systems[queue[next]];
+        for (const std::int16_t link : system.links) {
+            const auto index = static_cast<std::size_t>(link - kFirstId);
+            if (index < jumps.size() && jumps[index] < 0) {
+                jumps[index] = jumps[queue[next]] + 1;
+                queue.push_back(index);
+            }
+        }
+    }
+    const DemoStellar* best = ports.front();
+    int best_jumps = -1;
+    for (const DemoStellar* port : ports) {
+        const auto index = static_cast<std::size_t>(port->system - kFirstId);
+        const DemoSystem& system = contents.systems[index];
+        const bool plain = system.twin_of < 0 && system.visibility.empty();
+        const int n = jumps[index];
+        if (plain && n == 2) {
+            return port;
+        }
+        if (plain && n > best_jumps && n <= 2) {
+            best = port;
+            best_jumps = n;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
     // Stellars to name: landable inhabited planets or stations, away from the start when possible.
     std::vector<const DemoStellar*> ports;
@@ -314,22 +352,29 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
                          "{B31 \"The shippers remember your last run, <PNN>.\" \"The shippers have not worked with "
                          "you before.\"} Pay on delivery: <PAY> credits."));
     }
-    // 3. A bounty: a group of raider ships appears near the target; destroy them.
+    // 3. An escort: a courier follows the player through the jumps to a port two jumps away. The
+    // new pilot starts with it; its success turns the story bit that swaps the twin pair.
+    const DemoStellar* escort_to = TwoJumpsAway(contents, ports);
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
         record.OfferStellar(-1)
-            .TravelLocator(bounty_near->id)
+            .TravelLocator(escort_to->id)
             .ReturnLocator(-1)
-            .Pay(40000)
-            .ShipGroup(kDudeReavers, 2)
-            .ShipSystem(-3)
-            .ShipOrders(0, 3, 0)
-            .TimeLimit(20)
+            .Pay(15000)
+            .ShipGroup(kDudeTraders, 1)
+            .ShipSystem(-6)
+            .ShipOrders(3, 1, 0)
             .CanAbort(1)
-            .Script(2, "B32");
-        archive.Add(kit::MissionWriter::Type(), 130, record.Build(), "Bounty near " + bounty_near->name);
+            .AvailabilityTest("!b" + std::to_string(kTwinControlBit))
+            .BriefingText(4002)
+            .CompletionText(kEscortCompletionDesc)
+            .Script(2, Operation('B', kTwinControlBit));
+        archive.Add(kit::MissionWriter::Type(), kEscortMissionId, record.Build(), "Escort to " + escort_to->name);
         archive.Add(game::kDescResourceType, 4002,
-                    Desc("Raiders have been seen near " + bounty_near->name + ". Destroy them for a bounty."));
+                    Desc("A courier bound for <DST> in the <DSY> system asks for an escort. Stay with it through "
+                         "the jumps and land with it there for <PAY> credits."));
+        archive.Add(game::kDescResourceType, kEscortCompletionDesc,
+                    Desc("The courier sets down safely on <DST>. Its captain counts out your <PAY> credits."));
     }
     // 4. A survey whose success sets the control bit the second nebula waits for.
     {
@@ -345,10 +390,28 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
                     Desc("Chart the space around <DST> and report back to <RST>, <PRK> <PN>. The survey will put a "
                          "new nebula on your map."));
     }
+    // 5. A bounty: a group of raider ships appears near the target; destroy them.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .TravelLocator(bounty_near->id)
+            .ReturnLocator(-1)
+            .Pay(40000)
+            .ShipGroup(kDudeReavers, 2)
+            .ShipSystem(-3)
+            .ShipOrders(0, 3, 0)
+            .TimeLimit(20)
+            .CanAbort(1)
+            .Script(2, "B32");
+        archive.Add(kit::MissionWriter::Type(), 132, record.Build(), "Bounty near " + bounty_near->name);
+        archive.Add(game::kDescResourceType, 4004,
+                    Desc("Raiders have been seen near " + bounty_near->name + ". Destroy them for a bounty."));
+    }
     contents.missions = {{128, "Medical run to " + delivery_to->name},
                          {129, "Freight from " + pickup_at->name},
-                         {130, "Bounty near " + bounty_near->name},
-                         {131, "Survey of " + survey_at->name}};
+                         {kEscortMissionId, "Escort to " + escort_to->name},
+                         {131, "Survey of " + survey_at->name},
+                         {132, "Bounty near " + bounty_near->name}};
     contents.nebula_control_bit = kNebulaControlBit;
 
     // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.
@@ -373,7 +436,7 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
             .IntroText(kIntroTextDesc)
             // The chart, the first rank and an honour, so the pilot's info window has all its pages.
             .OnStart(Operation('G', contents.map_outfit) + " " + Operation('K', contents.ranks.front().id) + " " +
-                     Operation('G', contents.honour_outfit))
+                     Operation('G', contents.honour_outfit) + " " + Operation('S', kEscortMissionId))
             .Default(true)
             .StartDate(14, 6, 1187)
             .DatePrefix("")

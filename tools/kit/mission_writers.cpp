@@ -77,6 +77,46 @@ MissionWriter& MissionWriter::Flags(std::int16_t primary, std::int16_t secondary
     record_.I16(80, primary).I16(82, secondary);
     return *this;
 }
+MissionWriter& MissionWriter::ShipNameLists(std::int16_t names_list_id, std::int16_t subtitles_list_id) {
+    record_.I16(42, names_list_id).I16(50, subtitles_list_id);
+    return *this;
+}
+MissionWriter& MissionWriter::CompletionGovernment(std::int16_t government_id, std::int16_t record_change) {
+    record_.I16(46, government_id).I16(48, record_change);
+    return *this;
+}
+MissionWriter& MissionWriter::SecondShipSystem(std::int16_t value) {
+    record_.I16(76, value);
+    return *this;
+}
+MissionWriter& MissionWriter::BriefingText(std::int16_t id) {
+    record_.I16(52, id);
+    return *this;
+}
+MissionWriter& MissionWriter::QuickBriefingText(std::int16_t id) {
+    record_.I16(54, id);
+    return *this;
+}
+MissionWriter& MissionWriter::CargoTexts(std::int16_t loaded, std::int16_t dropped) {
+    record_.I16(56, loaded).I16(58, dropped);
+    return *this;
+}
+MissionWriter& MissionWriter::CompletionText(std::int16_t id) {
+    record_.I16(60, id);
+    return *this;
+}
+MissionWriter& MissionWriter::FailureText(std::int16_t id) {
+    record_.I16(62, id);
+    return *this;
+}
+MissionWriter& MissionWriter::ShipDoneText(std::int16_t id) {
+    record_.I16(68, id);
+    return *this;
+}
+MissionWriter& MissionWriter::RefusalText(std::int16_t id) {
+    record_.I16(88, id);
+    return *this;
+}
 MissionWriter& MissionWriter::AvailabilityTest(std::string_view text) {
     record_.Text(92, text);
     return *this;

@@ -34,6 +34,17 @@ public:
     MissionWriter& CanAbort(std::uint16_t value);
     MissionWriter& SecondShipGroup(std::int16_t dude_id, std::int16_t count);
     MissionWriter& Flags(std::int16_t primary, std::int16_t secondary);
+    MissionWriter& ShipNameLists(std::int16_t names_list_id, std::int16_t subtitles_list_id);
+    MissionWriter& CompletionGovernment(std::int16_t government_id, std::int16_t record_change);
+    MissionWriter& SecondShipSystem(std::int16_t value);
+    // The dësc ids of the briefing, quick briefing, cargo loaded, cargo dropped, completion and failure.
+    MissionWriter& BriefingText(std::int16_t id);
+    MissionWriter& QuickBriefingText(std::int16_t id);
+    MissionWriter& CargoTexts(std::int16_t loaded, std::int16_t dropped);
+    MissionWriter& CompletionText(std::int16_t id);
+    MissionWriter& FailureText(std::int16_t id);
+    MissionWriter& ShipDoneText(std::int16_t id);
+    MissionWriter& RefusalText(std::int16_t id);
     MissionWriter& AvailabilityTest(std::string_view text);
     // index 0..5: accept, decline, success, failure, abort, ship done.
     MissionWriter& Script(std::size_t index, std::string_view text);
