@@ -92,7 +92,7 @@ const std::vector<HullClass>& Hulls() {
          14,
          64000,
          0,
-         1,
+         2,  // an armed trader: it fights back against a near attacker
          2,
          0x0040},
         {"Barrow Freighter",
