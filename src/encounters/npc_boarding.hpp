@@ -7,7 +7,10 @@ namespace game {
 struct GameState;
 struct Ship;
 
-// The boarding itself. For now a boarding has no effect.
+// The boarding: a party of strength and marines against the target's. The player loses part of the
+// commodities and credits (and the missions that forbid being boarded fail); another ship loses its
+// credits and, against a strong enough party and when it belongs to no mission, joins the boarder's
+// group under the boarder's government.
 void Ship_BoardTarget(GameState& state, Ship& boarder, Ship& target);
 
 }  // namespace game

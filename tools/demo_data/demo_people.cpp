@@ -130,9 +130,12 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         std::int16_t government;
         std::vector<std::pair<std::int16_t, std::int16_t>> classes;
         std::uint16_t hail_flags = 0;
+        // What a boarded ship offers: bit c for commodity c, 0x0040 credits.
+        std::int16_t booty = 0;
     };
     const std::vector<DudeDef> dudes = {
-        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}, kTraderHailFlags},
+        // Traders carry food, metal and their takings.
+        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}, kTraderHailFlags, 0x0051},
         {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}, kNavyHailFlags},
         {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}, kReaverHailFlags},
         {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}, kReaverHailFlags},
@@ -141,7 +144,7 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
     };
     for (const DudeDef& def : dudes) {
         kit::DudeWriter record(kit::kDudeRecordLength);
-        record.Government(def.government).Values4And6(0, static_cast<std::int16_t>(def.hail_flags));
+        record.Government(def.government).Values4And6(def.booty, static_cast<std::int16_t>(def.hail_flags));
         for (std::size_t k = 0; k < def.classes.size(); ++k) {
             record.ShipClass(k, def.classes[k].first, def.classes[k].second);
         }

@@ -842,8 +842,8 @@ struct OutfitDef {
     const char* plural;
 };
 
-const std::array<OutfitDef, 21>& Outfits() {
-    static const std::array<OutfitDef, 21> outfits = {{
+const std::array<OutfitDef, 22>& Outfits() {
+    static const std::array<OutfitDef, 22> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000, "pulse cannon", "pulse cannons"},
         {"Arc Turret", 1, 129, 10, 4, 30000, "arc turret", "arc turrets"},
         {"Lance Beam", 1, 130, 8, 4, 45000, "lance beam", "lance beams"},
@@ -867,6 +867,8 @@ const std::array<OutfitDef, 21>& Outfits() {
         {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals"},
         // Fires the escape pod on its own late in the death sequence.
         {"Ejection Trigger", 20, 1, 1, 1, 6000, "ejection trigger", "ejection triggers"},
+        // Boarding parties: they raise the capture odds of a boarded ship and fend off boarders.
+        {"Marine Squad", 25, 10, 3, 4, 20000, "marine squad", "marine squads"},
     }};
     return outfits;
 }
