@@ -52,6 +52,12 @@ struct Stellar {
     std::int16_t tribute_days = 0;
     bool defence_launched = false;
     std::int16_t sprite_frame = 0;  // the spin frame the stellar shows now
+    // The sprite animation: the frame shown and the next, the time to the next frame (counting up to
+    // 0 from minus the delay), and the number of frames its sheet has (0 without one).
+    std::int16_t anim_frame = 0;
+    std::int16_t anim_next_frame = 0;
+    float anim_timer = 0.0f;
+    std::int16_t anim_frame_count = 0;
     // The defence weapon: ticks until it may fire again (it fires on the step after this reaches 0),
     // and the shots fired so far in the current burst.
     float defence_reload_timer = 0.0f;

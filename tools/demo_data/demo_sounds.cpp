@@ -83,6 +83,9 @@ void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         {602, "row reveal start", {300, 900, 0.25, 15, 0.6}},
         {603, "row reveal end", {900, 1200, 0.12, 0, 0.6}},
         {30003, "intro", {110, 165, 2.0, 10, 0.6}},
+        // Landed ambience: the port's docks now and then, the station's endless hum.
+        {400, "port docks", {180, 140, 2.5, 60, 0.4}},
+        {401, "station hum", {60, 62, 1.5, 5, 0.35}},
     };
     for (const Entry& entry : sounds) {
         archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);
