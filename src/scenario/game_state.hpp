@@ -207,9 +207,6 @@ struct GameState {
     bool mission_offer_in_space = false;
     bool mission_landing_pass = false;
     bool player_landed = false;
-    // The gameplay clock when the last flight frame ran; the landed screen and the take-off set it, so
-    // the time spent landed does not count in flight.
-    std::uint64_t last_frame_clock_ms = 0;
     bool player_moved_flag = false;
     std::uint32_t service_offer_counter = 0;
     std::int16_t rank_index = -1;
