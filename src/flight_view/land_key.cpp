@@ -181,6 +181,7 @@ int Land(GameState& game, const LandKeyHost& host, std::int32_t span) {
     if (exit == LandedExit::Launch) {
         Player_LaunchFromStellar(game);
         game.sim_time_ms = host.game_ticks();
+        game.last_frame_clock_ms = game.sim_time_ms;
         Hud_ShowLaunchMessage(game, context.stellarId);
         System_ReenterAfterLaunch(game);
     }

@@ -9,11 +9,14 @@ namespace game {
 
 struct GameState;
 
-// Tries to land on the stellar in `selected_stellar_id`; `landing_span` is the stellar's on-screen
-// half size (0 or less without a sprite). True when the player is now landed, with the context
-// naming the stellar; otherwise false with the context's refusal set. For now a landable selection
-// is landed on at once and anything else is refused as not landable: clearance, range, speed,
-// the fee and the landing's side effects come with the landed services.
+// Tries to land on the stellar in `selected_stellar_id`; `landing_span` is the stellar's sprite
+// frame width as the caller measured it (0 or less without a sprite). The tests run in order: an
+// accessible stellar of this system that is no gate, the landing permission, (an uninhabited
+// stellar's own clearance and message), range within the landing radius on both axes with
+// clearance, speed, and last the landing fee, which is taken only when every other test passed.
+// True when the player is now landed (the fee paid, the auto-refueller run, the flight world's
+// transient objects cleared, the context naming the stellar); otherwise false with the context's
+// refusal set.
 bool Player_TryLandAtStellar(GameState& game, LandedContext& context, short landing_span);
 
 // 75 for a span of 0 or less, else span x 1.75 rounded to the nearest whole number, ties to even.

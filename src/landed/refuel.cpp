@@ -38,6 +38,30 @@ std::int16_t WholeFuel(float fuel, bool round) {
 
 }  // namespace
 
+int Player_RefuelAtStellar(GameState& game, int price_per_unit) {
+    game.player_stats_valid = false;
+    const PlayerShipStats stats = Player_RefreshShipStats(game);
+    Ship& player = *game.player;
+    const float missing = std::max(stats.fuel_capacity - player.fuel_points, 0.0f);
+    if (!(missing > 0.0f)) {
+        return 0;
+    }
+    if (price_per_unit <= 0) {
+        player.fuel_points = stats.fuel_capacity;
+        Log_Info("refuel: granted {:.1f} fuel by free stellar service", missing);
+        return 0;
+    }
+    const std::int64_t whole_units = static_cast<std::int64_t>(std::trunc(missing));
+    // Never a negative purchase: credits below 0 would otherwise buy negative fuel and raise them.
+    const std::int64_t cost = std::max<std::int64_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(price_per_unit) * whole_units, player.credits), 0);
+    player.credits = Credits_Add(player.credits, -cost);
+    const float bought = static_cast<float>(cost) / static_cast<float>(price_per_unit);
+    player.fuel_points = std::min(player.fuel_points + bought, stats.fuel_capacity);
+    Log_Info("refuel: bought {:.1f} fuel for {} credits ({} remaining)", bought, cost, player.credits);
+    return static_cast<int>(cost);
+}
+
 void Player_RunAutoRefueller(GameState& game) {
     if (!HoldsAutoRefueller(game)) {
         return;

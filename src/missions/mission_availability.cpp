@@ -8,4 +8,9 @@ bool Mission_IsShipOfferAvailable(GameState& /*game*/, std::int16_t /*definition
     return false;
 }
 
+bool Mission_OfferAtLocation(GameState& /*game*/, std::int16_t /*location*/, std::uint64_t /*clock_ms*/,
+                             const std::function<MissionOfferResult(short)>& /*offer*/) {
+    return false;
+}
+
 }  // namespace game

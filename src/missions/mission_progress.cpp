@@ -47,4 +47,11 @@ void Mission_CheckAllShipDone(GameState& /*game*/, std::uint32_t /*tick*/, const
 
 void Mission_PrepareSlotShipsOnJumpArrival(GameState& /*game*/, bool /*through_gate*/) {}
 
+void Mission_ProcessSlotsOnLanding(GameState& /*game*/, std::int16_t /*stellar*/, std::uint64_t /*tick*/,
+                                   const MissionDialogSink& /*sink*/) {}
+
+void Mission_RerollSlotCountersOnLaunch(GameState& /*game*/) {}
+
+void Mission_RerollAvailabilityOnLanding(GameState& /*game*/, std::int16_t /*stellar*/) {}
+
 }  // namespace game

@@ -33,4 +33,18 @@ void Mission_ResetAllState(GameState& game);
 // targets for resolving again.
 void Mission_RerollAvailabilityRandoms(GameState& game);
 
+// The landing's pass over the active mission slots at stellar `stellar` (a stellar id, or a table
+// index): ship goals, cargo, and the missions that end here; texts go to `sink`. For now nothing:
+// the landing and launch passes come with the missions.
+void Mission_ProcessSlotsOnLanding(GameState& game, std::int16_t stellar, std::uint64_t tick,
+                                   const MissionDialogSink& sink);
+
+// At take-off: the auxiliary ship counters of the active slots are refilled and re-timed. For now
+// nothing.
+void Mission_RerollSlotCountersOnLaunch(GameState& game);
+
+// On landing at `stellar`: the availability rolls are drawn again unless the last roll was made at
+// the same stellar. For now nothing.
+void Mission_RerollAvailabilityOnLanding(GameState& game, std::int16_t stellar);
+
 }  // namespace game

@@ -55,6 +55,10 @@ protected:
         platform->seams.delay_frame = [this] { fake_ms_ += 16; };
         platform->seams.before_present = [this](game::SdlPlatform&) {
             ++frames_;
+            // The spaceport opens on landing: leave it again at once.
+            if (game_->player_landed) {
+                testkit::PushKeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            }
             if (game_->status_message_active &&
                 std::find(texts_.begin(), texts_.end(), game_->status_message_text) == texts_.end()) {
                 texts_.push_back(game_->status_message_text);
@@ -85,6 +89,8 @@ TEST_F(LandKeyInFlightTest, TheLandKeySelectsAsksAndLandsAndTheHintNamesIt) {
     // The hint names the land key by the player's binding.
     EXPECT_NE(std::find(texts_.begin(), texts_.end(), "Land on Terra - press L to set down."), texts_.end());
     EXPECT_TRUE(log.Contains("[INFO] arrival accepted at stellar 128; opening Spaceport"));
+    EXPECT_TRUE(log.Contains("[INFO] opening landed services window at stellar 128"));
+    EXPECT_FALSE(game_->player_landed) << "taken off again";
 }
 
 }  // namespace

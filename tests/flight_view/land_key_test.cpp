@@ -279,11 +279,19 @@ TEST_F(LandKeyTest, Table) {
          .text = "Unable to use this wormhole.",
          .sounds = {{3, 1}},
          .clearance_after = 750},
-        {.name = "a landing and the take-off", .selected = kPlanet, .result = 2, .calls = {{"landed", kPlanet}}},
+        // A landing needs clearance; it clears the selection, and the take-off leaves it clear.
+        {.name = "a landing and the take-off",
+         .selected = kPlanet,
+         .clearance = 750,
+         .result = 2,
+         .selected_after = -1,
+         .calls = {{"landed", kPlanet}}},
         {.name = "a landing left by quitting",
          .selected = kStation,
+         .clearance = 750,
          .landed = LandedExit::Quit,
          .result = 1,
+         .selected_after = -1,
          .calls = {{"landed", kStation}}},
         {.name = "a stellar that cannot be landed on",
          .selected = kRock,
@@ -347,7 +355,8 @@ TEST_F(LandKeyTest, TheRefusalOfAGateIsRedAndTheStarmapReArmsTheKeys) {
 TEST_F(LandKeyTest, TheTakeOffReadsTheClockAndLogsTheArrival) {
     testkit::LogCapture log;
     game_->selected_stellar_id = kPlanet;
-    game_->landing_clearance = 0;
+    game_->landing_clearance = 750;
+    Place(kPlanet, 0.0f, 0.0f);
     EXPECT_EQ(Press(), 2);
     EXPECT_TRUE(log.Contains("[INFO] arrival accepted at stellar 128; opening Spaceport"));
     EXPECT_EQ(game_->sim_time_ms, 987654u);

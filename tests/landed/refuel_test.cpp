@@ -1,4 +1,4 @@
-// The auto-refueller.
+// Refuelling at the spaceport, and the auto-refueller.
 #include "landed/refuel.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,54 @@ TEST(AutoRefuellerTest, RoundsTheFuelThenBuysUpToTheCapacity) {
             EXPECT_EQ(log.Lines(), std::vector<std::string>{c.log});
             EXPECT_TRUE(game->player_stats_valid);
             EXPECT_EQ(game->fuel_capacity, 300.0f);
+        }
+    }
+}
+
+TEST(SpaceportRefuelTest, WholeUnitsAsFarAsTheCreditsGoAndFreeFillsUp) {
+    struct Case {
+        const char* name;
+        float fuel;
+        int price;
+        std::int32_t credits;
+        int spent;
+        float fuel_after;
+        std::int32_t credits_after;
+        std::string log;  // empty: nothing logged
+    };
+    const std::vector<Case> cases = {
+        {"short of credits", 40.6f, 1, 100, 100, 140.6f, 0,
+         "[INFO] refuel: bought 100.0 fuel for 100 credits (0 remaining)"},
+        {"the fraction is not sold", 40.6f, 1, 5000, 259, 299.6f, 4741,
+         "[INFO] refuel: bought 259.0 fuel for 259 credits (4741 remaining)"},
+        {"price two", 100.0f, 2, 101, 101, 150.5f, 0, "[INFO] refuel: bought 50.5 fuel for 101 credits (0 remaining)"},
+        {"free", 40.6f, 0, 0, 0, 300.0f, 0, "[INFO] refuel: granted 259.4 fuel by free stellar service"},
+        {"full", 300.0f, 1, 100, 0, 300.0f, 100, ""},
+        {"no credits", 40.6f, 1, 0, 0, 40.6f, 0, "[INFO] refuel: bought 0.0 fuel for 0 credits (0 remaining)"},
+        // A debt buys nothing rather than selling fuel back for credits.
+        {"in debt", 40.6f, 1, -50, 0, 40.6f, -50, "[INFO] refuel: bought 0.0 fuel for 0 credits (-50 remaining)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TablesBuilder tables;
+        tables.Ship(128, "Tanker").max_fuel = 300;
+        auto game = std::make_unique<GameState>();
+        game->scenario = tables.Take();
+        game->player->ship_class_id = 0;
+        game->player->fuel_points = c.fuel;
+        game->player->credits = c.credits;
+        game->fuel_capacity = 10.0f;  // stale: the purchase computes the figures afresh
+        game->player_stats_valid = true;
+        testkit::LogCapture log;
+        EXPECT_EQ(game::Player_RefuelAtStellar(*game, c.price), c.spent);
+        EXPECT_FLOAT_EQ(game->player->fuel_points, c.fuel_after);
+        EXPECT_EQ(game->player->credits, c.credits_after);
+        EXPECT_TRUE(game->player_stats_valid);
+        EXPECT_EQ(game->fuel_capacity, 300.0f);
+        if (c.log.empty()) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            EXPECT_TRUE(log.Contains(c.log)) << c.log;
         }
     }
 }

@@ -1040,6 +1040,77 @@ TEST_P(DemoInstall, TheJumpAndTheClearanceHaveTheirTextsAndAFee) {
     EXPECT_TRUE(fee);
 }
 
+// The spaceport: its layout and backdrop, the pictures, descriptions and sounds of the landable
+// stellars, the landing kinds the rules tell apart, and the texts of the refusals.
+TEST_P(DemoInstall, TheSpaceportHasItsLayoutPicturesAndTexts) {
+    ASSERT_TRUE(loaded);
+    const std::optional<game::DlogResource> dlog = game::Resource_LoadDlog(1000);
+    ASSERT_TRUE(dlog.has_value());
+    EXPECT_EQ(dlog->right - dlog->left, 618);
+    EXPECT_EQ(dlog->bottom - dlog->top, 517);
+    const std::optional<std::vector<game::DitlItem>> items = game::Resource_LoadDitl(1000);
+    ASSERT_TRUE(items.has_value());
+    ASSERT_EQ(items->size(), 12u);
+    for (const std::size_t button : {3u, 6u, 7u, 8u, 9u, 10u, 11u}) {
+        const game::DitlItem& item = (*items)[button];
+        EXPECT_EQ(item.right - item.left, 145) << button;
+        EXPECT_EQ(item.bottom - item.top, 25) << button;
+    }
+    EXPECT_GT((*items)[4].right - (*items)[4].left, 0);
+    EXPECT_GT((*items)[5].bottom - (*items)[5].top, 0);
+    EXPECT_TRUE(game::Resource_GetBytes(game::kPictResourceType, 8500).has_value());
+
+    int ambient = 0, gapless = 0, custom_pictures = 0, conditional = 0, uninhabited_landable = 0;
+    std::set<int> services;
+    for (const demo::DemoStellar& entry : contents.stellars) {
+        const game::Stellar* stellar = game::Scenario_FindStellar(*tables, entry.id);
+        ASSERT_NE(stellar, nullptr);
+        if ((stellar->flags & 0x01) == 0 || (stellar->flags2 & 0x3000) != 0) {
+            continue;
+        }
+        // Every landable stellar has a picture to show in the spaceport.
+        const int picture = stellar->value_24 >= 128 ? stellar->value_24 : 10000 + stellar->graphic;
+        EXPECT_TRUE(game::Resource_GetBytes(game::kPictResourceType, static_cast<std::int16_t>(picture)).has_value())
+            << entry.name;
+        custom_pictures += stellar->value_24 >= 128 ? 1 : 0;
+        if ((stellar->flags & 0x20) != 0) {
+            ++uninhabited_landable;
+            continue;
+        }
+        const std::optional<game::DescResource> desc = game::Resource_LoadScenarioDesc(entry.id);
+        ASSERT_TRUE(desc.has_value()) << entry.name;
+        conditional += desc->text.find("{B") != std::string::npos ? 1 : 0;
+        if (stellar->value_26 >= 128) {
+            ++ambient;
+            gapless += (stellar->flags2 & 0x10) != 0 ? 1 : 0;
+            const auto bytes = game::Resource_LoadSnd(stellar->value_26);
+            ASSERT_TRUE(bytes.has_value());
+            EXPECT_TRUE(game::Snd_Decode(*bytes).has_value());
+        }
+        for (const int bit : {0x02, 0x04, 0x08, 0x40}) {
+            if ((stellar->flags & bit) != 0) services.insert(bit);
+        }
+    }
+    EXPECT_EQ(custom_pictures, 1);
+    EXPECT_EQ(conditional, 1);
+    EXPECT_EQ(ambient, 2);
+    EXPECT_EQ(gapless, 1);
+    EXPECT_GE(uninhabited_landable, 1);
+    EXPECT_EQ(services, (std::set<int>{0x02, 0x04, 0x08, 0x40}));
+
+    const game::Stellar* moon = game::Scenario_FindStellar(*tables, contents.uninhabited_moon);
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(moon->flags & 0x21, 0x21);
+    const game::Stellar* fee_world = game::Scenario_FindStellar(*tables, contents.fee_stellar);
+    ASSERT_NE(fee_world, nullptr);
+    EXPECT_EQ(fee_world->flags & 0x10, 0) << "a planet";
+    EXPECT_GT(fee_world->value_564, 0);
+    for (const std::uint16_t entry : {53, 61, 63, 64, 67, 68, 71, 72, 82, 83}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
+    }
+}
+
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.
 TEST_P(DemoInstall, TemplatesListParseAndApply) {
     ASSERT_TRUE(loaded);
@@ -1287,10 +1358,10 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
 
     // Stellars: 60 to 100, the three worlds to hail in the start system and the hazard system's gun
-    // platform and deadly star; each listed by exactly one system, and every kind the rules tell
-    // apart.
-    ASSERT_GE(contents.stellars.size(), 65u);
-    ASSERT_LE(contents.stellars.size(), 105u);
+    // platform and deadly star, the start system's uninhabited moon; each listed by exactly one
+    // system, and every kind the rules tell apart.
+    ASSERT_GE(contents.stellars.size(), 66u);
+    ASSERT_LE(contents.stellars.size(), 106u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
         for (const std::int16_t id : s.stellars) ++listed[id];

@@ -16,6 +16,15 @@ namespace demo {
 
 // Fixed ids that several areas name.
 inline constexpr std::int16_t kFirstId = 128;
+
+// The spaceport layout (DLOG/DITL 1000, 618 x 517), shared by the dialog and its backdrop: the
+// title band, the picture, the description, and the service button at a column 0..3 and row 0..1.
+inline constexpr DemoRect kSpaceportTitle{10, 8, 598, 24};
+inline constexpr DemoRect kSpaceportPicture{10, 40, 300, 240};
+inline constexpr DemoRect kSpaceportText{320, 40, 288, 340};
+inline constexpr DemoRect SpaceportButton(int column, int row) {
+    return DemoRect{10 + 151 * column, 400 + 40 * row, 145, 25};
+}
 inline constexpr std::int16_t kEscapePodClassId = 895;   // class index 767
 inline constexpr std::int16_t kGovernmentConcord = 128;  // the largest territory
 inline constexpr std::int16_t kGovernmentLeague = 129;

@@ -22,6 +22,11 @@ using game::kDitlPicture;
 using game::kDitlStaticText;
 using game::kDitlUserItem;
 
+kit::DitlRect R(const DemoRect& rect) {
+    return {static_cast<std::int16_t>(rect.y), static_cast<std::int16_t>(rect.x),
+            static_cast<std::int16_t>(rect.y + rect.height), static_cast<std::int16_t>(rect.x + rect.width)};
+}
+
 kit::DitlRect R(int left, int top, int width, int height) {
     return {static_cast<std::int16_t>(top), static_cast<std::int16_t>(left), static_cast<std::int16_t>(top + height),
             static_cast<std::int16_t>(left + width)};
@@ -39,6 +44,25 @@ void AddDialog(DemoArchive& archive, std::int16_t id, int width, int height, con
 void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
     (void)random;
     (void)contents;
+    {
+        // The spaceport, 618 x 517: 2 the title band, 4 the picture, 5 the description, and the
+        // 145 x 25 service buttons 3 Refuel, 6 Trade center, 7 Outfitter, 8 Shipyard, 9 Mission BBS,
+        // 10 Bar and 11 Leave. The backdrop (PICT 8500) frames the same places.
+        kit::DitlWriter items;
+        items.OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(kSpaceportTitle))
+            .TextItem(kDitlButton, R(SpaceportButton(0, 0)), "Refuel")
+            .OtherItem(kDitlUserItem, R(kSpaceportPicture))
+            .OtherItem(kDitlUserItem, R(kSpaceportText))
+            .TextItem(kDitlButton, R(SpaceportButton(1, 0)), "Trade center")
+            .TextItem(kDitlButton, R(SpaceportButton(2, 0)), "Outfitter")
+            .TextItem(kDitlButton, R(SpaceportButton(3, 0)), "Shipyard")
+            .TextItem(kDitlButton, R(SpaceportButton(0, 1)), "Mission BBS")
+            .TextItem(kDitlButton, R(SpaceportButton(1, 1)), "Bar")
+            .TextItem(kDitlButton, R(SpaceportButton(3, 1)), "Leave");
+        AddDialog(archive, 1000, 618, 517, items, "spaceport");
+    }
     {
         // Text entry: 1 OK, 3 prompt, 5 the text, 6 Cancel.
         kit::DitlWriter items;

@@ -42,6 +42,11 @@ constexpr std::int16_t kStellarBattery = 129;
 constexpr std::int16_t kHazardAsteroids = 12;
 // The docking fee of the start system's station.
 constexpr std::int32_t kStartStationFee = 75;
+// A planet's landing fee, the start port's own landing picture and the two ambient sounds.
+constexpr std::int32_t kBribeWorldFee = 200;
+constexpr std::int16_t kStartPortPicture = 10200;
+constexpr std::int16_t kPortAmbientSnd = 400;
+constexpr std::int16_t kStationAmbientSnd = 401;
 // Where the start system's wormhole lies, seen from the centre.
 constexpr int kHomeWormholeDegrees = 225;
 
@@ -612,12 +617,26 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         return static_cast<int>(stellars.size()) - 1;
     };
     const int gun_platform = add_fixed_stellar("Warden Battery", 620, -560);
+    // A moon of the start system that no one lives on: it lands without clearance, and offers
+    // nothing but the way out. Far out, so that the port stays the nearest landing.
+    const int pale_moon = [&] {
+        StellarDraft draft;
+        draft.system = concord_seed;
+        draft.name = "Pale Moon";
+        draft.fixed_place = true;
+        draft.x = 1500;
+        draft.y = -1300;
+        systems[static_cast<std::size_t>(concord_seed)].stellars.push_back(static_cast<int>(stellars.size()));
+        stellars.push_back(draft);
+        special.push_back(true);
+        return static_cast<int>(stellars.size()) - 1;
+    }();
     const int deadly_star = add_fixed_stellar("Cinder Eye", -900, 760);
 
     for (std::size_t i = 0; i < stellars.size(); ++i) {
         StellarDraft& s = stellars[i];
         if (static_cast<int>(i) == start_port) {
-            s.flags = 0x01 | 0x04 | 0x08 | TradeBits(random);
+            s.flags = 0x01 | 0x04 | 0x08 | 0x40 | TradeBits(random);
             s.graphic = static_cast<std::int16_t>(kPlanetFirst + 1);
         } else if (static_cast<int>(i) == start_station) {
             s.kind = DemoStellarKind::Station;
@@ -677,6 +696,10 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.graphic = kStation;
             s.government = systems[static_cast<std::size_t>(hazard_system)].government;
             s.defence_weapon = kStellarBattery;
+        } else if (static_cast<int>(i) == pale_moon) {
+            s.kind = DemoStellarKind::Uninhabited;
+            s.flags = 0x01 | 0x20;
+            s.graphic = static_cast<std::int16_t>(kPlanetFirst + 6);
         } else if (static_cast<int>(i) == deadly_star) {
             s.kind = DemoStellarKind::Uninhabited;
             s.flags = 0x20;
@@ -885,9 +908,26 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         }
         if (static_cast<int>(i) == start_station) {
             record.LandingFee(kStartStationFee);  // named in the clearance hail
+            // Its machinery hums without a pause.
+            record.Value26(kStationAmbientSnd).Flags2(static_cast<std::uint16_t>(draft.flags2 | 0x0010));
+        }
+        if (static_cast<int>(i) == start_port) {
+            // The spaceport's own view, and the sounds of its docks every few seconds.
+            record.CustomPicture(kStartPortPicture).Value26(kPortAmbientSnd);
+        }
+        if (static_cast<int>(i) == bribe_world) {
+            record.LandingFee(kBribeWorldFee);
         }
         archive.Add(kit::StellarWriter::Type(), id, record.Build(), draft.name);
-        if ((draft.flags & 0x01) != 0 && (draft.flags & 0x20) == 0) {
+        if (static_cast<int>(i) == start_port) {
+            // The port's description changes once the player has made a Guild world surrender.
+            archive.Add(game::kDescResourceType, id,
+                        kit::DescWriter::Build("The capital docks of " + draft.name +
+                                                   ", loud with haulers and hawkers. "
+                                                   "{B40 \"Word of your conquest has reached the docks.\" "
+                                                   "\"Nobody here knows your name yet.\"}",
+                                               0, {}));
+        } else if ((draft.flags & 0x01) != 0 && (draft.flags & 0x20) == 0) {
             const std::string& system_name = systems[static_cast<std::size_t>(draft.system)].name;
             const std::string what = draft.kind == DemoStellarKind::Station ? "A station" : "A world";
             archive.Add(game::kDescResourceType, id,
@@ -916,6 +956,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     contents.hazard_system = static_cast<std::int16_t>(kFirstId + hazard_system);
     contents.gun_platform_stellar = static_cast<std::int16_t>(kFirstId + gun_platform);
     contents.deadly_stellar = static_cast<std::int16_t>(kFirstId + deadly_star);
+    contents.uninhabited_moon = static_cast<std::int16_t>(kFirstId + pale_moon);
+    contents.fee_stellar = static_cast<std::int16_t>(kFirstId + bribe_world);
+    contents.start_port_picture = kStartPortPicture;
     contents.destructible_stellar = static_cast<std::int16_t>(kFirstId + destructible);
 
     // Stellar art.
@@ -930,6 +973,22 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         AddSpin(archive, id, picture.Width(), picture.Height(), static_cast<int>(frames.size()), 1,
                 "stellar " + std::to_string(g));
         contents.stellar_graphics.push_back(g);
+    }
+
+    // The start port's landing view: its world over a dusk horizon.
+    {
+        Canvas view(300, 240, {12, 18, 40, 255});
+        for (int y = 0; y < 70; ++y) {
+            view.FillRect(0, 170 + y, 300, 1, {static_cast<std::uint8_t>(60 + y), 40, 30, 255});
+        }
+        Canvas world(120, 120);
+        Art_ShadedDisc(world, 55, {60, 140, 200, 255}, {220, 240, 250, 255}, 3);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if (world.Get(x, y).a != 0) view.Set(150 + x, 20 + y, world.Get(x, y));
+            }
+        }
+        archive.Add(game::kPictResourceType, kStartPortPicture, Art_Pict(view), "start port landing view");
     }
 
     // Asteroid types and their sprites; space dust.

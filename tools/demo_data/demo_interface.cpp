@@ -443,10 +443,36 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
 
 }  // namespace
 
+namespace {
+
+// The spaceport backdrop (PICT 8500): wells for the title, the picture, the description and the
+// buttons of the spaceport layout.
+void AddSpaceportArt(DemoArchive& archive) {
+    Canvas dock(618, 517, {14, 20, 34, 255});
+    dock.FrameRect(0, 0, 618, 517, kEdge);
+    const auto well = [&dock](const DemoRect& r, Rgba fill) {
+        dock.FillRect(r.x, r.y, r.width, r.height, fill);
+        dock.FrameRect(r.x - 1, r.y - 1, r.width + 2, r.height + 2, kEdge);
+    };
+    well(kSpaceportTitle, {6, 10, 22, 255});
+    well(kSpaceportPicture, {2, 5, 12, 255});
+    well(kSpaceportText, {8, 22, 44, 255});
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const DemoRect r = SpaceportButton(column, row);
+            dock.FrameRect(r.x - 2, r.y - 2, r.width + 4, r.height + 4, {40, 56, 80, 255});
+        }
+    }
+    archive.Add(game::kPictResourceType, 8500, Art_Pict(dock), "spaceport backdrop");
+}
+
+}  // namespace
+
 void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
     AddMainMenu(random, contents, archive);
     AddHud(random, archive);
     AddWindowsArt(random, archive);
+    AddSpaceportArt(archive);
 }
 
 }  // namespace demo

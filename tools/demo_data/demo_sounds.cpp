@@ -87,6 +87,9 @@ void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         {1010, "chatter 1", {500, 700, 0.35, 30, 0.5}},
         {1011, "chatter 2", {650, 450, 0.30, 30, 0.5}},
         {1012, "chatter 3", {420, 620, 0.40, 30, 0.5}},
+        // Landed ambience: the port's docks now and then, the station's endless hum.
+        {400, "port docks", {180, 140, 2.5, 60, 0.4}},
+        {401, "station hum", {60, 62, 1.5, 5, 0.35}},
     };
     for (const Entry& entry : sounds) {
         archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);

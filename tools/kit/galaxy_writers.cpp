@@ -52,6 +52,10 @@ StellarWriter& StellarWriter::LandingMinimum(std::int16_t value) {
     record_.I16(22, value);
     return *this;
 }
+StellarWriter& StellarWriter::CustomPicture(std::int16_t pict_id) {
+    record_.I16(24, pict_id);
+    return *this;
+}
 StellarWriter& StellarWriter::Value26(std::int16_t value) {
     record_.I16(26, value);
     return *this;

@@ -31,7 +31,8 @@ public:
     StellarWriter& Government(std::int16_t id);
     // value_22: the legal record the player needs to land; 0x7fff never, -0x7fff always.
     StellarWriter& LandingMinimum(std::int16_t value);
-    StellarWriter& Value26(std::int16_t value);
+    StellarWriter& CustomPicture(std::int16_t pict_id);  // value_24
+    StellarWriter& Value26(std::int16_t value);  // the ambient snd while landed
     StellarWriter& Index28(std::int16_t id);
     StellarWriter& DefenceCount(std::int16_t listed);
     StellarWriter& Flags2(std::uint16_t value);
