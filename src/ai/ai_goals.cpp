@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "ai/ai_codes.hpp"
+#include "ai/behaviors.hpp"
 #include "ai/ship_queries.hpp"
 #include "core/log.hpp"
 #include "missions/personality_hails.hpp"
@@ -34,6 +35,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kArrivalJumpTimer = -999.0f;
 constexpr int kArrivalFoldDelayMax = 9;
 constexpr std::int32_t kPersonalityTurnsWithQuote = 0x0010;
+constexpr std::int16_t kLastStellarId = 2047;
 
 // Its death countdown runs or its armour is gone.
 bool IsDying(const Ship& ship) {
@@ -304,8 +306,18 @@ bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship) {
     return false;
 }
 
-std::int16_t Ship_PickArrivalGate(GameState& /*game*/, Ship& /*ship*/) {
-    return -1;
+std::int16_t Ship_PickArrivalGate(GameState& game, Ship& ship) {
+    const bool prefer_gates = Random_UniformInRange(game, 0, 2) == 0;
+    const std::int16_t stellar_id = Ship_PickStellarToVisit(game, ship, prefer_gates, false);
+    if (stellar_id < 0 || stellar_id > kLastStellarId) {
+        return -1;
+    }
+    const Stellar* stellar = Scenario_FindStellar(game.scenario, stellar_id);
+    if (stellar == nullptr || !stellar->loaded ||
+        (stellar->flags2 & (kStellarFlag2Hypergate | kStellarFlag2Wormhole)) == 0) {
+        return -1;
+    }
+    return stellar_id;
 }
 
 }  // namespace game

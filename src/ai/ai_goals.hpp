@@ -68,7 +68,8 @@ void Ship_AssignGovernmentVariant(GameState& game, Ship& ship);
 bool Ship_RollHostileToPlayer(GameState& game, const Ship& ship);
 
 // The hypergate or wormhole a newly spawned ship comes out of: a stellar id, or -1 to arrive by
-// hyperspace. For now every ship arrives by hyperspace: -1 without a draw.
+// hyperspace. One time in three the ship's stellar pick prefers gates; a pick that is no hypergate
+// or wormhole means hyperspace.
 std::int16_t Ship_PickArrivalGate(GameState& game, Ship& ship);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "ai/ai_call_counts.hpp"
 #include "ai/ai_codes.hpp"
 #include "flight/targeting_queries.hpp"
 #include "scenario/game_state.hpp"
@@ -191,6 +192,7 @@ bool AiState_IsPassive(std::int16_t state, bool bombard_is_passive) {
 }
 
 bool Ship_IsHostileToPlayer(const GameState& game, const Ship& ship) {
+    ++Ai_CallCounts().hostile_to_player;
     if (!ship.in_use || ship.squad_leader_ship_slot == 0 || ship.primary_target_ship_slot < 0 ||
         ship.ai_state_code == AiCode(AiState::Launch) || Ship_IsDisabled(game, ship)) {
         return false;

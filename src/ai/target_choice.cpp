@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "ai/ai_call_counts.hpp"
 #include "ai/ai_codes.hpp"
 #include "ai/ai_goals.hpp"
 #include "ai/ship_queries.hpp"
@@ -187,6 +188,7 @@ private:
 // The perceived strength of the ship's side; `engagement` answers who engages whom (null: ask the
 // queries directly).
 int PerceivedStrength(const GameState& game, const Ship& ship, EngagementCache* engagement) {
+    ++Ai_CallCounts().perceived_strength;
     const ShipClass* own_class = ClassOf(game, ship);
     // 32-bit sums and doubling: in 16 bits a strong side wraps round and looks weak.
     std::int32_t sum =

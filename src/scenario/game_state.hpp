@@ -265,6 +265,9 @@ struct GameState {
     bool afterburner_active = false;
     bool gravity_present = false;  // the system holds a stellar with gravity
     std::uint32_t tick_60hz = 0;
+    // The gameplay clock the flight loop consumed last; windows opened from flight set it on entry so
+    // that their time does not count in flight.
+    std::uint64_t last_frame_clock_ms = 0;
     std::uint64_t sim_time_ms = 0;
     std::array<std::int16_t, 4> escort_group_commands = {-1, -1, -1, -1};
     std::int16_t bomb_timer = 0;

@@ -117,7 +117,8 @@ TEST(ShipStepAiTest, OutcomeBySituation) {
              g.mission_status[1].active = true;
              g.mission_slots[1].ship_behavior = 2;
          },
-         0, 0, -1, -1, -1},
+         // Without a bomb it flies as a warship: nobody to fight and nowhere to land, so it leaves.
+         AiCode(AiState::Depart), 0, -1, -1, -1},
         {"a bombarding mission of an inactive slot does not count",
          [](GameState& g, Ship& s) {
              s.origin_stellar_id = 140;
@@ -521,10 +522,11 @@ TEST(ShipChooseBombardTargetTest, AHostileIntactStellarAndAReadyBomb) {
     EXPECT_EQ(ship.primary_target_ship_slot, 131);
     EXPECT_EQ(ship.ai_secondary_target_slot, 131);
 
-    // The bomb cooling down: the ship stops bombarding.
+    // The bomb cooling down: the ship stops bombarding and flies as a warship, which finds nobody
+    // to fight and no stellar to land on (neither takes landings) and leaves.
     ship.weapon_banks[testkit::kAiBomb].cooldown = 5.0f;
     game::Ship_ChooseBombardTarget(*game, ship);
-    EXPECT_EQ(ship.ai_state_code, 0);
+    EXPECT_EQ(ship.ai_state_code, AiCode(AiState::Depart));
     EXPECT_EQ(ship.primary_target_ship_slot, -1);
     EXPECT_EQ(ship.ai_secondary_target_slot, -1);
 

@@ -495,12 +495,14 @@ TEST_F(PopulationTest, ATrafficShipReplaysItsDrawsAndComesInAtTheEdge) {
     ASSERT_EQ(slot, 1);
     // The personality and fleet tries, the system's dude entry and the dude's class, the dude
     // ship's own position and heading (replaced below), its render cadence and its government
-    // variant (a raw draw); then the arrival direction and the arrival animation.
+    // variant (a raw draw); then the arrival direction, the arrival gate's one-in-three draw (the
+    // fort takes no landings, so the stellar pick draws nothing) and the arrival animation.
     for (const auto& [a, b] : {std::pair{0, 6}, {0, 6}, {0, 99}, {0, 99}, {0, 1499}, {0, 1499}, {0, 359}, {0, 2}}) {
         u(a, b);
     }
     reference();
     const float angle = static_cast<float>(u(0, 359)) * 0.017453292f;
+    u(0, 2);
     u(0, 9);
     const float radius = game::Npc_ArrivalRadius();
     const Ship& ship = game_->ships[1];

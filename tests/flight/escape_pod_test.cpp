@@ -330,7 +330,7 @@ TEST_F(EscapePodTest, AnEjectEndsARunningJump) {
     EXPECT_FALSE(game_->hyperspace_sound_requested);
     EXPECT_FALSE(game_->jump_out_sound_requested);
     EXPECT_TRUE(game_->hyperspace_sound_stop_requested);
-    EXPECT_EQ(game_->player->hyperspace_jump_timer, 0.0f);
+    EXPECT_EQ(game_->player->hyperspace_jump_timer, -1.0f);  // the jump timer's idle value
     EXPECT_EQ(game_->destination_system_id, kNear);  // the selection stays
 }
 

@@ -18,7 +18,10 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/ai_step.hpp"
 #include "ai/fleet_spawns.hpp"
+#include "ai/formation.hpp"
+#include "ai/ship_queries.hpp"
 #include "ai/ship_slots.hpp"
 #include "ai/system_population.hpp"
 #include "core/byte_reader.hpp"
@@ -1457,4 +1460,138 @@ TEST_P(DemoInstall, SystemsArePopulatedWithTrafficFleetsAndPersonalities) {
         const auto text = game::Str_GetListEntry(2002, entry);
         EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
     }
+}
+
+// The AI types of the demo take their goals: the traffic of a Concord system lands or leaves, a
+// Reaver turns on the player and boards a disabled trader, a Concord patrol scans, and the
+// governments carry the flags the behaviours read; the first government voice has its chatter.
+TEST_P(DemoInstall, TheAiTypesChooseTheirGoals) {
+    ASSERT_TRUE(loaded);
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = std::move(*tables);
+    game::System_UpdateVisibility(*game);
+    const game::ScenarioTables& t = game->scenario;
+    const auto government = [&](const char* name) -> std::int16_t {
+        for (std::size_t i = 0; i < t.governments.size(); ++i) {
+            if (t.governments[i].loaded && t.governments[i].name == name) return static_cast<std::int16_t>(i);
+        }
+        return -1;
+    };
+    const std::int16_t concord = government("Ardent Concord");
+    const std::int16_t reavers = government("Cinder Reavers");
+    ASSERT_GE(concord, 0);
+    ASSERT_GE(reavers, 0);
+    EXPECT_EQ(t.governments[static_cast<std::size_t>(concord)].flags_primary & 0x0110, 0x0110);
+    EXPECT_EQ(t.governments[static_cast<std::size_t>(reavers)].flags_primary & 0x1005, 0x1005);
+    std::uint16_t landing_bits = 0;
+    for (const game::Government& g : t.governments) landing_bits |= g.loaded ? (g.flags2 & 0x00E0) : 0;
+    EXPECT_EQ(landing_bits, 0x00E0) << "no gates, gates first and wormholes first";
+    std::set<std::int16_t> ai_types;
+    for (const game::ShipClass& c : t.ship_classes) ai_types.insert(c.name.empty() ? -1 : c.default_ai_behavior);
+    EXPECT_TRUE(ai_types.count(1) && ai_types.count(2) && ai_types.count(3) && ai_types.count(4));
+    for (const std::int16_t id : {1010, 1011, 1012}) EXPECT_TRUE(Present(game::kSndResourceType, id)) << id;
+
+    std::int16_t concord_system = -1;
+    for (std::size_t i = 0; i < t.systems.size() && concord_system < 0; ++i) {
+        const game::StarSystem& system = t.systems[i];
+        if (system.present && system.government == concord && system.indirect_count > 0 && system.stellars[0] >= 128) {
+            concord_system = static_cast<std::int16_t>(i);
+        }
+    }
+    ASSERT_GE(concord_system, 0);
+    game::Ship& player = *game->player;
+    player.in_use = true;
+    player.ship_class_id = 0;
+    player.current_system_id = concord_system;
+    player.shield = 100.0f;
+    player.armor = 100.0f;
+    player.death_countdown = 0.0f;
+    game->max_shield = 100.0f;
+    game->max_armor = 100.0f;
+    game->player_stats_valid = true;
+    game::Npc_ClearSlots(*game, true);
+    for (int tick = 0; tick < 400; ++tick) game::Npc_UpdateSystemPopulation(*game, concord_system, 0);
+    // Past their arrival, every ship chooses afresh.
+    for (std::size_t i = 1; i < game->ships.size(); ++i) {
+        game::Ship& ship = game->ships[i];
+        if (!ship.in_use) continue;
+        ship.hyperspace_jump_timer = 0.0f;
+        ship.ai_state_code = 0;
+        ship.ai_control_mode = 0;
+        ship.primary_target_ship_slot = -1;
+        ship.grudge = 0;
+        ship.pos_x = 3000.0f + 50.0f * static_cast<float>(i);  // far from the player and each other's guns
+        ship.pos_y = 3000.0f;
+    }
+    const auto free_slot = [&]() -> game::Ship& {
+        for (std::size_t i = 1; i < game->ships.size(); ++i) {
+            if (!game->ships[i].in_use) return game->ships[i];
+        }
+        return game->ships[63];
+    };
+    const auto place = [&](std::int16_t ship_class, std::int16_t g, float x, float y) -> game::Ship& {
+        game::Ship& ship = free_slot();
+        const std::int16_t slot = static_cast<std::int16_t>(&ship - game->ships.data());
+        ship = game::Ship{};
+        ship.in_use = true;
+        ship.ship_instance_id = slot;
+        ship.ship_class_id = ship_class;
+        ship.government_id = g;
+        ship.current_system_id = concord_system;
+        ship.ai_behavior_code = t.ship_classes[static_cast<std::size_t>(ship_class)].default_ai_behavior;
+        ship.pos_x = x;
+        ship.pos_y = y;
+        ship.shield = static_cast<float>(t.ship_classes[static_cast<std::size_t>(ship_class)].max_shield);
+        ship.armor = static_cast<float>(t.ship_classes[static_cast<std::size_t>(ship_class)].max_armor);
+        ship.fuel_points = 100.0f;
+        ship.death_countdown = 0.0f;
+        ship.jump_destination_stellar_id = -2;
+        ship.random_ai_render_cadence = 3;
+        return ship;
+    };
+    const auto step_all = [&]() {
+        game::Npc_UpdateFleetLeaders(*game);
+        for (std::size_t i = 1; i < game->ships.size(); ++i) {
+            game::Ship& ship = game->ships[i];
+            if (ship.in_use && !game::Ship_IsDestroyed(ship)) game::Ship_StepAi(*game, ship, 0, 0.63f);
+        }
+    };
+    const auto clear = [&]() {
+        for (std::size_t i = 1; i < game->ships.size(); ++i) game->ships[i].in_use = false;
+    };
+
+    // The traffic: traders and armed traders land or leave.
+    step_all();
+    int traders = 0;
+    for (std::size_t i = 1; i < game->ships.size(); ++i) {
+        const game::Ship& ship = game->ships[i];
+        if (!ship.in_use || ship.squad_leader_ship_slot != -1 || ship.origin_stellar_id != -1 ||
+            (ship.ai_behavior_code != 1 && ship.ai_behavior_code != 2)) {
+            continue;
+        }
+        ++traders;
+        EXPECT_TRUE(ship.ai_state_code == 1 || ship.ai_state_code == 2) << i << " state " << ship.ai_state_code;
+    }
+    EXPECT_GT(traders, 0);
+
+    // A Concord patrol (a Bastion frigate) scans the player or a shuttle.
+    clear();
+    game::Ship& patrol = place(5, concord, 0.0f, -300.0f);
+    place(0, government("Drift Guild"), 400.0f, 0.0f);
+    step_all();
+    EXPECT_EQ(patrol.ai_state_code, 7) << "Inspect";
+    EXPECT_EQ(patrol.ai_last_inspected_slot, patrol.primary_target_ship_slot);
+
+    // A Reaver (a Needle fighter) turns on the player, and another boards a disabled Guild shuttle.
+    clear();
+    game::Ship& raider = place(3, reavers, 200.0f, 0.0f);
+    step_all();
+    EXPECT_EQ(raider.primary_target_ship_slot, 0) << "the Reaver turns on the player";
+    clear();
+    game::Ship& boarder = place(3, reavers, -2000.0f, -2000.0f);
+    game::Ship& wreck = place(0, government("Drift Guild"), -2050.0f, -2000.0f);
+    wreck.armor = 1.0f;
+    step_all();
+    EXPECT_EQ(boarder.primary_target_ship_slot, wreck.ship_instance_id);
+    EXPECT_EQ(boarder.ai_state_code, 13) << "Board";
 }

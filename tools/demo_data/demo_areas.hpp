@@ -35,6 +35,14 @@ inline constexpr std::int16_t kPersonalityDerelict = 131;
 inline constexpr std::int16_t kQuotesConcordPatrol = 6000;  // STR# of fleet quotes
 inline constexpr std::int16_t kQuotesLeagueSquadron = 6001;
 inline constexpr std::int16_t kQuotesRaiders = 6002;
+// What the population types say when greeted: the hail flags of a dude name its quote list
+// STR# 7500 + n in their low bits and the kinds of answer it gives in the four high bits (0x1000
+// price tips, 0x2000 disaster rumours, 0x4000 its quotes, 0x8000 its government's lines).
+inline constexpr std::int16_t kTraderQuotes = 1;
+inline constexpr std::int16_t kNavyQuotes = 2;
+inline constexpr std::uint16_t kTraderHailFlags = 0x5000 | kTraderQuotes;
+inline constexpr std::uint16_t kNavyHailFlags = 0xE000 | kNavyQuotes;
+inline constexpr std::uint16_t kReaverHailFlags = 0x8000;
 inline constexpr std::int16_t kInterfaceId = 128;
 inline constexpr std::int16_t kCockpitPict = 7200;
 inline constexpr std::int16_t kIntroPictFirst = 8200;

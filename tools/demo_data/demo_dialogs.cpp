@@ -96,6 +96,33 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         AddDialog(archive, 1009, 540, 295, items, "hail");
     }
     {
+        // The ship communication window: close, request and greet, six items it does not read,
+        // then the reply box, the picture and the info area.
+        kit::DitlWriter items;
+        items.TextItem(game::kDitlButton, R(21, 181, 166, 26), "Close")
+            .TextItem(game::kDitlButton, R(21, 153, 166, 26), "Request")
+            .TextItem(game::kDitlButton, R(21, 125, 166, 26), "Greet");
+        for (int k = 3; k < 9; ++k) items.OtherItem(game::kDitlUserItem, R(0, 0, 0, 0));
+        items.OtherItem(game::kDitlUserItem, R(11, 8, 192, 58))
+            .OtherItem(game::kDitlUserItem, R(216, 7, 200, 200))
+            .OtherItem(game::kDitlUserItem, R(40, 73, 134, 46));
+        AddDialog(archive, 1007, 423, 215, items, "ship comm");
+    }
+    {
+        // The escort management window: close, release, upgrade and sell, five unread items, then
+        // the terms, the picture and the class.
+        kit::DitlWriter items;
+        items.TextItem(game::kDitlButton, R(29, 225, 146, 26), "Close")
+            .TextItem(game::kDitlButton, R(29, 197, 146, 26), "Release")
+            .TextItem(game::kDitlButton, R(29, 141, 146, 26), "Upgrade")
+            .TextItem(game::kDitlButton, R(29, 169, 146, 26), "Sell");
+        for (int k = 4; k < 9; ++k) items.OtherItem(game::kDitlUserItem, R(0, 0, 0, 0));
+        items.OtherItem(game::kDitlUserItem, R(14, 9, 192, 58))
+            .OtherItem(game::kDitlUserItem, R(217, 30, 200, 200))
+            .OtherItem(game::kDitlUserItem, R(14, 79, 192, 52));
+        AddDialog(archive, 1022, 424, 259, items, "escort management");
+    }
+    {
         // The bribe's payment window: Accept Price, Lower Price and the offer line.
         kit::DitlWriter items;
         items.TextItem(game::kDitlButton, R(58, 74, 146, 26), "Accept")

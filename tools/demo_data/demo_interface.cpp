@@ -364,6 +364,9 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
     // The stellar hail window (0x2140) and its payment window (0x2142).
     archive.Add(game::kPictResourceType, 0x2140, Art_Pict(frame_piece(540, 295, true, true)), "hail backdrop");
     archive.Add(game::kPictResourceType, 0x2142, Art_Pict(frame_piece(262, 107, true, true)), "payment backdrop");
+    // The ship communication window (0x213f) and the escort management window (0x2141).
+    archive.Add(game::kPictResourceType, 0x213f, Art_Pict(frame_piece(423, 215, true, true)), "ship comm frame");
+    archive.Add(game::kPictResourceType, 0x2141, Art_Pict(frame_piece(424, 259, true, true)), "escort backdrop");
 
     // Settings: the volume arrows and the key settings' backdrop.
     for (const bool up : {true, false}) {

@@ -29,16 +29,19 @@ struct GovernmentDef {
     std::array<std::int16_t, 2> allies;
     std::array<std::int16_t, 2> enemies;
     std::array<std::uint8_t, 3> colour;
-    // Second flags: 0x0002 a small territory on the starmap, 0x0004 no territory at all.
+    // Second flags: 0x0002 a small territory on the starmap, 0x0004 no territory at all; where its
+    // ships go in a system: 0x0020 never into hypergates, 0x0040 hypergates first, 0x0080 wormholes
+    // first.
     std::uint16_t flags2 = 0;
 };
 
 const std::array<GovernmentDef, 6>& Governments() {
     // Each government is its own class (class id = its resource id); allies and enemies name classes.
     static const std::array<GovernmentDef, 6> governments = {{
+        // Bits 0x0010 and 0x0100: its warships and patrols retreat when the odds are against them.
         {kGovernmentConcord,
          "Ardent Concord",
-         0x0000,
+         0x0110,
          60,
          {kGovernmentEnclave, -1},
          {kGovernmentLeague, kGovernmentReavers},
@@ -49,7 +52,8 @@ const std::array<GovernmentDef, 6>& Governments() {
          120,
          {-1, -1},
          {kGovernmentConcord, kGovernmentReavers},
-         {90, 220, 110}},
+         {90, 220, 110},
+         0x0040},
         {kGovernmentEnclave,
          "Ossary Enclave",
          0x0000,
@@ -57,17 +61,19 @@ const std::array<GovernmentDef, 6>& Governments() {
          {kGovernmentConcord, -1},
          {kGovernmentReavers, -1},
          {200, 110, 240},
-         0x0002},
-        // Bit 0x0001: hostile to everyone.
+         0x0002 | 0x0020},
+        // Bit 0x0001: hostile to everyone; 0x0004: they attack the player on sight; 0x1000: their
+        // warships board disabled ships; 0x2000 and 0x0200: its traders and its warships take a
+        // bribe to leave the player alone.
         {kGovernmentReavers,
          "Cinder Reavers",
-         0x0001,
+         0x0001 | 0x0004 | 0x1000 | 0x2000 | 0x0200,
          0,
          {-1, -1},
          {kGovernmentConcord, kGovernmentLeague},
          {240, 70, 50}},
-        // Bit 0x4000: its officials take bribes.
-        {kGovernmentGuild, "Drift Guild", 0x4000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}},
+        // Bit 0x4000: its officials take bribes; its traders take wormholes first.
+        {kGovernmentGuild, "Drift Guild", 0x4000, 200, {-1, -1}, {kGovernmentReavers, -1}, {240, 210, 80}, 0x0080},
         // Bit 0x0800: its ships are derelict hulks.
         {kGovernmentHulks, "Silent Hulks", 0x0800, 0, {-1, -1}, {-1, -1}, {120, 120, 120}, 0x0004},
     }};
@@ -124,17 +130,18 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         const char* name;
         std::int16_t government;
         std::vector<std::pair<std::int16_t, std::int16_t>> classes;
+        std::uint16_t hail_flags = 0;
     };
     const std::vector<DudeDef> dudes = {
-        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}},
-        {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}},
-        {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}},
-        {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}},
+        {kDudeTraders, "traders", kGovernmentGuild, {{128, 40}, {129, 25}, {130, 35}}, kTraderHailFlags},
+        {kDudeConcordNavy, "Concord navy", kGovernmentConcord, {{131, 50}, {133, 35}, {134, 15}}, kNavyHailFlags},
+        {kDudeLeagueFleet, "League fleet", kGovernmentLeague, {{131, 40}, {132, 60}}, kReaverHailFlags},
+        {kDudeReavers, "reavers", kGovernmentReavers, {{131, 55}, {132, 45}}, kReaverHailFlags},
         {kDudeEnclaveGuard, "Enclave guard", kGovernmentEnclave, {{131, 100}}},
     };
     for (const DudeDef& def : dudes) {
         kit::DudeWriter record(kit::kDudeRecordLength);
-        record.Government(def.government);
+        record.Government(def.government).Values4And6(0, static_cast<std::int16_t>(def.hail_flags));
         for (std::size_t k = 0; k < def.classes.size(); ++k) {
             record.ShipClass(k, def.classes[k].first, def.classes[k].second);
         }

@@ -92,7 +92,7 @@ const std::vector<HullClass>& Hulls() {
          14,
          64000,
          0,
-         1,
+         2,  // an armed trader: it fights back against a near attacker
          2,
          0x0040},
         {"Barrow Freighter",
@@ -451,22 +451,20 @@ Bytes LoopSheet(const HullClass& hull, int layer) {
 }
 
 // The ship's picture for the shipyard and the pilot panel: the hull seen from the side over a
-// dark field, 192 x 112.
-Bytes SideView(const HullClass& hull) {
-    constexpr int kWidth = 192;
-    constexpr int kHeight = 112;
-    Canvas canvas(kWidth, kHeight, {4, 6, 14, 255});
+// dark field, 192 x 112; the communication windows show it at 200 x 200.
+Bytes SideView(const HullClass& hull, int width = 192, int height = 112) {
+    Canvas canvas(width, height, {4, 6, 14, 255});
     std::vector<FixedPoint> profile;
     // The outline lying on its side: forward to the right, its width standing in for its height.
     for (const HullPoint& p : hull.hull) {
-        profile.push_back({(std::int64_t{kWidth} / 2 + std::int64_t{p.v} * 80 / 100) * kFixedOne,
-                           (std::int64_t{kHeight} / 2 - std::int64_t{p.u} * 36 / 100) * kFixedOne});
+        profile.push_back({(std::int64_t{width} / 2 + std::int64_t{p.v} * 80 / 100) * kFixedOne,
+                           (std::int64_t{height} / 2 - std::int64_t{p.u} * 36 / 100) * kFixedOne});
     }
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (!Art_PixelInPolygon(profile, x, y))
                 continue;
-            const int level = 320 - 140 * y / kHeight;
+            const int level = 320 - 140 * y / height;
             canvas.Set(x, y, Rgba_Scale(hull.colour, level));
         }
     }
@@ -656,10 +654,14 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .ShipyardChance(100)
         .HireChance(pod ? 0 : 60)
         .Text(0, hull.name)
+        .Text(1, hull.type_name)
         .Text(2, hull.type_name)
         .EscortGroup(static_cast<std::int16_t>(hull.mass >= 200 ? 2 : (hull.mass >= 50 ? 1 : 0)));
     if (pod)
         record.Flags(0x8000).TechLevel(0x7FFF);
+    // The shuttle can be upgraded to the courier at a shipyard, and sold there as an escort.
+    if (slot == 0)
+        record.Text(4, "Light passenger hull").Upgrade(static_cast<std::int16_t>(kFirstId + 1), 25000).EscortSellPrice(9000);
     for (std::size_t k = 0; k < fit.weapons.size(); ++k) {
         if (fit.weapons[k] >= kFirstId)
             record.DefaultWeapon(k, fit.weapons[k], fit.counts[k], fit.ammo[k]);
@@ -729,6 +731,8 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
                     std::string(hull.name) + " dish");
     }
     archive.Add(game::kPictResourceType, static_cast<std::int16_t>(3000 + slot), SideView(hull), hull.name);
+    archive.Add(game::kPictResourceType, static_cast<std::int16_t>(5000 + slot), SideView(hull, 200, 200),
+                std::string(hull.name) + " comm picture");
     // The shipyard's description (dësc 13000 + slot) and the one it shows when hiring (14000 + slot).
     const std::string about = std::string("The ") + hull.type_name + ": " + std::to_string(hull.shield) + " shield, " +
                               std::to_string(hull.armor) + " armour and room for " + std::to_string(hull.cargo) +

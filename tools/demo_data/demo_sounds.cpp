@@ -83,6 +83,10 @@ void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         {602, "row reveal start", {300, 900, 0.25, 15, 0.6}},
         {603, "row reveal end", {900, 1200, 0.12, 0, 0.6}},
         {30003, "intro", {110, 165, 2.0, 10, 0.6}},
+        // Combat chatter of the first government voice (voice 0, kind 1: the AI's shouts).
+        {1010, "chatter 1", {500, 700, 0.35, 30, 0.5}},
+        {1011, "chatter 2", {650, 450, 0.30, 30, 0.5}},
+        {1012, "chatter 3", {420, 620, 0.40, 30, 0.5}},
     };
     for (const Entry& entry : sounds) {
         archive.Add(game::kSndResourceType, entry.id, Render(entry.voice, random), entry.name);

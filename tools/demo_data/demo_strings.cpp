@@ -1,6 +1,7 @@
 // The string lists of the demo data: one table per list, entry -> text. A list holds every entry
 // up to its last; a gap the program may read gets a visible placeholder, never an empty entry, so
 // that a missing text shows up on screen instead of hiding behind the built-in fallback.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,14 +71,72 @@ Table UiLabels() {
             {47, "Take Ship"},
             {48, "Info"},
             {49, "Clear Route"},
-            {52, "Hold Position"},
-            {53, "Follow Me"},
-            {54, "Attack"},
-            {55, "Stand Down"},
+            {25, "Offer Bribe"},
+            {52, "Upgrade"},
+            {53, "Cancel Upgrade"},
+            {54, "Sell"},
+            {55, "Cancel Sale"},
             {56, "Show Borders"},
             {57, "Hide Borders"},
             {60, "Find"},
             {61, "Jettison"}};
+}
+
+// The answers of the hail windows in rows of five, one per greeting variant; the row of entry k
+// holds entries k..k + 4.
+Table ShipAnswers() {
+    const std::map<int, std::array<const char*, 5>> rows = {
+        {1, {"Communications channel open.", "Channel open. Go ahead.", "You're on our channel, pilot.",
+             "Receiving you. What can we do for you?", "Go ahead, we hear you."}},
+        {6, {"We have nothing to discuss with outsiders.", "This channel is not for you.", "No requests, pilot.",
+             "We do not take requests.", "Move along."}},
+        {11, {"What is it you want?", "State your business, and make it quick.", "We have nothing to say to you.",
+              "Keep your distance.", "Your record precedes you. What do you want?"}},
+        {21, {"Standing by, captain.", "On your wing.", "Ready for orders.", "With you all the way.",
+              "Awaiting your command."}},
+        {26, {"Fighter on station.", "Fighter on patrol.", "Fighter standing by.", "Weapons hot, on your mark.",
+              "Holding near the carrier."}},
+        {41, {"We are to meet the ", "Our orders are to join the ", "Waiting for the ", "We're expecting the ",
+              "Looking out for the "}},
+        {46, {"Greetings, traveller. Enjoy your stay.", "Hello there. The docks are open to you.",
+              "Good day. Mind the traffic lanes.", "Welcome. Our markets are open.", "Greetings. Safe travels."}},
+        {61, {"You don't have that kind of money.", "Come back when your account can cover it.",
+              "That's more than you have.", "You can't afford us.", "No credits, no deal."}},
+        {66, {"We don't talk to your kind.", "Save your breath.", "Nothing to say to you.", "Go away.",
+              "Get off this channel."}},
+        {71, {"You seem fine. What do you need?", "Everything looks in order, pilot.", "Nothing we can do for you.",
+              "Fly safe.", "We're busy enough. Good day."}},
+        {81, {"We're busy right now!", "Can't talk, our hands are full.", "Not now!", "Call back later.",
+              "We're a bit occupied."}},
+        {86, {"We're only traders, we can't fight!", "Sorry, we're unarmed.", "We're staying out of this.",
+              "Find someone with guns.", "We'd be no help in a fight."}},
+        {91, {"We'll help, for a fee.", "For the right price, we'll join in.", "Our guns are for hire.",
+              "Pay us and we'll fight.", "Help costs money, pilot."}},
+        {96, {"We won't help you.", "No.", "Forget it.", "Not a chance.", "Ask someone else."}},
+        {101, {"A pleasure doing business. We'll be on our way.", "Fine, we'll leave you alone.",
+               "The credits are welcome. Off you go.", "Consider yourself lucky.", "Paid in full. We never saw you."}},
+        {111, {"Can't break off, we're in a fight!", "Busy! Ask the carrier.", "Not now, we're engaged!",
+               "Hold on, we're under fire!", "Later, captain!"}},
+        {116, {"We'll do it cheap.", "A small fee will do.", "We'll go easy on the price.", "A bargain, pilot.",
+               "Cheap, for you."}},
+        {121, {"It will cost you plenty.", "Steep price, take it or leave it.", "We don't come cheap.",
+               "Pay up handsomely.", "Premium rates apply."}},
+        {126, {"A fighter can't help with that.", "We carry no spare fuel.", "Ask the carrier.",
+               "Not equipped for that.", "Sorry, fighters can't refuel you."}},
+        {141, {"We can transfer fuel, for a price.", "Assistance costs money.", "We'll help you out, for a fee.",
+               "Fuel isn't free, pilot.", "We can come, if you pay."}},
+        {146, {"On our way!", "Coming to help.", "Hold on, we're coming.", "We'll be right there.",
+               "Heading your way."}},
+        {151, {"Your money's no good here. Prepare to die!", "Not enough! Open fire!", "Bribes won't save you.",
+               "We'll take your money off your wreck.", "Nice try."}},
+        {156, {"Sorry, can't do it after all.", "On second thought, no.", "The deal's off.", "We changed our minds.",
+               "Not today."}},
+    };
+    Table table;
+    for (const auto& [first, texts] : rows) {
+        for (int k = 0; k < 5; ++k) table[first + k] = texts[static_cast<std::size_t>(k)];
+    }
+    return table;
 }
 
 // The game's messages: the fallbacks the program quotes, at their entries, and our own texts for
@@ -220,6 +279,20 @@ Table GameMessages() {
         {148, "Break off"},
         {169, "Fighter"},
         {174, "Hostile"},
+        // What greeted ships say: the default, the price tip "<world> <176> <177|178> <goods>." and
+        // the rumour "<179> <180|60> <world>, <181> <goods> <182..184> <185|186>."
+        {175, "Nothing new out here, pilot."},
+        {176, "is the place for"},
+        {177, "cheap"},
+        {178, "well-paid"},
+        {179, "Word is that the people"},
+        {180, "aboard"},
+        {181, "hit by disaster, need"},
+        {182, "badly, and"},
+        {183, "urgently, and"},
+        {184, "at any cost, and"},
+        {185, "prices there are falling"},
+        {186, "prices there are climbing"},
         {188, "I'll pay you"},
         {190, "No news is good news"},
         {195, "Class:"},
@@ -410,20 +483,49 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
          {3, "Beacon: this system is under Concord protection."}},
         "[1000/{n}]", "arrival messages");
     add(2002, GameMessages(), "[2002/{n}]", "game messages");
-    // What stellars answer a hail, in rows of five: the first asks what a player without clearance
-    // wants, the later row greets a welcome one.
-    add(3000,
-        {{11, "What is it you want?"},
-         {12, "State your business. You are not cleared to land here."},
-         {13, "This is traffic control. Your clearance has been denied."},
-         {14, "We have nothing to say to you. Keep your distance."},
-         {15, "Your record precedes you. What do you want?"},
-         {46, "Greetings, traveller. Enjoy your stay."},
-         {47, "Hello there. The docks are open to you."},
-         {48, "Good day. Mind the traffic lanes."},
-         {49, "Welcome. Our markets are open."},
-         {50, "Greetings. Safe travels."}},
-        "[3000/{n}]", "stellar answers");
+    // What stellars and ships answer a hail, in rows of five (one per greeting variant): the row
+    // of entry 11 answers a player without clearance or a hostile ship's caller, the row of 46 greets
+    // a welcome one; the other rows are the ships' answers to a request, a bribe or a greeting.
+    add(3000, ShipAnswers(), "[3000/{n}]", "stellar and ship answers");
+    add(3001,
+        {{1, "Understood. We'll go our own way."},
+         {2, "Released from duty. Farewell, captain."},
+         {3, "Very well, we're leaving your fleet."},
+         {4, "Goodbye, and good luck."},
+         {5, "Acknowledged. Breaking formation."}},
+        "[3001/{n}]", "ship answers, continued");
+    // The quotes of the population types and the lines of the governments (peaceful ships first,
+    // warships from entry 6).
+    add(static_cast<std::int16_t>(7500 + kTraderQuotes),
+        {{1, "Guild prices are fair, mostly."},
+         {2, "Watch for Reavers past the outer worlds."},
+         {3, "If you see cheap food somewhere, buy it."},
+         {4, "Safe lanes, pilot."}},
+        "[7501/{n}]", "trader quotes");
+    add(static_cast<std::int16_t>(7500 + kNavyQuotes),
+        {{1, "Concord patrol on duty. Fly safe."},
+         {2, "Report any Reaver activity on this channel."},
+         {3, "The Concord keeps these lanes clear."}},
+        "[7502/{n}]", "navy quotes");
+    const auto lines = [](const char* peaceful, const char* warship) {
+        Table table;
+        for (int g = 1; g <= 5; ++g) {
+            table[g] = peaceful;
+            table[g + 5] = warship;
+        }
+        return table;
+    };
+    add(static_cast<std::int16_t>(7000 + kGovernmentConcord - 128),
+        lines("The Concord welcomes honest traders.", "Concord space is under our protection."), "[7000/{n}]",
+        "Concord lines");
+    add(static_cast<std::int16_t>(7000 + kGovernmentLeague - 128),
+        lines("The League trades with anyone who pays.", "League warships answer to Vesk alone."), "[7001/{n}]",
+        "League lines");
+    add(static_cast<std::int16_t>(7000 + kGovernmentReavers - 128),
+        lines("We take what we need.", "Cinder burns, pilot. Remember that."), "[7003/{n}]", "Reaver lines");
+    add(static_cast<std::int16_t>(7000 + kGovernmentGuild - 128),
+        lines("The Drift Guild keeps the markets moving.", "Guild escorts keep the Guild's cargo safe."),
+        "[7004/{n}]", "Guild lines");
     add(3002,
         {{1, "Communications channel open to "},
          {2, "Channel open to "},
@@ -479,6 +581,11 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
                                {4, "Luxury Goods"}, {5, "Metal"},      {6, "Equipment"}};
     add(4000, commodities, "[4000/{n}]", "commodities");
     add(4001, commodities, "[4001/{n}]", "cargo names");
+    // The commodities' names in greeted ships' price tips and rumours ('STR ' 9100 + i).
+    for (const auto& [entry, name] : commodities) {
+        archive.Add(game::kStrResourceType, static_cast<std::int16_t>(9100 + entry - 1), kit::StrWriter::Build(name),
+                    "commodity name");
+    }
     add(4004, {{1, "75"}, {2, "350"}, {3, "750"}, {4, "900"}, {5, "200"}, {6, "550"}}, "0", "base prices");
 
     // The About texts; "<APP>" stands for the program's name.

@@ -21,8 +21,9 @@ enum class NegotiationExit : std::uint8_t {
 void Player_HandleBoardTargetCommand(SdlPlatform& platform, SdlAudio& audio, GameState& game, SpaceflightView& view,
                                      HudRenderer& hud);
 
-// The communication window with the ship in `slot` (1..63): 1 when a window ran, 0 when the slot was
-// refused. For now no window opens: 0.
+// The communication window with the ship in `slot` (1..63), or the escort management window for one
+// of the player's escorts (ship_comm_window.cpp): 1 when a window ran, 0 when the slot was refused or
+// the escort has no ship class.
 std::uint8_t TeskShipComm_RunDialog(SdlPlatform& platform, GameState& game, short slot, SpaceflightView& view,
                                     HudRenderer& hud);
 

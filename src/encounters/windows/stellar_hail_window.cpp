@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/log.hpp"
+#include "encounters/windows/dialog_layout.hpp"
 #include "core/resource_loaders.hpp"
 #include "core/string_lookup.hpp"
 #include "pilot/player_info_texts.hpp"
@@ -38,35 +39,6 @@ constexpr SDL_Color kPlaceholderFill{8, 24, 44, 255};
 constexpr SDL_Color kPlaceholderOutline{80, 140, 190, 255};
 constexpr std::int16_t kStellarPictureBase = 10000;
 constexpr std::uint16_t kStellarSpinBase = 1000;
-// A dialog layout larger than this is bad data, not a window.
-constexpr float kLargestDialogSide = 4096.0f;
-
-SDL_FRect ItemRect(const DitlItem& item) {
-    return SDL_FRect{static_cast<float>(item.left), static_cast<float>(item.top),
-                     static_cast<float>(item.right - item.left), static_cast<float>(item.bottom - item.top)};
-}
-
-// The window size of a dialog layout and its items; nothing when either is missing or the size is
-// no window.
-std::optional<std::pair<SDL_FRect, std::vector<DitlItem>>> LoadLayout(std::int16_t dlog_id) {
-    const std::optional<DlogResource> dlog = Resource_LoadDlog(dlog_id);
-    if (!dlog) {
-        return std::nullopt;
-    }
-    const float width = static_cast<float>(dlog->right - dlog->left);
-    const float height = static_cast<float>(dlog->bottom - dlog->top);
-    if (!(width > 0.0f && height > 0.0f && width <= kLargestDialogSide && height <= kLargestDialogSide)) {
-        Log_Warn("DLOG 0x{:04x} has no usable window size ({} x {})", static_cast<std::uint16_t>(dlog_id), width,
-                 height);
-        return std::nullopt;
-    }
-    std::optional<std::vector<DitlItem>> items = Resource_LoadDitl(dlog->ditl_id);
-    if (!items) {
-        return std::nullopt;
-    }
-    return std::make_pair(SDL_FRect{0.0f, 0.0f, width, height}, std::move(*items));
-}
-
 void SetDrawColor(SDL_Renderer* renderer, SDL_Color color) {
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
 }
@@ -187,35 +159,27 @@ void NegotiationFrame_TakeTexts(NegotiationFrame& frame, const NegotiationState&
 }
 
 bool NegotiationFrame_LoadFromDitl(NegotiationFrame& frame) {
-    const auto layout = LoadLayout(kNegotiationDialogId);
+    const std::optional<DialogLayout> layout = DialogLayout_Load(kNegotiationDialogId);
     if (!layout) {
         return false;
     }
-    frame.window_rect = layout->first;
-    std::array<SDL_FRect*, 6> targets{&frame.button_rects[0], &frame.button_rects[1], &frame.button_rects[2],
-                                      &frame.reply_rect,      &frame.picture_rect,    &frame.info_rect};
-    for (const DitlItem& item : layout->second) {
-        if (item.index < targets.size()) {
-            *targets[item.index] = ItemRect(item);
-        }
-    }
+    frame.window_rect = layout->window_rect;
+    const std::array<SDL_FRect*, 6> targets{&frame.button_rects[0], &frame.button_rects[1], &frame.button_rects[2],
+                                            &frame.reply_rect,      &frame.picture_rect,    &frame.info_rect};
+    DialogLayout_ApplyItems(*layout, targets);
     return true;
 }
 
 PaymentFrame PaymentFrame_Load() {
     PaymentFrame frame;
-    const auto layout = LoadLayout(kPaymentDialogId);
+    const std::optional<DialogLayout> layout = DialogLayout_Load(kPaymentDialogId);
     if (!layout) {
         Log_Todo("DLOG/DITL 0x3f0 unavailable; using the shipped-geometry fallback for the payment window");
         return frame;
     }
-    frame.window_rect = layout->first;
-    std::array<SDL_FRect*, 3> targets{&frame.accept_rect, &frame.lower_rect, &frame.text_rect};
-    for (const DitlItem& item : layout->second) {
-        if (item.index < targets.size()) {
-            *targets[item.index] = ItemRect(item);
-        }
-    }
+    frame.window_rect = layout->window_rect;
+    const std::array<SDL_FRect*, 3> targets{&frame.accept_rect, &frame.lower_rect, &frame.text_rect};
+    DialogLayout_ApplyItems(*layout, targets);
     return frame;
 }
 
