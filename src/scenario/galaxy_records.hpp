@@ -51,7 +51,17 @@ struct Stellar {
     std::string schedule_script;
     std::int16_t tribute_days = 0;
     bool defence_launched = false;
-    std::int16_t sprite_frame = 0;  // the spin frame the stellar shows now
+    // The sprite animation the flight view runs: the frame on the way and the one after it, the time
+    // since the last change (in 1/30 s), the sheet's frame count and the frame shown now.
+    std::int32_t anim_frame = 0;
+    std::int32_t anim_next_frame = 0;
+    float anim_timer = 0.0f;
+    std::int16_t anim_frame_count = 0;
+    std::int16_t sprite_frame = 0;
+    // A door's open frame (outside 1..count - 2: half the count) and how many delays frame 0 (or a
+    // door's open frame) is held; 0 holds nothing longer.
+    std::int16_t anim_open_frame = 0;
+    std::int16_t anim_hold_factor = 0;
     // The defence weapon: ticks until it may fire again (it fires on the step after this reaches 0),
     // and the shots fired so far in the current burst.
     float defence_reload_timer = 0.0f;

@@ -37,6 +37,7 @@ struct Government {
     std::int32_t value_88 = 0;
     TeskRgbColor colour;
     TeskRgbColor colour2;
+    bool colour_flag = false;  // stellars of the government are drawn in `colour`
     bool rank_no_auto_attack = false;
     bool rank_always_land = false;
     bool runtime_spare = false;

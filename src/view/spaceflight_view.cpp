@@ -151,10 +151,11 @@ void SpaceflightView::DrawWorld(SdlPlatform& platform, GameState& game) {
     DrawDebris(platform, game);
     DrawEscapePods(platform, game);
     DrawWeaponEffects(platform, game);
-    DrawShots(platform, game, false);
+    for (int pass = 0; pass < 3; ++pass)
+        DrawShots(platform, game, pass);
     DrawShipGroup(platform, game, 1);
     DrawShipGroup(platform, game, 2);
-    DrawShots(platform, game, true);
+    DrawShots(platform, game, 3);
     DrawExplosions(platform, game);
     DrawTargetReticle(platform, game);
     DrawTravelReticle(platform, game);
@@ -171,20 +172,6 @@ void SpaceflightView::DrawBackground(SdlPlatform& platform, GameState& game) {
     SDL_RenderClear(renderer);
     DrawSpaceDust(platform, game);
 }
-
-// The layers below come with the scene's other objects; the frame keeps their places.
-void SpaceflightView::DrawSpaceDust(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawStellars(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawBeams(SdlPlatform& /*platform*/, GameState& /*game*/, bool /*above_ships*/) {}
-void SpaceflightView::DrawAsteroids(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawDebris(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawWeaponEffects(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawShots(SdlPlatform& /*platform*/, GameState& /*game*/, bool /*above_ships*/) {}
-void SpaceflightView::DrawExplosions(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawTargetReticle(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawTravelReticle(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::DrawParticles(SdlPlatform& /*platform*/, GameState& /*game*/) {}
-void SpaceflightView::UpdateStellarAnimations(SdlPlatform& /*platform*/, GameState& /*game*/, float /*step_ms*/) {}
 
 void SpaceflightView::DrawScreenFade(SdlPlatform& platform, const GameState& game) {
     if (!(game.fade_level > 0.0f))

@@ -1,7 +1,6 @@
 // The drawing state of the flight screen: the scene around the player's ship in its fixed layer
 // order, its layout in the window, the per-step visual update, the space dust, the ship sprite sets
-// and the point queries that clicks use. The layers of stellars, asteroids, debris, weapon effects,
-// shots, beams, explosions, reticles, particles and the dust's drawing are empty for now.
+// and the point queries that clicks use. The layers other than ships are in scene_layers.cpp.
 #pragma once
 
 #include <array>
@@ -98,6 +97,9 @@ public:
 
     const std::array<SpaceDustParticle, kSpaceDustCount>& Dust() const { return dust_; }
     std::int32_t MurkLevel() const { return murk_level_; }
+    // Whether beams and particles go to the renderer in runs of one colour (the default) or point by
+    // point; the window's pixels are the same.
+    void SetPointBatching(bool batched) { batch_points_ = batched; }
     std::uint32_t BackgroundColour() const { return background_colour_; }
 
 private:
@@ -113,10 +115,12 @@ private:
     void DrawDebris(SdlPlatform& platform, GameState& game);
     void DrawEscapePods(SdlPlatform& platform, GameState& game);
     void DrawWeaponEffects(SdlPlatform& platform, GameState& game);
-    void DrawShots(SdlPlatform& platform, GameState& game, bool above_ships);
+    void DrawShots(SdlPlatform& platform, GameState& game, int pass);
     void DrawExplosions(SdlPlatform& platform, GameState& game);
     void DrawTargetReticle(SdlPlatform& platform, GameState& game);
     void DrawTravelReticle(SdlPlatform& platform, GameState& game);
+    void DrawReticleCorners(SdlPlatform& platform, const GameState& game, const SpriteSheet& sheet, int first_frame,
+                            float x, float y, std::int32_t radius);
     void DrawParticles(SdlPlatform& platform, GameState& game);
     void DrawScreenFade(SdlPlatform& platform, const GameState& game);
     void UpdateStellarAnimations(SdlPlatform& platform, GameState& game, float step_ms);
@@ -136,6 +140,7 @@ private:
     std::array<bool, 10> sheet_load_attempted_{};  // the eight effect sheets, then the two reticles
     std::map<std::int16_t, ShipSpriteSet> ship_sprite_sets_;
     std::mt19937 visual_random_{1112229185u};  // drawn by nothing but lightning beams
+    bool batch_points_ = true;
 };
 
 }  // namespace game

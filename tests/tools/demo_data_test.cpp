@@ -805,6 +805,57 @@ TEST_P(DemoInstall, TheGunboatFiresGunsFromBothSidesATurretABeamAndMissiles) {
     EXPECT_LT(game->shots[0].pos_x * game->shots[1].pos_x, 0.0f);
 }
 
+// What the flight scene draws beyond the ships: stations that blink over four frames falling back
+// to the dark one, hypergates that are 10-frame doors, a beam with a coloured corona, a lightning
+// weapon, an animated shot, the two smoke sets and both reticles' corner icons.
+TEST_P(DemoInstall, TheSceneHasBlinkingStationsGateDoorsBeamColoursLightningSmokeAndReticles) {
+    ASSERT_TRUE(loaded);
+    int stations = 0;
+    int gates = 0;
+    for (const demo::DemoStellar& entry : contents.stellars) {
+        const game::Stellar* stellar = game::Scenario_FindStellar(*tables, entry.id);
+        ASSERT_NE(stellar, nullptr);
+        const auto sheet = game::Resource_GetBytes(game::kRledResourceType, static_cast<std::int16_t>(1000 + stellar->graphic));
+        ASSERT_TRUE(sheet.has_value());
+        const std::optional<game::DecodedRled> frames = game::Rled_Decode(*sheet);
+        ASSERT_TRUE(frames.has_value());
+        if (entry.kind == demo::DemoStellarKind::Station) {
+            ++stations;
+            EXPECT_EQ(frames->frames.size(), 4u) << entry.name;
+            EXPECT_EQ(stellar->flags2 & 0x0001, 0x0001) << entry.name;
+            EXPECT_GT(stellar->value_34, 0) << entry.name;
+        }
+        if (entry.kind == demo::DemoStellarKind::Hypergate) {
+            ++gates;
+            EXPECT_EQ(frames->frames.size(), 10u) << entry.name;
+            EXPECT_EQ(stellar->flags2 & 0x1000, 0x1000) << entry.name;
+            EXPECT_TRUE(stellar->gate_flag) << "gates get the second travel reticle set";
+        }
+    }
+    EXPECT_GT(stations, 0);
+    EXPECT_EQ(gates, 2);
+
+    std::map<std::string, const game::Weapon*> weapons;
+    for (const game::Weapon& weapon : tables->weapons) weapons[weapon.name] = &weapon;
+    ASSERT_TRUE(weapons.count("Lance Beam") && weapons.count("Flak Screen") && weapons.count("Point Defence Gun"));
+    const game::Weapon& lance = *weapons["Lance Beam"];
+    EXPECT_NE(lance.colour_54, 0u);
+    EXPECT_NE(lance.colour_58, 0u);
+    EXPECT_GT(lance.value_52, 0) << "a corona";
+    EXPECT_EQ(lance.value_110, 0);
+    const game::Weapon& flak = *weapons["Flak Screen"];
+    EXPECT_GE(flak.value_110, 2) << "lightning";
+    EXPECT_GE(flak.value_112, 1);
+    EXPECT_EQ(weapons["Point Defence Gun"]->flags & 0x0001, 0x0001) << "an animated shot";
+    EXPECT_NE(weapons["Seeker Missile"]->flags & 0x0400, 0) << "a smoke trail";
+    EXPECT_EQ(weapons["Seeker Missile"]->value_32, 0);
+
+    for (int id = 1000; id <= 1015; ++id)
+        EXPECT_TRUE(Present(game::kCicnResourceType, static_cast<std::int16_t>(id))) << id;
+    for (int id = 10000; id <= 10023; ++id)
+        EXPECT_TRUE(Present(game::kCicnResourceType, static_cast<std::int16_t>(id))) << id;
+}
+
 // What the land, cloak and navigation keys find: a port to land on in the start system, the two
 // hypergates leading to each other and the wormhole pair, all uninhabited so that they grant
 // clearance at once; a cloaking device at an outfitter; and the texts the keys and hints show.

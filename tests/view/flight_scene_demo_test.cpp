@@ -2,15 +2,22 @@
 // running lights, muzzle flashes; the fighter's banked sets, the cruiser's looping sets and dish,
 // the escape pod), and a frame with a ship of each class shows each of them on the system colour.
 // With KT_FLIGHT_SCREENSHOT set to a path, the frame is also saved there as a BMP to look at.
+// The rest of the scene on the demo data: a station's lights blinking in turn, a hypergate opening
+// for a cleared player, the hazard system's rocks tumbling, shots, a blast and smoke; with
+// KT_SCENE_SCREENSHOTS set to a folder, its frames are saved there as BMPs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 
 #include <SDL3/SDL_render.h>
 #include <SDL3/SDL_surface.h>
 
 #include "demo_data/demo_data.hpp"
+#include "flight/asteroid_field.hpp"
+#include "flight/targeting_queries.hpp"
 #include "flight/ship_effects.hpp"
 #include "scenario/game_state.hpp"
 #include "scenario/scenario_tables.hpp"
@@ -113,6 +120,116 @@ TEST_F(FlightSceneDemoTest, EveryClassShowsWithItsLayers) {
         EXPECT_FALSE(is_background(415 + static_cast<int>(ship.pos_x), 384 + static_cast<int>(ship.pos_y)));
     }
     EXPECT_FALSE(is_background(415 + 120, 384 + 120)) << "the escape pod";
+}
+
+void SaveFrame(const testkit::WindowFrame& frame, const char* name) {
+    const char* folder = std::getenv("KT_SCENE_SCREENSHOTS");
+    if (folder == nullptr)
+        return;
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(frame.width, frame.height, SDL_PIXELFORMAT_RGBA32,
+                                                 const_cast<std::uint8_t*>(frame.rgba.data()), frame.width * 4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(SDL_SaveBMP(surface, (std::string(folder) + "/" + name + ".bmp").c_str()));
+    SDL_DestroySurface(surface);
+}
+
+TEST_F(FlightSceneDemoTest, StationsBlinkGatesOpenRocksTumbleAndShotsShow) {
+    game::Ship& player = *game_->player;
+    player.in_use = true;
+    player.armor = 1000.0f;
+    player.ship_class_id = contents.ship_classes.front().id - 128;
+
+    // The first station and the first gate of the galaxy, each seen in its own system.
+    const demo::DemoStellar* station = nullptr;
+    const demo::DemoStellar* gate = nullptr;
+    for (const demo::DemoStellar& entry : contents.stellars) {
+        if (station == nullptr && entry.kind == demo::DemoStellarKind::Station) station = &entry;
+        if (gate == nullptr && entry.kind == demo::DemoStellarKind::Hypergate) gate = &entry;
+    }
+    ASSERT_TRUE(station != nullptr && gate != nullptr);
+    auto visit = [&](const demo::DemoStellar& entry, float dx) -> game::Stellar& {
+        player.current_system_id = static_cast<std::int16_t>(entry.system - 128);
+        game_->scenario.systems[static_cast<std::size_t>(player.current_system_id)].visible = true;
+        game::Stellar_RebuildSystemLinks(*game_);
+        game::Stellar& stellar = *game::Scenario_FindStellar(game_->scenario, entry.id);
+        player.pos_x = static_cast<float>(stellar.x) + dx;
+        player.pos_y = static_cast<float>(stellar.y);
+        return stellar;
+    };
+
+    game::Stellar& lights = visit(*station, 150.0f);
+    std::set<int> shown;
+    for (int step = 0; step < 60; ++step) {
+        view_.UpdateVisuals(*platform, *game_, 33.333332f, 0.0f, 0.0f);
+        shown.insert(lights.sprite_frame);
+        if (step == 20) SaveFrame((view_.RenderFrame(*platform, *game_, nullptr), testkit::ReadWindowFrame(platform->Renderer())), "station");
+    }
+    EXPECT_EQ(lights.anim_frame_count, 4);
+    EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3})) << "the station's lights go round";
+
+    game::Stellar& door = visit(*gate, 120.0f);
+    for (int step = 0; step < 10; ++step) view_.UpdateVisuals(*platform, *game_, 33.333332f, 0.0f, 0.0f);
+    EXPECT_EQ(door.sprite_frame, 0) << "shut while nobody comes";
+    game_->selected_stellar_id = gate->id;
+    game_->landing_clearance = 1;
+    std::set<int> open;
+    for (int step = 0; step < 40; ++step) {
+        view_.UpdateVisuals(*platform, *game_, 33.333332f, 0.0f, 0.0f);
+        if (step >= 20) open.insert(door.sprite_frame);
+    }
+    EXPECT_EQ(door.anim_frame_count, 10);
+    EXPECT_GE(*open.begin(), 5) << "open, it loops over frames 5..9";
+    EXPECT_GT(open.size(), 2u);
+    game_->nav_highlight_timer = 60.0f;
+    SaveFrame((view_.RenderFrame(*platform, *game_, nullptr), testkit::ReadWindowFrame(platform->Renderer())), "gate");
+    game_->landing_clearance = -1;
+    for (int step = 0; step < 60; ++step) view_.UpdateVisuals(*platform, *game_, 33.333332f, 0.0f, 0.0f);
+    EXPECT_EQ(door.sprite_frame, 0) << "and it closes again";
+
+    // The hazard system: its field around the player, a volley of cannon shots, a blast and smoke.
+    game_->selected_stellar_id = -1;
+    player.current_system_id = static_cast<std::int16_t>(contents.hazard_system - 128);
+    player.pos_x = 3000.0f;
+    player.pos_y = 3000.0f;
+    view_.StoreHalfViewExtent(*platform, *game_);
+    game::Asteroid_SpawnSystemField(*game_);
+    view_.ResetSpaceDust(*platform, *game_);
+    int rocks = 0;
+    for (const game::Asteroid& rock : game_->asteroids) rocks += rock.in_use ? 1 : 0;
+    ASSERT_GT(rocks, 0);
+    const game::StarSystem& hazard = game_->scenario.systems[static_cast<std::size_t>(player.current_system_id)];
+    for (int k = 0; k < 6; ++k) {
+        game::Shot shot;
+        shot.weapon_index = 0;  // the pulse cannon's bolts
+        shot.system_id = player.current_system_id;
+        shot.pos_x = player.pos_x - 60.0f + 24.0f * static_cast<float>(k);
+        shot.pos_y = player.pos_y - 80.0f;
+        shot.heading = 90.0f;
+        game_->shots.push_back(shot);
+    }
+    game_->explosions[0] = {player.pos_x + 120.0f, player.pos_y + 60.0f, 2, 3.0f, 0.0f};
+    for (int k = 0; k < 8; ++k)
+        game_->weapon_effects[static_cast<std::size_t>(k)] = {player.pos_x - 150.0f - 14.0f * static_cast<float>(k),
+                                                              player.pos_y + 40.0f, static_cast<float>(k), 0, 0};
+    for (int step = 0; step < 3; ++step) view_.UpdateVisuals(*platform, *game_, 33.333332f, 0.0f, 0.0f);
+    view_.RenderFrame(*platform, *game_, nullptr);
+    const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    SaveFrame(frame, "hazard");
+    auto is_background = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return true;
+        const SDL_Color c = frame.At(x, y);
+        return c.r == ((hazard.colour >> 16) & 0xFF) && c.g == ((hazard.colour >> 8) & 0xFF) && c.b == (hazard.colour & 0xFF);
+    };
+    int drawn = 0;
+    for (const game::Asteroid& rock : game_->asteroids) {
+        if (!rock.in_use) continue;
+        const int x = 415 + static_cast<int>(rock.x - player.pos_x);
+        const int y = 384 + static_cast<int>(rock.y - player.pos_y);
+        drawn += x >= 0 && x < 830 && y >= 0 && y < 768 && !is_background(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 0) << "rocks in view are drawn";
+    EXPECT_FALSE(is_background(415 - 60, 384 - 80)) << "a shot";
+    EXPECT_FALSE(is_background(415 + 120, 384 + 60)) << "the blast";
 }
 
 }  // namespace

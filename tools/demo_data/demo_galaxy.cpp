@@ -195,6 +195,56 @@ Canvas StellarPicture(int graphic) {
     return canvas;
 }
 
+// The frames of a stellar's sheet. A station blinks the lights at its arm tips in turn, between
+// dark frames (frame 0). A hypergate is a door of 10 frames: shut at 0, its field brightening over
+// 1..5 and a bright spoke turning round it over the open loop 5..9.
+std::vector<Canvas> StellarFrames(int graphic) {
+    const Canvas picture = StellarPicture(graphic);
+    std::vector<Canvas> frames = {picture};
+    if (graphic == kStation) {
+        const int c = picture.Width() / 2;
+        const std::array<std::array<int, 2>, 4> tips = {{{c, c - 43}, {c + 43, c}, {c, c + 43}, {c - 43, c}}};
+        const std::array<Rgba, 3> lights = {{{255, 70, 60, 255}, {90, 255, 120, 255}, {255, 255, 255, 255}}};
+        for (int f = 1; f <= 3; ++f) {
+            Canvas frame = picture;
+            for (std::size_t t = 0; t < tips.size(); ++t) {
+                if (static_cast<int>(t) % 3 != f - 1 && !(f == 3 && t == 3)) continue;
+                frame.FillRect(tips[t][0] - 3, tips[t][1] - 3, 6, 6, lights[static_cast<std::size_t>(f - 1)]);
+            }
+            // The hub's core flares with the lights.
+            frame.FillRect(c - 3, c - 3, 6, 6, lights[static_cast<std::size_t>(f - 1)]);
+            frames.push_back(std::move(frame));
+        }
+    } else if (graphic == kGate) {
+        const int size = picture.Width();
+        const double c = size / 2.0;
+        for (int f = 1; f < 10; ++f) {
+            Canvas frame = picture;
+            const double open = std::min(f, 5) / 5.0;
+            const double spoke = (f - 5) * 72.0 * std::numbers::pi / 180.0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const double dx = x + 0.5 - c;
+                    const double dy = y + 0.5 - c;
+                    const double r = std::hypot(dx, dy);
+                    if (r > 25.0) continue;
+                    double glow = open * (0.5 + 0.5 * (1.0 - r / 25.0));
+                    if (f >= 5) {
+                        double turn = std::fabs(std::remainder(std::atan2(dy, dx) - spoke, 2.0 * std::numbers::pi));
+                        if (turn < 0.35) glow = std::min(1.0, glow + 0.5 * (1.0 - turn / 0.35));
+                    }
+                    const auto mix = [glow](int from, int to) {
+                        return static_cast<std::uint8_t>(std::lround(from + (to - from) * glow));
+                    };
+                    frame.Set(x, y, {mix(40, 170), mix(80, 240), mix(160, 255), 255});
+                }
+            }
+            frames.push_back(std::move(frame));
+        }
+    }
+    return frames;
+}
+
 void AddSpin(DemoArchive& archive, std::int16_t id, int width, int height, int across, int down,
              const std::string& name) {
     const game::SpinSpec spin{static_cast<std::uint16_t>(id),     0,
@@ -650,6 +700,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.flags = 0x01 | 0x04 | TradeBits(random);
             s.graphic = static_cast<std::int16_t>(kPlanetFirst + 4);
         }
+        // Station lights fall back to the dark frame between flashes.
+        if (s.graphic == kStation) s.flags2 |= 0x0001;
     }
 
     // Records, in id order: systems from 128, stellars from 128 in the order drafted.
@@ -786,7 +838,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             .Flags2(draft.flags2)
             .TechLevel(tech_level)
             .Government(-1)
-            .AnimationDelay(0)
+            // Station lights blink every 0.2 s; gate doors step every 1/15 s.
+            .AnimationDelay(static_cast<std::int16_t>(draft.graphic == kStation ? 6 : draft.graphic == kGate ? 2 : 0))
             .DefenceWeapon(-1)
             .DestructionExplosion(-1)
             .Gravity(draft.gravity)
@@ -858,8 +911,10 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         // The picture the hail window falls back to.
         archive.Add(game::kPictResourceType, static_cast<std::int16_t>(10000 + g), Art_Pict(picture),
                     "stellar picture " + std::to_string(g));
-        archive.Add(game::kRledResourceType, id, Art_Rled({picture}), "stellar " + std::to_string(g));
-        AddSpin(archive, id, picture.Width(), picture.Height(), 1, 1, "stellar " + std::to_string(g));
+        const std::vector<Canvas> frames = StellarFrames(g);
+        archive.Add(game::kRledResourceType, id, Art_Rled(frames), "stellar " + std::to_string(g));
+        AddSpin(archive, id, picture.Width(), picture.Height(), static_cast<int>(frames.size()), 1,
+                "stellar " + std::to_string(g));
         contents.stellar_graphics.push_back(g);
     }
 

@@ -263,7 +263,7 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
     badge.FillRect(12, 3, 3, 8, {255, 220, 60, 255});
     archive.Add(game::kCicnResourceType, 20000, Art_Cicn(badge), "x2 indicator");
 
-    // Reticles: corners in the order top-left, top-right, bottom-left, bottom-right; the travel
+    // Reticles: corners in the order top-left, top-right, bottom-right, bottom-left; the travel
     // reticle in two sets (10000..10007), the target reticle in four colours (10008..10023).
     const std::array<Rgba, 6> reticle_colours = {{{200, 200, 200, 255},
                                                   {120, 200, 255, 255},
@@ -274,12 +274,39 @@ void AddHud(DemoRandom& random, DemoArchive& archive) {
     for (int set = 0; set < 6; ++set) {
         for (int corner = 0; corner < 4; ++corner) {
             Canvas icon(10, 10);
-            const int x = corner % 2 == 0 ? 0 : 9;
-            const int y = corner / 2 == 0 ? 0 : 9;
-            icon.FillRect(corner % 2 == 0 ? 0 : 2, y, 8, 1, reticle_colours[static_cast<std::size_t>(set)]);
-            icon.FillRect(x, corner / 2 == 0 ? 0 : 2, 1, 8, reticle_colours[static_cast<std::size_t>(set)]);
+            const bool right = corner == 1 || corner == 2;
+            const bool bottom = corner >= 2;
+            const int x = right ? 9 : 0;
+            const int y = bottom ? 9 : 0;
+            icon.FillRect(right ? 2 : 0, y, 8, 1, reticle_colours[static_cast<std::size_t>(set)]);
+            icon.FillRect(x, bottom ? 2 : 0, 1, 8, reticle_colours[static_cast<std::size_t>(set)]);
             archive.Add(game::kCicnResourceType, static_cast<std::int16_t>(10000 + 4 * set + corner), Art_Cicn(icon),
                         "reticle");
+        }
+    }
+    // Weapon smoke: puffs that swell and thin out over 8 frames, grey (cicn 1000..1007) and a warm
+    // exhaust (1008..1015); from frame 4 on the thinning puff lets more and more of space through.
+    for (int set = 0; set < 2; ++set) {
+        for (int f = 0; f < 8; ++f) {
+            Canvas puff(16, 16);
+            const int radius = 2 + f * 5 / 7;
+            const int level = 220 - 18 * f;
+            const Rgba colour = set == 0 ? Rgba{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
+                                                static_cast<std::uint8_t>(level), 255}
+                                         : Rgba{static_cast<std::uint8_t>(std::min(255, level + 40)),
+                                                static_cast<std::uint8_t>(level * 3 / 4),
+                                                static_cast<std::uint8_t>(level / 3), 255};
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    const int dx = 2 * x + 1 - 16;
+                    const int dy = 2 * y + 1 - 16;
+                    if (dx * dx + dy * dy > 4 * radius * radius) continue;
+                    if ((x * 73 + y * 151 + f * 31) % 7 < f - 3) continue;
+                    puff.Set(x, y, colour);
+                }
+            }
+            archive.Add(game::kCicnResourceType, static_cast<std::int16_t>(1000 + 8 * set + f), Art_Cicn(puff),
+                        "weapon smoke");
         }
     }
     // Radar static: ten 8 x 8 frames of grey noise, tiled over the radar.

@@ -496,7 +496,9 @@ const std::array<WeaponDef, 7>& Weapons() {
     }};
     return weapons;
 }
+constexpr std::int16_t kLanceBeamSlot = 2;
 constexpr std::int16_t kMissileWeaponSlot = 3;
+constexpr std::int16_t kFlakScreenSlot = 4;
 constexpr std::int16_t kFighterBaySlot = 5;
 constexpr std::int16_t kTurretWeaponSlot = 1;
 constexpr std::int16_t kPointDefenceWeaponSlot = 6;
@@ -519,6 +521,31 @@ Bytes ShotSheet(int graphic, std::uint32_t colour) {
                     0,  0,  false};
     for (int i = 0; i < kFrames; ++i)
         frames.push_back(HullFrame(shape, i, 0));
+    return Art_Rled(frames);
+}
+
+// An animated shot: 36 frames of a 12 x 12 flash that flares up, dies down and flares again.
+Bytes FlashSheet(std::uint32_t colour) {
+    constexpr int kSize = 12;
+    std::vector<Canvas> frames;
+    for (int f = 0; f < 36; ++f) {
+        Canvas canvas(kSize, kSize);
+        const double phase = std::fabs(std::sin(f * std::numbers::pi / 9.0));
+        const double radius = 1.5 + 4.0 * phase;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0);
+                const bool cross = (x == kSize / 2 || y == kSize / 2) && d <= radius + 1.5;
+                if (d > radius && !cross) continue;
+                const int level = static_cast<int>(256 - 120 * d / (radius + 1.5));
+                canvas.Set(x, y,
+                           Rgba_Scale(Rgba{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                           static_cast<std::uint8_t>(colour), 255},
+                                      std::max(80, level)));
+            }
+        }
+        frames.push_back(std::move(canvas));
+    }
     return Art_Rled(frames);
 }
 
@@ -822,6 +849,20 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .Colour114(def.colour);
         if (def.beam_length > 0)
             record.Value50(3).Value52(16);
+        if (slot == kLanceBeamSlot) {
+            // A hot core in a wide violet corona that thins out over four lines each side.
+            record.Value50(2).Value52(4);
+            record.Raw().U32(54, 0xFF6080).U32(58, 0xA030C0);
+        }
+        if (slot == kFlakScreenSlot) {
+            // A crackling bolt: a kink every 10 pixels, straying up to 5.
+            record.Value50(2).Value52(0).Value110(10).Value112(5);
+            record.Raw().U32(54, def.colour).U32(58, 0);
+        }
+        if (slot == kMissileWeaponSlot)
+            record.Flags(0x0400 | 0x0800).Value32(0);  // a slow trail of grey smoke puffs
+        if (slot == kPointDefenceWeaponSlot)
+            record.Flags(0x0001).Value50(1);  // its flash runs through its frames, one a tick
         if (slot == kMissileWeaponSlot)
             record.MaxAmmo(40).Radii(12, 30).Value106(60);
         if (slot == kFighterBaySlot) {
@@ -836,7 +877,9 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
         contents.weapons.push_back({id, def.name});
         if (def.graphic >= 0) {
             const auto sprite = static_cast<std::int16_t>(3000 + def.graphic);
-            archive.Add(game::kRledResourceType, sprite, ShotSheet(def.graphic, def.colour), def.name);
+            archive.Add(game::kRledResourceType, sprite,
+                        slot == kPointDefenceWeaponSlot ? FlashSheet(def.colour) : ShotSheet(def.graphic, def.colour),
+                        def.name);
             AddSpin(archive, sprite, static_cast<std::uint16_t>(sprite), 12, 6, 6, def.name);
         }
     }
