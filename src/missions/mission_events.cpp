@@ -602,4 +602,11 @@ bool Player_HasCargoOrActiveMission(const GameState& game) {
                        [](const MissionSlotStatus& status) { return status.active; });
 }
 
+void Mission_RunSlotEventScript(GameState& game, std::int16_t slot, MissionEvent event, std::string_view label,
+                                const MissionAcceptanceSink& sink) {
+    if (IsMissionSlot(slot)) {
+        RunSlotScript(game, slot, event, label, sink);
+    }
+}
+
 }  // namespace game

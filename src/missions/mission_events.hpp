@@ -142,4 +142,9 @@ bool Mission_CheckCargoRoom(GameState& game, std::int16_t tons, const MissionDia
 // aboard) or has an active mission.
 bool Player_HasCargoOrActiveMission(const GameState& game);
 
+// Runs event script `event` of the mission in `slot` (0..15, else nothing) under trace label
+// `label`; missions it accepts go to `sink`.
+void Mission_RunSlotEventScript(GameState& game, std::int16_t slot, MissionEvent event, std::string_view label,
+                                const MissionAcceptanceSink& sink);
+
 }  // namespace game

@@ -80,7 +80,10 @@ MissionDef MissionDef_Parse(ByteSpan bytes) {
     }
 
     // Clamped after every read, so a short mission gets them too.
-    mission.offer_stellar = std::max<std::int16_t>(mission.offer_stellar, -1);
+    // -32000 and below keep meaning "never offered"; the other negative codes mean anywhere.
+    if (mission.offer_stellar > -32000 && mission.offer_stellar < -1) {
+        mission.offer_stellar = -1;
+    }
     mission.value_4 = std::max<std::int16_t>(mission.value_4, 0);
     return mission;
 }

@@ -79,6 +79,7 @@ struct Ship {
     float hit_level = 0.0f;
     bool boarded_target_latch = false;
     bool pers_hail_shown = false;  // the personality's hail quote was shown when it turned on the player
+    std::uint32_t hail_tick = 0;   // 60 Hz tick of its last personality hail
     std::uint32_t ionization_color = 0;
     std::array<std::uint8_t, 4> condition_work_b{};
     std::uint8_t condition_flag_b = 0;

@@ -39,6 +39,12 @@ TEST(MissionParseTest, FieldsAndSizeThresholds) {
     const std::vector<RecordCase<game::MissionDef>> cases = {
         {"offer stellar -5", MissionWriter(kFull).OfferStellar(-5).Build(),
          [](const game::MissionDef& m) { EXPECT_EQ(m.offer_stellar, -1); }},
+        {"offer stellar -31999", MissionWriter(kFull).OfferStellar(-31999).Build(),
+         [](const game::MissionDef& m) { EXPECT_EQ(m.offer_stellar, -1); }},
+        {"offer stellar -32000 (never offered)", MissionWriter(kFull).OfferStellar(-32000).Build(),
+         [](const game::MissionDef& m) { EXPECT_EQ(m.offer_stellar, -32000); }},
+        {"offer stellar -32768", MissionWriter(kFull).OfferStellar(-32768).Build(),
+         [](const game::MissionDef& m) { EXPECT_EQ(m.offer_stellar, -32768); }},
         {"offer stellar -1", MissionWriter(kFull).OfferStellar(-1).Build(),
          [](const game::MissionDef& m) { EXPECT_EQ(m.offer_stellar, -1); }},
         {"offer stellar 300", MissionWriter(kFull).OfferStellar(300).Build(),

@@ -12,7 +12,9 @@
 #include "core/cicn_decoder.hpp"
 #include "core/resource_db.hpp"
 #include "flight/radar_interference.hpp"
+#include "demo_data/demo_areas.hpp"
 #include "demo_data/demo_data.hpp"
+#include "missions/personality_hails.hpp"
 #include "platform/sprite_sheet.hpp"
 #include "view/flight_sprite_cache.hpp"
 #include "scenario/game_state.hpp"
@@ -163,6 +165,56 @@ TEST_F(HudDemoTest, RadarOutfitsForSaleAndStaticInTheNoisySystem) {
     }
     EXPECT_GT(grey, 174 * 140 / 10);
     EXPECT_FALSE(Same(frame.At(927, 82), {255, 255, 255, 255}));
+}
+
+// A demo personality hails in flight: the raider captain turns on the player and his quote shows in
+// the status line, with the hail sound queued. With KT_HAIL_SCREENSHOT set the frame is saved there.
+TEST_F(HudDemoTest, ARaiderCaptainHailsInTheStatusLine) {
+    game::Ship& player = *game->player;
+    player.in_use = true;
+    player.ship_class_id = 0;
+    player.ship_name = "Far Lantern";
+    player.current_system_id = static_cast<std::int16_t>(contents->start_system - 128);
+    player.armor = 100.0f;
+    game->player_stats_valid = true;
+    game->max_armor = 100.0f;
+    game->legal_status.assign(game->scenario.systems.size(), 0);
+    const game::Personality& captain = game->scenario.personalities[0];
+    ASSERT_EQ(captain.value_46, demo::kHailRaiderCaptain);
+    game::Ship& raider = game->ships[3];
+    raider.in_use = true;
+    raider.pers_def_slot = 0;
+    raider.ship_instance_id = 3;
+    raider.ship_class_id = captain.ship_class;
+    raider.current_system_id = player.current_system_id;
+    raider.armor = 10000.0f;
+    raider.pos_x = 120.0f;
+    raider.ai_state_code = 4;  // attacking
+    raider.primary_target_ship_slot = 0;
+    game::Personality_MaybeHailPlayer(*game, raider, 100);
+    EXPECT_EQ(game->status_message_text, "You should not have come this way, Far Lantern.");
+    ASSERT_FALSE(game->ui_sound_requests.empty());
+    EXPECT_EQ(game->ui_sound_requests.back(), (game::UiSoundEvent{4, 1}));
+
+    platform->seams.game_ticks = [] { return std::uint64_t{300}; };
+    ASSERT_TRUE(hud->Install(*platform, *game));
+    hud->SetSpriteCache(sprites.get());
+    SDL_SetRenderDrawColor(platform->Renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(platform->Renderer());
+    hud->Draw(*platform, *game, false);
+    const testkit::WindowFrame frame = testkit::ReadWindowFrame(platform->Renderer());
+    if (const char* path = std::getenv("KT_HAIL_SCREENSHOT")) {
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(frame.width, frame.height, SDL_PIXELFORMAT_ABGR8888,
+                                                     const_cast<std::uint8_t*>(frame.rgba.data()), frame.width * 4);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(SDL_SaveBMP(surface, path));
+        SDL_DestroySurface(surface);
+    }
+    // The quote in the status line at the bottom left; once shown, the captain does not hail again.
+    EXPECT_TRUE(AnyPixel(frame, 25, 735, 400, 753, {224, 224, 224, 255}));
+    const std::size_t sounds = game->ui_sound_requests.size();
+    game::Personality_MaybeHailPlayer(*game, raider, 5000);
+    EXPECT_EQ(game->ui_sound_requests.size(), sounds);
 }
 
 }  // namespace

@@ -72,6 +72,19 @@ inline constexpr std::int16_t kDockOrderMissionId = 134;
 inline constexpr std::int16_t kDockOfferBrief = 4300;
 inline constexpr std::int16_t kDockOfferQuickBrief = 4301;
 inline constexpr std::int16_t kDockOfferCargoLoaded = 4302;
+// A board mission with five days to run, and the mission a personality offers from its ship.
+inline constexpr std::int16_t kUrgentMissionId = 135;
+inline constexpr std::int16_t kUrgentMissionDays = 5;
+inline constexpr std::int16_t kTraderMissionId = 136;
+// Where missions are offered.
+inline constexpr std::int16_t kOfferBoard = 0;
+inline constexpr std::int16_t kOfferBar = 1;
+inline constexpr std::int16_t kOfferShip = 2;
+inline constexpr std::int16_t kOfferSpaceport = 3;
+// Personality hail quotes: 'STR ' kFirstHailString + quote - 1.
+inline constexpr std::int16_t kFirstHailString = 5000;
+inline constexpr std::int16_t kHailRaiderCaptain = 1;
+inline constexpr std::int16_t kHailTrader = 2;
 
 // Unique invented names built from syllables.
 class DemoNames {

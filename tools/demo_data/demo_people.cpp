@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/resource_loaders.hpp"
+#include "core/string_lookup.hpp"
 #include "demo_data/demo_areas.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/faction_writers.hpp"
@@ -202,11 +203,17 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         std::int16_t aggression;
         std::int16_t flags;
         std::uint32_t colour;
+        std::int16_t hail = -1;     // quote 'STR ' 5000 + hail - 1
+        std::int16_t mission = -1;  // linked mission id
     };
+    // The raider captain hails once as he turns on the player; the trader hails now and then
+    // while his mission is on offer, and his mission's courier takes his ship's place.
     const std::array<PersonalityDef, 4> personalities = {{
-        {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 3, 0x0002, 0xF04030},
+        {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 3, 0x0002 | 0x0010, 0xF04030,
+         kHailRaiderCaptain},
         {129, "Warden Imsa Karo", kGovernmentConcord, 133, 130, 2, 4, 2, 0x0000, 0x4080F0},
-        {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0, 0x0000, 0xE0C040},
+        {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0, 0x0040 | 0x0400, 0xE0C040, kHailTrader,
+         kTraderMissionId},
         {kPersonalityDerelict, "The Hollow Maren", kGovernmentHulks, 130, 128, 0, 1, 0, 0x0000, 0x808080},
     }};
     for (const PersonalityDef& def : personalities) {
@@ -218,12 +225,19 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             .Weapon(0, def.weapon, def.count, 0)
             .Factor40(120)
             .Value50(def.flags)
+            .Values44And46(0, def.hail)
+            .Index48(def.mission)
             .Text52("")
             .Hail(1, 0, 25)
             .Colour(def.colour);
         archive.Add(kit::PersonalityWriter::Type(), def.id, record.Build(), def.name);
         contents.personalities.push_back({def.id, def.name});
     }
+    archive.Add(game::kStrResourceType, static_cast<std::int16_t>(kFirstHailString + kHailRaiderCaptain - 1),
+                kit::StrWriter::Build("You should not have come this way, <PSN>."), "hail: raider captain");
+    archive.Add(game::kStrResourceType, static_cast<std::int16_t>(kFirstHailString + kHailTrader - 1),
+                kit::StrWriter::Build("Pell Ondo here. My courier needs an escort, if you have the time."),
+                "hail: trader");
 
     const std::array<const char*, 3> ranks = {"Concord Reservist", "League Contractor", "Enclave Friend"};
     const std::array<std::int16_t, 3> rank_governments = {kGovernmentConcord, kGovernmentLeague, kGovernmentEnclave};
@@ -332,7 +346,9 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     // 1. A delivery with a return to where it was offered.
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
-        record.OfferStellar(-1)
+        record.OfferStellar(start)  // it returns here: offered only here
+            .Value4(kOfferBoard)
+            .AvailabilityRules(0, 0, 100)
             .TravelLocator(delivery_to->id)
             .ReturnLocator(start)
             .Cargo(2, 5)
@@ -351,6 +367,9 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
         record.OfferStellar(-1)
+            .Value4(kOfferBar)
+            .AvailabilityRules(0, 0, 60)
+            .AvailabilityTest("!b31")
             .TravelLocator(pickup_at->id)
             .ReturnLocator(delivery_to->id)
             .Cargo(5, 8)
@@ -392,7 +411,10 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     // 4. A survey whose success sets the control bit the second nebula waits for.
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
-        record.OfferStellar(-1)
+        record.OfferStellar(start)  // it returns here: offered only here
+            .Value4(kOfferSpaceport)
+            .AvailabilityRules(0, 0, 100)
+            .AvailabilityTest("!b" + std::to_string(kNebulaControlBit))
             .TravelLocator(survey_at->id)
             .ReturnLocator(start)
             .Pay(15000)
@@ -407,6 +429,8 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
         record.OfferStellar(-1)
+            .Value4(kOfferBoard)
+            .AvailabilityRules(0, 0, 100)
             .TravelLocator(bounty_near->id)
             .ReturnLocator(-1)
             .Pay(40000)
@@ -468,13 +492,55 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
                     Desc("The port authority orders you to carry a sealed report back to <DST>. It is not a "
                          "request."));
     }
+    // 8. An urgent dispatch with five days to run: miss them and the mission fails with the
+    // time-out message.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .Value4(kOfferBoard)
+            .AvailabilityRules(0, 0, 100)
+            .TravelLocator(escort_to->id)
+            .ReturnLocator(-1)
+            .Pay(9000)
+            .TimeLimit(kUrgentMissionDays)
+            .CanAbort(0)
+            .BriefingText(4007)
+            .FailureText(4107)
+            .Value1952(5);
+        archive.Add(kit::MissionWriter::Type(), kUrgentMissionId, record.Build(), "Urgent dispatch to " + escort_to->name);
+        archive.Add(game::kDescResourceType, 4007,
+                    Desc("Sealed papers must reach <DST> in the <DSY> system by <DL>. <PAY> credits on arrival."));
+        archive.Add(game::kDescResourceType, 4107,
+                    Desc("The papers for <DST> arrived too late. Nobody pays for late news."));
+    }
+    // 9. The trader's linked mission: offered from his ship, which the mission's own courier then
+    // replaces, to be escorted to the survey port.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .Value4(kOfferShip)
+            .AvailabilityRules(0, 0, 100)
+            .TravelLocator(survey_at->id)
+            .ReturnLocator(-1)
+            .Pay(12000)
+            .ShipGroup(kDudeTraders, 1)
+            .ShipSystem(-6)
+            .ShipOrders(3, 1, 0)
+            .CanAbort(1)
+            .BriefingText(4008);
+        archive.Add(kit::MissionWriter::Type(), kTraderMissionId, record.Build(), "Trader's escort to " + survey_at->name);
+        archive.Add(game::kDescResourceType, 4008,
+                    Desc("Pell Ondo's courier needs an escort to <DST>. Stay close; <PAY> credits when it lands."));
+    }
     contents.missions = {{128, "Medical run to " + delivery_to->name},
                          {129, "Freight from " + pickup_at->name},
                          {kEscortMissionId, "Escort to " + escort_to->name},
                          {131, "Survey of " + survey_at->name},
                          {132, "Bounty near " + bounty_near->name},
                          {kDockOfferMissionId, "Parcels for " + delivery_to->name},
-                         {kDockOrderMissionId, "Report to " + start_name}};
+                         {kDockOrderMissionId, "Report to " + start_name},
+                         {kUrgentMissionId, "Urgent dispatch to " + escort_to->name},
+                         {kTraderMissionId, "Trader's escort to " + survey_at->name}};
     contents.nebula_control_bit = kNebulaControlBit;
 
     // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.

@@ -25,6 +25,14 @@ MissionWriter& MissionWriter::Value4(std::int16_t value) {
     record_.I16(4, value);
     return *this;
 }
+MissionWriter& MissionWriter::AvailabilityRules(std::int16_t record, std::int16_t rating, std::int16_t random) {
+    record_.I16(6, record).I16(8, rating).I16(10, random);
+    return *this;
+}
+MissionWriter& MissionWriter::ShipType(std::int16_t value) {
+    record_.I16(90, value);
+    return *this;
+}
 MissionWriter& MissionWriter::TravelLocator(std::int16_t value) {
     record_.I16(12, value);
     return *this;

@@ -21,6 +21,10 @@ public:
 
     MissionWriter& OfferStellar(std::int16_t value);
     MissionWriter& Value4(std::int16_t value);
+    // Where the player's record, combat rating and the availability roll must stand (offsets 6, 8, 10).
+    MissionWriter& AvailabilityRules(std::int16_t record, std::int16_t rating, std::int16_t random);
+    // The player's ship the mission asks for (offset 90).
+    MissionWriter& ShipType(std::int16_t value);
     MissionWriter& TravelLocator(std::int16_t value);
     MissionWriter& ReturnLocator(std::int16_t value);
     MissionWriter& Cargo(std::int16_t type, std::int16_t quantity);

@@ -523,7 +523,7 @@ LandedExit TeskLanded_RunWindow(SdlPlatform& platform, SdlAudio& audio, GameStat
         TeskTextReader_RunWindow(platform, game, text.text, false, redraw, static_cast<std::uint16_t>(text.graphicId),
                                  false);
     };
-    Mission_ProcessSlotsOnLanding(game, stellar_id, platform.GameTicks(), mission_sink);
+    Mission_ProcessSlotsOnLanding(game, stellar_id, static_cast<std::uint32_t>(platform.GameTicks()), mission_sink);
     Mission_OfferAtLocation(game, kSpaceportLocation, platform.GameTicks(), [&](short definition) {
         return TeskMission_RunMissionOfferWindow(platform, audio, game, definition, redraw);
     });
