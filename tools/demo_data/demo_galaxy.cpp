@@ -908,8 +908,6 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         }
         if (static_cast<int>(i) == start_station) {
             record.LandingFee(kStartStationFee);  // named in the clearance hail
-            // Its machinery hums without a pause.
-            record.Value26(kStationAmbientSnd).Flags2(static_cast<std::uint16_t>(draft.flags2 | 0x0010));
         }
         if (static_cast<int>(i) == start_port) {
             // The spaceport's own view, and the sounds of its docks every few seconds.
@@ -917,6 +915,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         }
         if (static_cast<int>(i) == bribe_world) {
             record.LandingFee(kBribeWorldFee);
+            // Its docks hum without a pause. The same field is a departure lane's heading elsewhere,
+            // so the hum stays off the start station, whose traffic leaves along its lane.
+            record.Value26(kStationAmbientSnd).Flags2(static_cast<std::uint16_t>(draft.flags2 | 0x0010));
         }
         archive.Add(kit::StellarWriter::Type(), id, record.Build(), draft.name);
         if (static_cast<int>(i) == start_port) {
