@@ -128,6 +128,33 @@ TEST_F(BoardDemoTest, TheCastawayOffersHerMissionWhenBoarded) {
     EXPECT_FALSE(game_->mission_offer_in_space);
 }
 
+TEST_F(BoardDemoTest, MissionCargoThatDoesNotFitIsExplainedInTheReader) {
+    testkit::LogCapture log;
+    game::Ship& ship = PlaceTarget(demo::kGovernmentGuild - demo::kFirstId, -1);
+    ship.mission_fleet_slot = 2;
+    game_->mission_status[2].active = true;
+    game_->mission_slots[2].pickup_mode = 2;
+    game_->mission_slots[2].cargo_type_id = 0;
+    game_->mission_slots[2].cargo_qty_tons = 30000;
+    int passes = 0;
+    OnEveryPresent([&](int pass) {
+        passes = pass + 1;
+        if (pass == 0) {
+            Save("board-cargo-refusal");
+        }
+        if (pass < kMaxPasses) {
+            PushReturn();
+        } else {
+            testkit::PushQuit();
+        }
+    });
+    Board();
+    EXPECT_GE(passes, 1) << "the refusal was shown over the flight scene";
+    EXPECT_EQ(game_->status_message_text, "You cannot board that ship.");
+    EXPECT_EQ(game_->mission_slots[2].ships_boarded, 0);
+    EXPECT_FALSE(ship.boarded_target_latch);
+}
+
 TEST_F(BoardDemoTest, ADisabledShipIsPlunderedAndCaptured) {
     const std::int16_t guild = demo::kGovernmentGuild - demo::kFirstId;
     game_->scenario.ship_classes[kHulkClass].crew = 1;  // easy odds
