@@ -125,10 +125,10 @@ void DemoBar_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archiv
         archive.Add(kit::DisasterWriter::Type(), 129, record.Build(), "Crop blight");
     }
 
-    // Two missions on the board and one at the bar (the bar's offered at the start port only).
+    // Two missions on the board and one at the bar, offered anywhere their destination is elsewhere.
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
-        record.OfferStellar(start->id)
+        record.OfferStellar(-1)
             .Value4(kOfferBoard)
             .AvailabilityRules(0, 0, 100)
             .TravelLocator(other->id)
@@ -158,7 +158,7 @@ void DemoBar_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archiv
     }
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
-        record.OfferStellar(start->id)
+        record.OfferStellar(-1)
             .Value4(kOfferBar)
             .AvailabilityRules(0, 0, 100)
             .TravelLocator(other->id)
