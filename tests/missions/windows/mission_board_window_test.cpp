@@ -318,6 +318,37 @@ TEST_F(MissionBoardTest, ARefusalShowsTheStatusUntilEscape) {
     EXPECT_GT(status_after, 20) << "\"Mission could not be accepted\" under the description";
 }
 
+TEST_F(MissionBoardTest, AnEmptyBoardIgnoresAcceptAndMoves) {
+    InstallData(true);
+    RecordScreens();
+    for (game::MissionDef& def : game_->scenario.missions) {
+        def.value_4 = game::kOfferBar;  // nothing for the board
+    }
+    testkit::LogCapture log;
+    int heading_ink = 0;
+    OnEveryPresent([&](int pass) {
+        if (pass == 0) {
+            const SDL_FRect window = Element("window");
+            const float scale = platform->placement.scale;
+            heading_ink = Ink(SDL_FRect{window.x + 20 * scale, window.y + 8 * scale, 280 * scale, 16 * scale});
+            PushText("a");
+            PushReturn();
+            PushKey(SDL_SCANCODE_DOWN);
+            PushText("k");
+        } else {
+            PushEscape();
+        }
+    });
+    EXPECT_EQ(Board(), LandedExit::BackToMenu);
+    EXPECT_EQ(presents, 2) << "still open after a, Return and the moves";
+    EXPECT_TRUE(log.Contains("[INFO] mission BBS opened at stellar 128: 0 available rows (first id -1)"));
+    EXPECT_GT(heading_ink, 20) << "the built-in heading";
+    for (const game::ProbeScreenElement& e : screens.back().elements) {
+        EXPECT_NE(e.id.rfind("mission.", 0), 0u) << "no rows: " << e.id;
+    }
+    EXPECT_FALSE(game_->mission_status[0].active);
+}
+
 TEST_F(MissionBoardTest, WithoutItsLayoutNothingOpens) {
     InstallData(false);
     OnEveryPresent([&](int) {
