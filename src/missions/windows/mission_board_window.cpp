@@ -70,11 +70,10 @@ struct KeyEdge {
 std::string MissionWord(std::int16_t definition) { return "Mission " + std::to_string(definition); }
 
 struct Board {
-    Board(SdlPlatform& p, SdlAudio& a, GameState& g, const std::function<void()>& behind)
-        : platform(p), audio(a), game(g), redraw_behind(behind) {}
+    Board(SdlPlatform& p, GameState& g, const std::function<void()>& behind)
+        : platform(p), game(g), redraw_behind(behind) {}
 
     SdlPlatform& platform;
-    SdlAudio& audio;
     GameState& game;
     const std::function<void()>& redraw_behind;
     MissionBbsLayout layout;
@@ -285,7 +284,7 @@ bool Board::AcceptSelected() {
 LandedExit RunBoard(SdlPlatform& platform, SdlAudio& audio, GameState& game, short stellar_id,
                     const std::function<void()>& redraw_behind) {
     MissionDialogScope dialog_scope(game);
-    Board b(platform, audio, game, redraw_behind);
+    Board b(platform, game, redraw_behind);
     b.backdrop = Pict_LoadTexture(platform, kMissionBbsBackdropPict);
     b.frame = Pict_LoadTexture(platform, kMissionBbsFramePict);
     b.buttons.Load(platform);
