@@ -13,6 +13,7 @@
 
 #include "ai/ai_codes.hpp"
 #include "core/resource_loaders.hpp"
+#include "core/pict_decoder.hpp"
 #include "core/string_lookup.hpp"
 #include "kit/interface_writers.hpp"
 #include "kit/qarn_writer.hpp"
@@ -33,6 +34,7 @@ using game::BarAction;
 using game::LandedExit;
 
 constexpr std::int16_t kPort = 128;
+constexpr SDL_Color kNewsRed{200, 20, 20, 255};
 
 TEST(BarLayoutTest, AButtonMustLieInsideTheWindow) {
     const SDL_FRect window{0, 0, 400, 300};
@@ -162,11 +164,11 @@ protected:
         platform->seams.game_ticks = [this] { return clock_; };
     }
 
-    void InstallData(bool with_bar) {
+    void InstallData(bool with_bar, std::int16_t bar_picture = 0) {
         kit::QarnWriter core;
         core.Add(game::kStrListResourceType, 150, List({{1, "Leave"}, {11, "Gamble"}, {12, "News"}, {13, "Hire"}}));
         core.Add(game::kDescResourceType, kPort + game::kBarTextOffset,
-                 kit::DescWriter::Build("Smoke hangs low over the tables.", 0, ""));
+                 kit::DescWriter::Build("Smoke hangs low over the tables.", bar_picture, ""));
         core.Add(game::kDescResourceType, 4000, kit::DescWriter::Build("A quiet job for a quiet pilot.", 0, ""));
         if (with_bar) {
             kit::DitlWriter bar;
@@ -180,6 +182,8 @@ protected:
             AddDialog(core, game::kBarTextDialogId, 1013, 400, 300, bar);
             kit::DitlWriter news;
             AddDialog(core, game::kHolovidNewsDialogId, 1014, 400, 320, news);
+            // The default news picture; the government's own (9001) is missing.
+            core.Add(game::kPictResourceType, game::kHolovidNewsDefaultPict, uitest::SolidPict(40, 32, kNewsRed));
             kit::DitlWriter offer;
             offer.TextItem(game::kDitlButton, {200, 20, 220, 120}, "")
                 .TextItem(game::kDitlButton, {200, 300, 220, 400}, "")
@@ -330,13 +334,40 @@ TEST_F(BarTest, WithoutItsDialogTheBarKeepsTheOfferLocation) {
     EXPECT_EQ(game_->mission_offer_location, 3);
 }
 
+TEST_F(BarTest, APictureOfTheBarTextAsksForThePictureLayout) {
+    InstallData(true, 128);  // only DLOG 1013 is in the data
+    OnEveryPresent([&](int) {
+        ADD_FAILURE() << "nothing is drawn";
+        PushEscape();
+    });
+    testkit::LogCapture log;
+    EXPECT_EQ(Bar(), LandedExit::BackToMenu);
+    EXPECT_TRUE(log.Contains("[TODO(decomp)] bar DLOG/DITL 0x3fd unavailable; returning to the dock menu"));
+}
+
+TEST_F(BarTest, AValueBelow128IsNoPicture) {
+    InstallData(true, 127);
+    RecordScreens();
+    OnEveryPresent([&](int) { PushEscape(); });
+    EXPECT_EQ(Bar(), LandedExit::BackToMenu);
+    EXPECT_EQ(presents, 1) << "the text layout opened";
+    EXPECT_EQ(screens.back().id, "bar");
+}
+
 TEST_F(BarTest, TheNewsWindowClosesOnReturnAndNeedsItsDialog) {
     InstallData(true);
     RecordScreens();
-    OnEveryPresent([&](int) { PushReturn(); });
+    SDL_Color picture{};
+    OnEveryPresent([&](int) {
+        const game::ProbeScreenElement window = screens.back().Element("window");
+        picture = Pixel(static_cast<int>(window.x + window.width / 2), static_cast<int>(window.y + 40));
+        PushReturn();
+    });
     game::RunHolovidNewsDialog(*platform, *game_, kPort, "Headline", "Body", {});
     EXPECT_EQ(presents, 1);
     EXPECT_EQ(screens.back().id, "bar_news");
+    EXPECT_TRUE(uitest::SameRgb(picture, kNewsRed)) << "the government's picture is missing: PICT 9000, "
+                                                     << uitest::Describe(picture);
     EXPECT_EQ(game::HolovidNews_PictureId(*game_, kPort), 9001);
     EXPECT_EQ(game::HolovidNews_PictureId(*game_, 140), game::kHolovidNewsDefaultPict);
 }
