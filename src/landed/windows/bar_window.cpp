@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ bool Holds(const SDL_FRect& r, SDL_FPoint p) { return p.x >= r.x && p.x < r.x + 
 struct Bar {
     Bar(SdlPlatform& p, SdlAudio& a, GameState& g, short id, const std::function<void()>& behind)
         : platform(p), audio(a), game(g), stellar_id(id), redraw_behind(behind) {}
+    // `draw_self` holds this object's address.
+    Bar(const Bar&) = delete;
+    Bar& operator=(const Bar&) = delete;
 
     SdlPlatform& platform;
     SdlAudio& audio;
@@ -319,7 +323,8 @@ LandedExit RunBarDialog(SdlPlatform& platform, SdlAudio& audio, GameState& game,
     PlacementScope caller_placement(platform, platform.placement);
     Bar b(platform, audio, game, stellar_id, redraw);
     Bar_PrepareNewsTexts(game, stellar_id, b.headline, b.body);
-    if (stellar_id >= 128) {
+    // An id whose text id would pass 16 bits has no bar text.
+    if (stellar_id >= 128 && stellar_id + kBarTextOffset <= INT16_MAX) {
         if (const std::optional<DescResource> desc =
                 Resource_LoadDesc(static_cast<std::int16_t>(stellar_id + kBarTextOffset))) {
             b.text = desc->text;
