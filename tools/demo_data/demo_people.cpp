@@ -578,10 +578,11 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
         archive.Add(kit::DisasterWriter::Type(), kFoodDisasterId, blight.Build(), "Crop Blight");
         contents.disasters.push_back({kFoodDisasterId, "Crop Blight"});
     }
-    // Offered in the start port's trade center: a market courier.
+    // Offered in the trade centers: a market courier. No offer stellar, since the landing clears the
+    // selection that an offer at a named stellar is tested against.
     {
         kit::MissionWriter record(kit::kMissionRecordLength);
-        record.OfferStellar(start)
+        record.OfferStellar(-1)
             .Value4(kOfferTradeCenter)
             .AvailabilityRules(0, 0, 100)
             .TravelLocator(delivery_to->id)

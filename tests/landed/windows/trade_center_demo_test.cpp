@@ -188,8 +188,10 @@ TEST_F(TradeCenterDemoTest, TheDataHoldEverythingTheTradeCenterReads) {
 TEST_F(TradeCenterDemoTest, FoodBoughtCheapAtThePortSellsDearAtTheExchange) {
     game::Ship& player = *game_->player;
     player.credits = 10000;
+    // Landed as the landing leaves the player: nothing selected.
     game_->player_landed = true;
-    game_->selected_stellar_id = contents_.start_stellar;
+    game_->player->ai_secondary_target_slot = contents_.start_stellar;
+    game_->selected_stellar_id = -1;
     // At the port: the trade center offers its mission, then "b" buys ten tons and Option-"b", "5",
     // Return five more.
     EXPECT_EQ(Visit(contents_.start_stellar, {"b", "option-b", "5", "return"}, "trade-port"),
@@ -203,7 +205,7 @@ TEST_F(TradeCenterDemoTest, FoodBoughtCheapAtThePortSellsDearAtTheExchange) {
     game_->scenario.disasters[0].target_stellar = static_cast<std::int16_t>(contents_.exchange_stellar - 128);
     game_->scenario.disasters[0].days_left = 3;
     const std::int32_t before = player.credits;
-    game_->selected_stellar_id = contents_.exchange_stellar;
+    game_->player->ai_secondary_target_slot = contents_.exchange_stellar;
     EXPECT_EQ(Visit(contents_.exchange_stellar, {"s", "s"}, "trade-exchange"), game::LandedExit::BackToMenu);
     EXPECT_EQ(game_->bins[0], 0);
     EXPECT_EQ(player.credits, before + 15 * 125);
