@@ -12,6 +12,7 @@
 #include "core/resource_loaders.hpp"
 #include "landed/service_text.hpp"
 #include "landed/store_window_rules.hpp"
+#include "landed/windows/quantity_dialog.hpp"
 #include "landed/windows/ship_name_dialog.hpp"
 #include "landed/windows/shipyard_info_window.hpp"
 #include "missions/mission_availability.hpp"
@@ -249,7 +250,8 @@ LandedExit RunStoreDialog(SdlPlatform& platform, SdlAudio& audio, GameState& gam
         if (!rule.ask) {
             return rule.count;
         }
-        return 0;
+        const std::uint16_t chosen = RunQuantityDialog(platform, rule.count, store_redraw);
+        return static_cast<std::int16_t>(std::min<std::uint16_t>(chosen, static_cast<std::uint16_t>(rule.count)));
     };
 
     offer_missions();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "kit/qarn_writer.hpp"
 #include "kit/ship_writers.hpp"
 #include "kit/text_writers.hpp"
+#include "landed/windows/quantity_dialog.hpp"
 #include "landed/windows/store_drawing.hpp"
 #include "platform/sdl_audio.hpp"
 #include "scenario/game_state.hpp"
@@ -220,7 +222,7 @@ protected:
     }
 
     // The core archive: the store's texts, the colour scheme, the widget's picture.
-    void InstallData(bool with_empty_shipyard_text = true) {
+    void InstallData(bool with_empty_shipyard_text = true, bool with_quantity_dialog = false) {
         kit::QarnWriter core;
         kit::StrListWriter texts;
         for (int entry = 1; entry <= 224; ++entry) {
@@ -250,6 +252,14 @@ protected:
             .TextItem(game::kDitlUserItem, {20, 384, 36, 400}, "")
             .TextItem(game::kDitlUserItem, {164, 384, 180, 400}, "");
         AddDialog(core, game::kTextReaderDialogId, 3003, 420, 240, reader);
+        if (with_quantity_dialog) {
+            kit::DitlWriter quantity;
+            quantity.TextItem(game::kDitlButton, {90, 200, 110, 280}, "OK")
+                .TextItem(game::kDitlStaticText, {10, 10, 40, 290}, "")
+                .TextItem(game::kDitlEditText, {50, 10, 70, 200}, "")
+                .TextItem(game::kDitlButton, {90, 100, 110, 180}, "Cancel");
+            AddDialog(core, game::kQuantityDialogId, game::kQuantityDialogId, 300, 120, quantity);
+        }
         Install(core);
     }
 
@@ -364,6 +374,62 @@ TEST_F(StoreWindowTest, TheOutfitterBuysSellsAndClosesTheVisit) {
     EXPECT_FALSE(screen->Element("buy").flag_a);
     EXPECT_EQ(slot.extra_text, "Widget");
     EXPECT_EQ(slot.value, price);
+}
+
+TEST_F(StoreWindowTest, OptionBuysAndSellsAsManyAsThePromptAllows) {
+    InstallData(true, true);
+    const std::int32_t price = game::Store_OutfitPrice(*game_, kPort, kWidget);
+    std::vector<std::int16_t> held;
+    OnEveryPresent([&](int pass) {
+        held.push_back(store_world::Held(*game_, kWidget));
+        switch (pass) {
+            case 0:
+                PushKey(SDL_SCANCODE_RIGHT);
+                break;
+            case 1:
+            case 3:
+                SDL_SetModState(SDL_KMOD_LALT);
+                PushText(pass == 1 ? "b" : "s");
+                break;
+            case 2:  // the prompt offers all ten the widget's maximum allows
+                SDL_SetModState(SDL_KMOD_NONE);
+                PushReturn();
+                break;
+            case 4:
+                SDL_SetModState(SDL_KMOD_NONE);
+                PushText("4");
+                break;
+            case 5:
+                PushReturn();
+                break;
+            default:
+                PushEscape();
+                break;
+        }
+    });
+    EXPECT_EQ(Run(game::LandedService::Outfitter), LandedExit::BackToMenu);
+    EXPECT_EQ(*std::max_element(held.begin(), held.end()), 10) << "all ten were bought first";
+    EXPECT_EQ(store_world::Held(*game_, kWidget), 6);
+    EXPECT_EQ(game_->player->credits, store_world::kCredits - 6 * price);  // this visit's copies refund in full
+}
+
+TEST_F(StoreWindowTest, WithoutThePromptOptionTradesNothing) {
+    InstallData(true, false);
+    store_world::Held(*game_, kWidget) = 3;
+    OnEveryPresent([&](int pass) {
+        if (pass == 0) {
+            PushKey(SDL_SCANCODE_RIGHT);
+        } else if (pass == 1 || pass == 2) {
+            SDL_SetModState(SDL_KMOD_LALT);
+            PushText(pass == 1 ? "b" : "s");
+        } else {
+            SDL_SetModState(SDL_KMOD_NONE);
+            PushEscape();
+        }
+    });
+    EXPECT_EQ(Run(game::LandedService::Outfitter), LandedExit::BackToMenu);
+    EXPECT_EQ(store_world::Held(*game_, kWidget), 3);
+    EXPECT_EQ(game_->player->credits, store_world::kCredits);
 }
 
 TEST_F(StoreWindowTest, TheFrameShowsOutlinesThumbnailsAndGreyLabels) {
