@@ -893,7 +893,8 @@ const std::array<OutfitDef, 23>& Outfits() {
          "Friend-or-Foe\\nScanner"},
         {"Static Filter", 24, 25, 2, 2, 8000, "static filter", "static filters"},
         // An honour: granted by the pilot's start, never sold, listed with the ranks.
-        {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals"},
+        {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals", 0,
+         "Concord\\nService Medal"},
         // Fires the escape pod on its own late in the death sequence.
         {"Ejection Trigger", 20, 1, 1, 1, 6000, "ejection trigger", "ejection triggers", 0, "Ejection\\nTrigger"},
         // Boarding parties: they raise the capture odds of a boarded ship and fend off boarders.
