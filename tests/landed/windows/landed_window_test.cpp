@@ -282,6 +282,8 @@ TEST_F(LandedWindowTest, TheDockedFrameRunsTheDialogsAndKeepsThePlacement) {
     platform->PushPlacement(game::Placement_FitLogicalCanvas(618, 517, 1024, 768, 1.0f));
     const game::Placement before = platform->placement;
     const std::size_t depth = platform->placement_stack.size();
+    // The dialogs that run a loop of their own are left at their first frame.
+    OnEveryPresent([](int) { PushEscape(); });
     for (std::uint8_t service = 0; service < 9; ++service) {
         SCOPED_TRACE(static_cast<int>(service));
         testkit::LogCapture log;
