@@ -212,6 +212,9 @@ TEST(LandedInputTest, KeysAndClicksPickServicesAndOnlyOfferedOnesRun) {
 }
 
 TEST(LandedAmbienceTest, RetriggersEightToSixteenSecondsApartOnTheGamesDraws) {
+    // SDL starts here without a platform: it is quit on both sides, so that the windows tests after
+    // it start afresh and nothing of it outlives the test.
+    testkit::SdlQuitGuard sdl;
     game::SdlAudio audio;
     ASSERT_TRUE(audio.Initialize()) << SDL_GetError();
     std::vector<std::pair<std::int32_t, std::int32_t>> plays;  // id, priority
@@ -248,6 +251,9 @@ TEST(LandedAmbienceTest, RetriggersEightToSixteenSecondsApartOnTheGamesDraws) {
 }
 
 TEST(LandedAmbienceTest, AGaplessSoundReplaysOnlyWhenNoVoicePlaysIt) {
+    // SDL starts here without a platform: it is quit on both sides, so that the windows tests after
+    // it start afresh and nothing of it outlives the test.
+    testkit::SdlQuitGuard sdl;
     game::SdlAudio audio;
     ASSERT_TRUE(audio.Initialize()) << SDL_GetError();
     int plays = 0;
