@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,21 @@ inline constexpr std::uint8_t kStoreKindShipyard = 1;
 inline constexpr std::uint8_t kShipyardModeForSale = 0;
 inline constexpr std::uint8_t kShipyardModeForHire = 1;
 
-// One open store window.
+// The arrow keys' moves over the store grid.
+enum class StoreGridDirection : std::uint8_t {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+};
+
+// The grid shows this many cells, four to a row; pages move by whole rows.
+inline constexpr std::int64_t kStoreGridCells = 20;
+inline constexpr std::int64_t kStoreGridColumns = 4;
+
+// One open store window. Cell c of the grid shows `items[first_visible + c]` while that index is in
+// the list; an entry of -1 is an empty cell. The drawing marks the cell holding `selected_item`, so
+// after a refresh the id and `selected_cell` need not agree.
 struct LandedStoreSession {
     std::uint8_t kind = kStoreKindOutfitter;
     std::uint8_t shipyard_mode = kShipyardModeForSale;  // the outfitter keeps 0
@@ -29,7 +44,20 @@ struct LandedStoreSession {
     std::array<std::int16_t, kOutfitSlots> counts_at_open{};
     std::int16_t selected_item = -1;
     std::int16_t selected_cell = -1;  // 0..19 on the visible page
-    std::int64_t first_visible = 0;   // index in `items` of the first cell drawn
+    std::int64_t first_visible = 0;   // index in `items` of the first cell drawn; a multiple of 4
+
+    bool CanScrollUp() const;
+    bool CanScrollDown() const;
+    // A page up or down by one row; the selection stays on its item while that item stays on the
+    // page, else it is cleared.
+    void ScrollUp();
+    void ScrollDown();
+    // Selects the item in the cell; a cell past the list (or holding -1) clears the selection.
+    void SelectCell(std::size_t cell);
+    // Keyboard movement: Up and Down by rows, Left and Right item by item across rows and pages.
+    // Landing on an empty cell walks back to the last item before it.
+    void MoveSelection(StoreGridDirection direction);
+    void ClearSelection();
 
     bool operator==(const LandedStoreSession&) const = default;
 };

@@ -45,6 +45,8 @@ constexpr std::int32_t kStartStationFee = 75;
 // A planet's landing fee, the start port's own landing picture and the two ambient sounds.
 constexpr std::int32_t kBribeWorldFee = 200;
 constexpr std::int16_t kStartPortPicture = 10200;
+// Above every outfit and ship class of the demo.
+constexpr std::int16_t kStartPortTechLevel = 5;
 constexpr std::int16_t kPortAmbientSnd = 400;
 constexpr std::int16_t kStationAmbientSnd = 401;
 // Where the start system's wormhole lies, seen from the centre.
@@ -910,8 +912,9 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             record.LandingFee(kStartStationFee);  // named in the clearance hail
         }
         if (static_cast<int>(i) == start_port) {
-            // The spaceport's own view, and the sounds of its docks every few seconds.
-            record.CustomPicture(kStartPortPicture).Value26(kPortAmbientSnd);
+            // The spaceport's own view, and the sounds of its docks every few seconds. Its outfitter
+            // and shipyard sell everything, so their lists run to a second page.
+            record.CustomPicture(kStartPortPicture).Value26(kPortAmbientSnd).TechLevel(kStartPortTechLevel);
         }
         if (static_cast<int>(i) == bribe_world) {
             record.LandingFee(kBribeWorldFee);

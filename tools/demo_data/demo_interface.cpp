@@ -497,6 +497,34 @@ void AddShipyardInfoArt(DemoArchive& archive) {
                 "shipyard info with picture");
 }
 
+// The outfitter's frame (PICT 8502, 765 x 321) and the shipyard's (PICT 8501, 765 x 323): wells for
+// the item grid, the description, the picture and the price box, and a rim around each button.
+void AddStoreFrames(DemoArchive& archive) {
+    for (const bool outfitter : {true, false}) {
+        const int height = outfitter ? 321 : 323;
+        Canvas frame(765, height, {14, 20, 34, 255});
+        frame.FrameRect(0, 0, 765, height, kEdge);
+        const auto well = [&frame](const DemoRect& r, Rgba fill) {
+            frame.FillRect(r.x, r.y, r.width, r.height, fill);
+            frame.FrameRect(r.x - 1, r.y - 1, r.width + 2, r.height + 2, kEdge);
+        };
+        well({9, 8, 333, 271}, {4, 8, 16, 255});
+        well({354, 10, 192, 267}, {8, 22, 44, 255});
+        well({557, 8, 200, 200}, {2, 5, 12, 255});
+        well(outfitter ? DemoRect{618, 214, 135, 100} : DemoRect{614, 214, 143, 100}, {6, 10, 22, 255});
+        const std::vector<DemoRect> buttons =
+            outfitter ? std::vector<DemoRect>{{500, 289, 99, 25}, {288, 289, 99, 25}, {394, 289, 99, 25},
+                                              {148, 288, 25, 25}, {178, 288, 25, 25}}
+                      : std::vector<DemoRect>{{480, 289, 109, 25}, {365, 289, 109, 25}, {253, 289, 89, 25},
+                                              {141, 288, 25, 25}, {171, 288, 25, 25}};
+        for (const DemoRect& r : buttons) {
+            frame.FrameRect(r.x - 2, r.y - 2, r.width + 4, r.height + 4, {40, 56, 80, 255});
+        }
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(outfitter ? 8502 : 8501), Art_Pict(frame),
+                    outfitter ? "outfitter frame" : "shipyard frame");
+    }
+}
+
 }  // namespace
 
 void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
@@ -505,6 +533,7 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
     AddWindowsArt(random, archive);
     AddSpaceportArt(archive);
     AddShipyardInfoArt(archive);
+    AddStoreFrames(archive);
 }
 
 }  // namespace demo

@@ -744,6 +744,9 @@ ClassFit FitFor(int slot) {
     }
 }
 
+// The needle fighter: its shipyard thumbnail and picture come from its sprite.
+constexpr int kClassWithoutPicture = 3;
+
 // `sold`: the shipyards offer the class (and it can be hired).
 void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const ClassFit& fit, bool pod, bool sold = true) {
     const auto id = static_cast<std::int16_t>(kFirstId + slot);
@@ -851,8 +854,11 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
                     std::string(hull.name) + " dish");
     }
     archive.Add(game::kPictResourceType, static_cast<std::int16_t>(3000 + slot), SideView(hull), hull.name);
-    archive.Add(game::kPictResourceType, static_cast<std::int16_t>(5000 + slot), SideView(hull, 200, 200),
-                std::string(hull.name) + " comm picture");
+    // One sold class has no picture of its own: the shipyard shows its flight sprite instead.
+    if (slot != kClassWithoutPicture) {
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(5000 + slot), SideView(hull, 200, 200),
+                    std::string(hull.name) + " comm picture");
+    }
     // The shipyard's description (dësc 13000 + slot) and the one it shows when hiring (14000 + slot).
     const std::string about = std::string("The ") + hull.type_name + ": " + std::to_string(hull.shield) + " shield, " +
                               std::to_string(hull.armor) + " armour and room for " + std::to_string(hull.cargo) +
@@ -882,15 +888,37 @@ struct OutfitDef {
     std::int32_t price;
     const char* singular;  // the short names of running text ("an ore scoop", "two ore scoops")
     const char* plural;
+    std::uint16_t flags = 0;
+    const char* label = nullptr;  // the store grid's label when the name does not fit one line
 };
 
-const std::array<OutfitDef, 24>& Outfits() {
-    static const std::array<OutfitDef, 24> outfits = {{
+// Outfit flag: the outfitter never buys it back.
+constexpr std::uint16_t kOutfitFlagNotSellable = 0x0008;
+
+// The outfitter's picture of an outfit (PICT 6000 + slot): a shaded sphere in the outfit's colours
+// on a dark plate, banded by its kind.
+std::vector<std::uint8_t> OutfitPicture(const OutfitDef& def, int slot) {
+    Canvas canvas(200, 200, {6, 10, 20, 255});
+    canvas.FrameRect(4, 4, 192, 192, {40, 56, 80, 255});
+    const Rgba base{static_cast<std::uint8_t>(60 + (slot * 53) % 180), static_cast<std::uint8_t>(60 + (slot * 97) % 180),
+                    static_cast<std::uint8_t>(60 + (slot * 31) % 180), 255};
+    Canvas sphere(200, 200);
+    Art_ShadedDisc(sphere, 60 + (slot % 4) * 8, base, {230, 235, 245, 255}, def.kind % 4);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (sphere.Get(x, y).a != 0) canvas.Set(x, y, sphere.Get(x, y));
+        }
+    }
+    return Art_Pict(canvas);
+}
+
+const std::array<OutfitDef, 25>& Outfits() {
+    static const std::array<OutfitDef, 25> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000, "pulse cannon", "pulse cannons"},
         {"Arc Turret", 1, 129, 10, 4, 30000, "arc turret", "arc turrets"},
         {"Lance Beam", 1, 130, 8, 4, 45000, "lance beam", "lance beams"},
-        {"Seeker Launcher", 1, 131, 12, 2, 40000, "seeker launcher", "seeker launchers"},
-        {"Seeker Missile", 3, 131, 0, 40, 600, "seeker missile", "seeker missiles"},
+        {"Seeker Launcher", 1, 131, 12, 2, 40000, "seeker launcher", "seeker launchers", 0, "Seeker\\nLauncher"},
+        {"Seeker Missile", 3, 131, 0, 40, 600, "seeker missile", "seeker missiles", 0, "Seeker Missile\\n(ammunition)"},
         {"Flak Screen", 1, 132, 6, 2, 25000, "flak screen", "flak screens"},
         {"Cargo Pod", 2, 10, 10, 10, 4000, "cargo pod", "cargo pods"},
         {"Shield Lattice", 4, 150, 8, 6, 15000, "shield lattice", "shield lattices"},
@@ -903,14 +931,17 @@ const std::array<OutfitDef, 24>& Outfits() {
         {"Shade Veil", 17, 0x0021, 10, 1, 250000, "shade veil", "shade veils"},
         {"Ore Scoop", 31, 1, 3, 1, 7000, "ore scoop", "ore scoops"},
         {"Repair Drones", 49, 1, 4, 1, 60000, "repair drone bay", "repair drone bays"},
-        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000, "friend-or-foe scanner", "friend-or-foe scanners"},
+        {"Friend-or-Foe Scanner", 14, 1, 1, 1, 11000, "friend-or-foe scanner", "friend-or-foe scanners", 0,
+         "Friend-or-Foe\\nScanner"},
         {"Static Filter", 24, 25, 2, 2, 8000, "static filter", "static filters"},
         // An honour: granted by the pilot's start, never sold, listed with the ranks.
         {"Concord Service Medal", 0, 0, 0, 1, 0, "Concord service medal", "Concord service medals"},
         // Fires the escape pod on its own late in the death sequence.
-        {"Ejection Trigger", 20, 1, 1, 1, 6000, "ejection trigger", "ejection triggers"},
+        {"Ejection Trigger", 20, 1, 1, 1, 6000, "ejection trigger", "ejection triggers", 0, "Ejection\\nTrigger"},
         // Boarding parties: they raise the capture odds of a boarded ship and fend off boarders.
         {"Marine Squad", 25, 10, 3, 4, 20000, "marine squad", "marine squads"},
+        // A trade licence of the Guild: once bought it cannot be sold back.
+        {"Guild Charter", 0, 0, 0, 1, 20000, "Guild charter", "Guild charters", kOutfitFlagNotSellable},
         // The cruiser's bay and the fighters it carries, so that the shipyard can list them.
         {"Fighter Bay", 1, 133, 40, 2, 90000, "fighter bay", "fighter bays"},
         {"Needle Fighter", 3, 133, 5, 8, 30000, "needle fighter", "needle fighters"},
@@ -918,6 +949,7 @@ const std::array<OutfitDef, 24>& Outfits() {
     return outfits;
 }
 constexpr std::int16_t kMapOutfitId = 128 + 13;
+constexpr std::size_t kShieldLatticeSlot = 7;
 constexpr std::int16_t kHonourOutfitId = 128 + 19;
 // The outfit flag of an honour.
 constexpr std::uint16_t kOutfitFlagHonour = 0x2000;
@@ -1034,15 +1066,23 @@ void DemoShips_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arch
             .MaxCount(def.max_count)
             .Price(def.price)
             .OutfitterChance(static_cast<std::int16_t>(def.price > 0 ? 100 : 0))
-            .StoreLabel(def.name)
+            .StoreLabel(def.label != nullptr ? def.label : def.name)
             .GroupText(def.singular)
             .Text939(def.plural);
         if (def.price == 0) record.Flags(kOutfitFlagHonour);
+        if (def.flags != 0) record.Flags(def.flags);
         archive.Add(kit::OutfitWriter::Type(), id, record.Build(), def.name);
         contents.outfits.push_back({id, def.name});
         // The outfitter's description: dësc 3000 + slot.
-        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(3000 + slot),
-                    kit::DescWriter::Build(std::string("The ") + def.name + ", as fitted across the reach.", 0, {}));
+        // The lattice's text changes once the player has made a Guild world surrender.
+        std::string about = std::string("The ") + def.name + ", as fitted across the reach.";
+        if (slot == kShieldLatticeSlot) {
+            about += " {B40 \"The yards now fit it at Guild prices.\" \"The Guild keeps its best lattices for "
+                     "itself.\"}";
+        }
+        archive.Add(game::kDescResourceType, static_cast<std::int16_t>(3000 + slot), kit::DescWriter::Build(about, 0, {}));
+        archive.Add(game::kPictResourceType, static_cast<std::int16_t>(6000 + slot),
+                    OutfitPicture(def, static_cast<int>(slot)), std::string(def.name) + " picture");
     }
     contents.map_outfit = kMapOutfitId;
     contents.honour_outfit = kHonourOutfitId;

@@ -24,6 +24,7 @@
 #include "scenario/game_random.hpp"
 #include "scenario/game_state.hpp"
 #include "support/log_capture.hpp"
+#include "support/platform/headless_platform.hpp"
 #include "support/platform/ui_screen_fixture.hpp"
 #include "support/scenario/tables_builder.hpp"
 #include "view/hud_renderer.hpp"
@@ -212,9 +213,10 @@ TEST(LandedInputTest, KeysAndClicksPickServicesAndOnlyOfferedOnesRun) {
 }
 
 TEST(LandedAmbienceTest, RetriggersEightToSixteenSecondsApartOnTheGamesDraws) {
-    // SDL starts here without a platform: it is quit on both sides, so that the windows tests after
-    // it start afresh and nothing of it outlives the test.
-    testkit::SdlQuitGuard sdl;
+    // SDL starts afresh in this test's environment and forgets it afterwards, so that later tests
+    // read their own.
+    const testkit::SdlQuitGuard quit_sdl;
+    testkit::HeadlessEnvironment environment;
     game::SdlAudio audio;
     ASSERT_TRUE(audio.Initialize()) << SDL_GetError();
     std::vector<std::pair<std::int32_t, std::int32_t>> plays;  // id, priority
@@ -251,9 +253,10 @@ TEST(LandedAmbienceTest, RetriggersEightToSixteenSecondsApartOnTheGamesDraws) {
 }
 
 TEST(LandedAmbienceTest, AGaplessSoundReplaysOnlyWhenNoVoicePlaysIt) {
-    // SDL starts here without a platform: it is quit on both sides, so that the windows tests after
-    // it start afresh and nothing of it outlives the test.
-    testkit::SdlQuitGuard sdl;
+    // SDL starts afresh in this test's environment and forgets it afterwards, so that later tests
+    // read their own.
+    const testkit::SdlQuitGuard quit_sdl;
+    testkit::HeadlessEnvironment environment;
     game::SdlAudio audio;
     ASSERT_TRUE(audio.Initialize()) << SDL_GetError();
     int plays = 0;
@@ -279,6 +282,8 @@ TEST_F(LandedWindowTest, TheDockedFrameRunsTheDialogsAndKeepsThePlacement) {
     platform->PushPlacement(game::Placement_FitLogicalCanvas(618, 517, 1024, 768, 1.0f));
     const game::Placement before = platform->placement;
     const std::size_t depth = platform->placement_stack.size();
+    // The dialogs that run a loop of their own are left at their first frame.
+    OnEveryPresent([](int) { PushEscape(); });
     for (std::uint8_t service = 0; service < 9; ++service) {
         SCOPED_TRACE(static_cast<int>(service));
         testkit::LogCapture log;
