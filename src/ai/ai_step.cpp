@@ -8,6 +8,7 @@
 
 #include "ai/ai_codes.hpp"
 #include "ai/ai_goals.hpp"
+#include "ai/behavior_support.hpp"
 #include "ai/behaviors.hpp"
 #include "ai/formation.hpp"
 #include "ai/goal_machine.hpp"
@@ -26,6 +27,12 @@
 namespace game {
 
 namespace {
+
+using behavior_support::ClassOf;
+using behavior_support::IsMode;
+using behavior_support::IsState;
+using behavior_support::LiveSlot;
+using behavior_support::SquaredDistance;
 
 constexpr float kArrivingJumpTimer = -900.0f;
 constexpr float kFollowJumpTimerLimit = 1.0f;
@@ -66,33 +73,6 @@ constexpr int kPlayerStrengthFactorMax = 2;
 const Weapon* DefinedWeaponAt(const GameState& game, std::size_t index) {
     const Weapon* weapon = Table_AtIndex(game.scenario.weapons, static_cast<int>(index));
     return weapon != nullptr && !weapon->name.empty() ? weapon : nullptr;
-}
-
-bool IsState(const Ship& ship, AiState state) {
-    return ship.ai_state_code == AiCode(state);
-}
-
-bool IsMode(const Ship& ship, AiControlMode mode) {
-    return ship.ai_control_mode == AiCode(mode);
-}
-
-const ShipClass* ClassOf(const GameState& game, const Ship& ship) {
-    return Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
-}
-
-// The ship in slot `slot` when it is a slot number and in use.
-const Ship* LiveSlot(const GameState& game, int slot) {
-    if (slot < 0 || slot >= static_cast<int>(kShipSlotCount)) {
-        return nullptr;
-    }
-    const Ship& ship = game.ships[static_cast<std::size_t>(slot)];
-    return ship.in_use ? &ship : nullptr;
-}
-
-std::int64_t SquaredDistance(const Ship& a, const Ship& b) {
-    const double dx = static_cast<double>(a.pos_x) - b.pos_x;
-    const double dy = static_cast<double>(a.pos_y) - b.pos_y;
-    return static_cast<std::int64_t>(dx * dx + dy * dy);
 }
 
 void ClearGoal(Ship& ship) {

@@ -12,13 +12,21 @@
 
 namespace game::behavior_support {
 
+inline bool IsShipSlot(int slot) {
+    return slot >= 0 && slot < static_cast<int>(kShipSlotCount);
+}
+
 // The ship in slot `slot` when it is a slot number and in use.
 inline const Ship* LiveSlot(const GameState& game, int slot) {
-    if (slot < 0 || slot >= static_cast<int>(kShipSlotCount)) {
+    if (!IsShipSlot(slot)) {
         return nullptr;
     }
     const Ship& ship = game.ships[static_cast<std::size_t>(slot)];
     return ship.in_use ? &ship : nullptr;
+}
+
+inline Ship* LiveSlot(GameState& game, int slot) {
+    return const_cast<Ship*>(LiveSlot(static_cast<const GameState&>(game), slot));
 }
 
 // The ship's primary target while it names a ship in use; a stale or out-of-range one is no target.

@@ -8,6 +8,7 @@
 
 #include "ai/ai_codes.hpp"
 #include "ai/ai_goals.hpp"
+#include "ai/behavior_support.hpp"
 #include "ai/ship_queries.hpp"
 #include "ai/ship_slots.hpp"
 #include "ai/escort_commands.hpp"
@@ -24,6 +25,8 @@ namespace game {
 
 namespace {
 
+using behavior_support::IsShipSlot;
+
 constexpr std::uint16_t kFlag2NotLaunchedByCarrier = 0x0100;  // a bay only the player's fire control uses
 constexpr std::uint16_t kFlag3LocksOtherBanks = 0x0020;
 constexpr std::int16_t kFighterSlotReserve = 8;
@@ -33,10 +36,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 const Weapon* ExistingWeapon(const GameState& game, int index) {
     const Weapon* weapon = Table_AtIndex(game.scenario.weapons, index);
     return weapon != nullptr && !weapon->name.empty() ? weapon : nullptr;
-}
-
-bool IsSlot(int slot) {
-    return slot >= 0 && slot < static_cast<int>(kShipSlotCount);
 }
 
 // The first weapon that is a bay for the class, with one mounted on the player's ship; -1 when none.
@@ -231,7 +230,7 @@ std::int16_t Npc_SpawnCarriedFighter(GameState& game, Ship& carrier, int bay_wea
 
     std::int16_t target = carrier.ship_instance_id == 0 ? std::int16_t{-1} : carrier.primary_target_ship_slot;
     if (target == carrier.ship_instance_id ||
-        (IsSlot(target) && game.ships[static_cast<std::size_t>(target)].squad_leader_ship_slot == carrier.ship_instance_id)) {
+        (IsShipSlot(target) && game.ships[static_cast<std::size_t>(target)].squad_leader_ship_slot == carrier.ship_instance_id)) {
         target = -1;
     }
     fighter.primary_target_ship_slot = target;
@@ -254,7 +253,7 @@ std::int16_t Npc_SpawnCarriedFighter(GameState& game, Ship& carrier, int bay_wea
 
 bool Carrier_LaunchFighter(GameState& game, Ship& carrier) {
     const std::int16_t target = carrier.primary_target_ship_slot;
-    if (!IsSlot(target)) {
+    if (!IsShipSlot(target)) {
         return false;
     }
     const Ship& target_ship = game.ships[static_cast<std::size_t>(target)];
@@ -315,7 +314,7 @@ int Carrier_FindBayForFighterClass(const GameState& game, const Ship& carrier, s
 
 void Ship_DockFighter(GameState& game, Ship& fighter) {
     const std::int16_t carrier_slot = fighter.squad_leader_ship_slot;
-    if (!IsSlot(carrier_slot)) {
+    if (!IsShipSlot(carrier_slot)) {
         return;
     }
     Ship& carrier = game.ships[static_cast<std::size_t>(carrier_slot)];

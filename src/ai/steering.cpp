@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ai/ai_codes.hpp"
+#include "ai/behavior_support.hpp"
 #include "ai/carried_fighters.hpp"
 #include "ai/formation.hpp"
 #include "ai/ship_queries.hpp"
@@ -22,6 +23,11 @@
 namespace game {
 
 namespace {
+
+using behavior_support::ClassOf;
+using behavior_support::IsShipSlot;
+using behavior_support::IsState;
+using behavior_support::LiveSlot;
 
 constexpr int kSlots = static_cast<int>(kShipSlotCount);
 constexpr float kDegreesPerRadian = 1.0f / 0.017453292f;
@@ -63,26 +69,6 @@ struct Steer {
     float h = 0.0f;  // heading, degrees 0..360
     float dt = 0.0f;
 };
-
-bool IsSlot(int slot) {
-    return slot >= 0 && slot < kSlots;
-}
-
-Ship* LiveSlot(GameState& game, int slot) {
-    if (!IsSlot(slot)) {
-        return nullptr;
-    }
-    Ship& ship = game.ships[static_cast<std::size_t>(slot)];
-    return ship.in_use ? &ship : nullptr;
-}
-
-const ShipClass* ClassOf(const GameState& game, const Ship& ship) {
-    return Table_AtIndex(game.scenario.ship_classes, ship.ship_class_id);
-}
-
-bool IsState(const Ship& ship, AiState state) {
-    return ship.ai_state_code == AiCode(state);
-}
 
 void SetMode(Ship& ship, AiControlMode mode) {
     ship.ai_control_mode = AiCode(mode);
@@ -412,7 +398,7 @@ void SteerDockWithCarrier(Steer& st) {
     Ship& ship = st.ship;
     GameState& game = st.game;
     const int carrier_slot = ship.ai_secondary_target_slot;
-    if (!IsSlot(carrier_slot) || Ship_IsDestroyed(ship) || Ship_IsDisabled(game, ship)) {
+    if (!IsShipSlot(carrier_slot) || Ship_IsDestroyed(ship) || Ship_IsDisabled(game, ship)) {
         ship.ai_state_code = AiCode(AiState::Idle);
         SetMode(ship, AiControlMode::None);
         return;

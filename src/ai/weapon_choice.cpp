@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/ai_codes.hpp"
+#include "ai/behavior_support.hpp"
 #include "ai/ship_queries.hpp"
 #include "ai/weapon_aim.hpp"
 #include "core/log.hpp"
@@ -22,6 +23,9 @@
 namespace game {
 
 namespace {
+
+using behavior_support::IsShipSlot;
+using behavior_support::LiveSlot;
 
 constexpr std::uint16_t kWeaponHitsMarkedClasses = 0x0400;  // weapon flags2, matched by class flags
 constexpr std::uint16_t kClassMarkedForWeapons = 0x0400;
@@ -66,19 +70,6 @@ int HeadingDegrees(const Ship& ship) {
 const Weapon* WeaponAt(const GameState& game, std::size_t index) {
     const Weapon* weapon = Table_AtIndex(game.scenario.weapons, static_cast<int>(index));
     return weapon != nullptr && !weapon->name.empty() ? weapon : nullptr;
-}
-
-bool IsShipSlot(int slot) {
-    return slot >= 0 && slot < static_cast<int>(kShipSlotCount);
-}
-
-// The ship in slot `slot` when it is a slot number and in use.
-const Ship* LiveSlot(const GameState& game, int slot) {
-    if (!IsShipSlot(slot)) {
-        return nullptr;
-    }
-    const Ship& ship = game.ships[static_cast<std::size_t>(slot)];
-    return ship.in_use ? &ship : nullptr;
 }
 
 bool MatchesMarkedClasses(const Weapon& weapon, const ShipClass& target_class) {

@@ -44,6 +44,8 @@ inline constexpr std::int16_t kFleetConcordRelief = 131;  // the Concord's reinf
 inline constexpr std::int16_t kFleetRaiders = 382;        // sent after a small convoy
 inline constexpr std::int16_t kFleetHeavyRaiders = 383;   // sent after a large convoy
 inline constexpr std::int16_t kPersonalityDerelict = 131;
+// A castaway adrift beside the start system, who offers a mission once when boarded.
+inline constexpr std::int16_t kPersonalityCastaway = 132;
 inline constexpr std::int16_t kQuotesConcordPatrol = 6000;  // STR# of fleet quotes
 inline constexpr std::int16_t kQuotesLeagueSquadron = 6001;
 inline constexpr std::int16_t kQuotesRaiders = 6002;
@@ -76,6 +78,9 @@ inline constexpr std::int16_t kDockOfferCargoLoaded = 4302;
 inline constexpr std::int16_t kUrgentMissionId = 135;
 inline constexpr std::int16_t kUrgentMissionDays = 5;
 inline constexpr std::int16_t kTraderMissionId = 136;
+// The castaway's mission, offered from the hulk when the player boards it, and its offer text.
+inline constexpr std::int16_t kCastawayMissionId = 141;
+inline constexpr std::int16_t kCastawayOfferDesc = 4000 + kCastawayMissionId - kFirstId;
 // Where missions are offered.
 inline constexpr std::int16_t kOfferBoard = 0;
 inline constexpr std::int16_t kOfferBar = 1;

@@ -76,6 +76,7 @@ struct DemoContents {
 
     std::int16_t start_system = -1;   // of the default template
     std::int16_t start_stellar = -1;  // a landable stellar with a shipyard there
+    std::int16_t castaway_system = -1;  // where the castaway personality drifts
     std::int16_t uninhabited_moon = -1;  // landable, uninhabited, in the start system
     std::int16_t fee_stellar = -1;       // a planet that charges a landing fee
     std::int16_t start_port_picture = -1;  // the start port's own landing picture

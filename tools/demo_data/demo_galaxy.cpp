@@ -815,6 +815,12 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (random.Chance(15)) record.Personality(0, static_cast<std::int16_t>(kFirstId + random.Below(3)), 30);
         if (s % 5 == 1) record.Personality(1, static_cast<std::int16_t>(kFirstId + (s / 5) % 3), 100);
         if (s % 7 == 3) record.Personality(2, kPersonalityDerelict, 60);
+        // The castaway's hulk always drifts one jump from the start.
+        if (!systems[static_cast<std::size_t>(concord_seed)].links.empty() &&
+            s == systems[static_cast<std::size_t>(concord_seed)].links.front()) {
+            record.Personality(3, kPersonalityCastaway, 100);
+            contents.castaway_system = id;
+        }
         const Hazard& hazard = hazards[static_cast<std::size_t>(s)];
         if (hazard.asteroids >= 0) {
             record.Asteroids(asteroid_levels[static_cast<std::size_t>(hazard.asteroids)],

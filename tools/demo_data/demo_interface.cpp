@@ -394,6 +394,16 @@ void AddWindowsArt(DemoRandom& random, DemoArchive& archive) {
     // The ship communication window (0x213f) and the escort management window (0x2141).
     archive.Add(game::kPictResourceType, 0x213f, Art_Pict(frame_piece(423, 215, true, true)), "ship comm frame");
     archive.Add(game::kPictResourceType, 0x2141, Art_Pict(frame_piece(424, 259, true, true)), "escort backdrop");
+    // The plunder window (8515) and the capture choice over it (8516): framed, with a band under
+    // the text panel where the buttons stand.
+    {
+        Canvas plunder = frame_piece(309, 198, true, true);
+        plunder.FillRect(6, 106, 297, 86, Rgba_Scale(kPanel, 140));
+        archive.Add(game::kPictResourceType, 8515, Art_Pict(plunder), "plunder backdrop");
+        Canvas choice = frame_piece(257, 114, true, true);
+        choice.FillRect(6, 48, 245, 62, Rgba_Scale(kPanel, 140));
+        archive.Add(game::kPictResourceType, 8516, Art_Pict(choice), "capture choice backdrop");
+    }
 
     // Settings: the volume arrows and the key settings' backdrop.
     for (const bool up : {true, false}) {

@@ -208,13 +208,16 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
     };
     // The raider captain hails once as he turns on the player; the trader hails now and then
     // while his mission is on offer, and his mission's courier takes his ship's place.
-    const std::array<PersonalityDef, 4> personalities = {{
+    // The castaway drifts in a hulk and offers her mission once, when the player boards her ship.
+    const std::array<PersonalityDef, 5> personalities = {{
         {128, "Captain Ostrel Vane", kGovernmentReavers, 132, 129, 2, 3, 3, 0x0002 | 0x0010, 0xF04030,
          kHailRaiderCaptain},
         {129, "Warden Imsa Karo", kGovernmentConcord, 133, 130, 2, 4, 2, 0x0000, 0x4080F0},
         {130, "Trader Pell Ondo", kGovernmentGuild, 130, 128, 2, 1, 0, 0x0040 | 0x0400, 0xE0C040, kHailTrader,
          kTraderMissionId},
         {kPersonalityDerelict, "The Hollow Maren", kGovernmentHulks, 130, 128, 0, 1, 0, 0x0000, 0x808080},
+        {kPersonalityCastaway, "Navigator Tessa Rhune", kGovernmentHulks, 130, 128, 0, 1, 0, 0x0200 | 0x0100,
+         0x60C0A0, -1, kCastawayMissionId},
     }};
     for (const PersonalityDef& def : personalities) {
         kit::PersonalityWriter record(kit::kPersonalityRecordLength);
@@ -532,6 +535,22 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
         archive.Add(game::kDescResourceType, 4008,
                     Desc("Pell Ondo's courier needs an escort to <DST>. Stay close; <PAY> credits when it lands."));
     }
+    // 10. The castaway's mission: offered from her drifting hulk when the player boards it, a
+    // passage home to the start port.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .Value4(kOfferShip)
+            .AvailabilityRules(0, 0, 100)
+            .TravelLocator(contents.start_stellar)
+            .ReturnLocator(-1)
+            .Pay(6000)
+            .CanAbort(1);
+        archive.Add(kit::MissionWriter::Type(), kCastawayMissionId, record.Build(), "Castaway's passage to " + start_name);
+        archive.Add(game::kDescResourceType, kCastawayOfferDesc,
+                    Desc("A voice crackles from the dark hulk: Navigator Rhune, last of her crew. The drive is dead; "
+                         "take her to <DST> and she will see you paid <PAY> credits."));
+    }
     contents.missions = {{128, "Medical run to " + delivery_to->name},
                          {129, "Freight from " + pickup_at->name},
                          {kEscortMissionId, "Escort to " + escort_to->name},
@@ -540,7 +559,8 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
                          {kDockOfferMissionId, "Parcels for " + delivery_to->name},
                          {kDockOrderMissionId, "Report to " + start_name},
                          {kUrgentMissionId, "Urgent dispatch to " + escort_to->name},
-                         {kTraderMissionId, "Trader's escort to " + survey_at->name}};
+                         {kTraderMissionId, "Trader's escort to " + survey_at->name},
+                         {kCastawayMissionId, "Castaway's passage to " + start_name}};
     contents.nebula_control_bit = kNebulaControlBit;
 
     // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.

@@ -237,6 +237,11 @@ Table GameMessages() {
         {103, "[Docking fee is"},
         {104, "[Landing fee is"},
         {105, ".]"},
+        // Boarding: a mission's cargo picked up ("<106> <107> <commodity> <108>"), the refusals and
+        // what happens to a rescued ship, an escort or a fighter taken back.
+        {106, "You retrieved "},
+        {107, "the"},
+        {108, "from this ship."},
         {109, "Select what to plunder from this ship:"},
         {110, "Cargo:"},
         {111, "Ammo:"},
@@ -245,8 +250,13 @@ Table GameMessages() {
          "Do you want to use this ship as an escort, or would you rather trade places with its captain and use "
          "it as your own ship?"},
         {121, "Christen your new"},
+        {126, "The stranded crew is safe aboard your ship."},
         {127, "Your escort is back under way and rejoins your fleet."},
         {128, "Your fighter is back under way and rejoins your fleet."},
+        {129, "The disabled craft is hauled into your fighter bay."},
+        {130, "You cannot board that ship."},
+        {131, "Move closer to board."},
+        {132, "Match speed to board."},
         {134, "Orders to "},
         {135, "light escorts:"},
         {136, "medium escorts:"},
@@ -432,6 +442,7 @@ Table GameMessages() {
         {387, "aborted."},
         {389, "seconds"},
         {390, "Self destruct activated."},
+        {391, "of"},
         {392, "and"},
         {393, "a"},
         {394, "an"},

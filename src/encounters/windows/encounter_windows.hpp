@@ -17,7 +17,8 @@ enum class NegotiationExit : std::uint8_t {
     Quit = 1,  // the platform's quit request was seen
 };
 
-// The board key: boards the player's target when the rules allow it. For now nothing is boarded.
+// The board key: boards the player's target when the rules allow it, opening the windows that
+// boarding leads to over the flight scene.
 void Player_HandleBoardTargetCommand(SdlPlatform& platform, SdlAudio& audio, GameState& game, SpaceflightView& view,
                                      HudRenderer& hud);
 

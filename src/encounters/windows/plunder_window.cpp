@@ -2,11 +2,15 @@
 // plunder rules, which decide everything else.
 #include "encounters/windows/plunder_window.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/log.hpp"
 #include "core/string_lookup.hpp"
+#include "encounters/boarding_rules.hpp"
+#include "pilot/player_info_texts.hpp"
 #include "platform/font_cache.hpp"
 #include "platform/picture_texture.hpp"
 #include "platform/placement.hpp"
@@ -15,6 +19,7 @@
 #include "platform/sdl_texture.hpp"
 #include "platform/services_button_art.hpp"
 #include "platform/sound_cache.hpp"
+#include "platform/text_draw.hpp"
 #include "scenario/game_state.hpp"
 #include "ui/prompts.hpp"
 #include "view/hud_renderer.hpp"
@@ -29,6 +34,23 @@ constexpr int kBoardingSoundPriority = 8;
 constexpr int kRenameMaxLength = 64;
 constexpr SDL_Color kPlaceholderFill{16, 40, 72, 255};
 constexpr SDL_Color kPlaceholderOutline{80, 140, 190, 255};
+constexpr SDL_Color kPanelColor{0, 0, 0, 255};
+constexpr SDL_Color kLabelColor{192, 192, 192, 255};
+constexpr SDL_Color kValueColor{255, 255, 255, 255};
+constexpr SDL_Color kNoneColor{128, 128, 128, 255};
+constexpr SDL_Color kButtonLabelColor{255, 255, 255, 255};
+
+// The window's texts: family 3 at size 9, plain.
+constexpr TeskFontFamily kTextFamily = kFontFamilyGeneva;
+constexpr float kTextSize = 9.0f;
+constexpr TeskFontStyle kTextStyle = 0;
+
+constexpr SDL_FRect kPlunderPanel{11.0f, 7.0f, 287.0f, 96.0f};
+constexpr SDL_FRect kChoicePanel{9.0f, 6.0f, 238.0f, 40.0f};
+constexpr float kQuestionWrapWidth = kChoicePanel.w - 8.0f;
+constexpr float kQuestionX = 13.0f;
+constexpr float kQuestionFirstBaseline = 13.0f;
+constexpr float kQuestionLineStep = 13.0f;
 
 struct ButtonSpec {
     PlunderAction action;
@@ -45,6 +67,19 @@ constexpr std::array<ButtonSpec, kPlunderButtonCount> kButtonSpecs = {{
     {PlunderAction::Capture, {129.0f, 138.0f, 146.0f, 25.0f}, 44},
 }};
 
+// The capture choice's buttons carry their own action numbers.
+constexpr std::uint8_t kChoiceOwnShip = 1;
+constexpr std::uint8_t kChoiceEscort = 2;
+struct ChoiceSpec {
+    std::uint8_t action;
+    SDL_FRect rect;
+    std::int16_t label_id;
+};
+constexpr std::array<ChoiceSpec, kCaptureChoiceButtonCount> kChoiceSpecs = {{
+    {kChoiceOwnShip, {55.0f, 51.0f, 146.0f, 26.0f}, 47},
+    {kChoiceEscort, {55.0f, 83.0f, 146.0f, 26.0f}, 46},
+}};
+
 bool Contains(const SDL_FRect& rect, float x, float y) {
     return x >= rect.x && x <= rect.x + rect.w && y >= rect.y && y <= rect.y + rect.h;
 }
@@ -54,6 +89,60 @@ void FitPlunderCanvas(SdlPlatform& platform) {
     platform.SetPlacement(Placement_FitLogicalCanvas(kPlunderCanvasWidth, kPlunderCanvasHeight, window.width,
                                                      window.height, platform.ui_scale));
     platform.ApplyRenderScale();
+}
+
+void FitCaptureCanvas(SdlPlatform& platform) {
+    const FloatSize window = platform.WindowSize();
+    platform.SetPlacement(Placement_FitLogicalCanvas(kCaptureDialogWidth, kCaptureDialogHeight, window.width,
+                                                     window.height, platform.ui_scale));
+    platform.ApplyRenderScale();
+}
+
+void FillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color color) {
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+// The backdrop stretched over the canvas, or the placeholder fill with its outline.
+void DrawBackdrop(SDL_Renderer* renderer, SDL_Texture* backdrop, float width, float height) {
+    const SDL_FRect canvas{0.0f, 0.0f, width, height};
+    if (backdrop != nullptr) {
+        SDL_RenderTexture(renderer, backdrop, nullptr, &canvas);
+        return;
+    }
+    FillRect(renderer, canvas, kPlaceholderFill);
+    SDL_SetRenderDrawColor(renderer, kPlaceholderOutline.r, kPlaceholderOutline.g, kPlaceholderOutline.b,
+                           kPlaceholderOutline.a);
+    SDL_RenderRect(renderer, &canvas);
+}
+
+void DrawText(SdlPlatform& platform, TeskFontCache& fonts, SDL_Color color, float x, float baseline,
+              std::string_view text) {
+    Text_Draw(platform, fonts, kTextFamily, kTextSize, kTextStyle, color, x, baseline, text);
+}
+
+void DrawValue(SdlPlatform& platform, TeskFontCache& fonts, float x, float baseline, const PlunderValueText& value) {
+    DrawText(platform, fonts, value.offered ? kValueColor : kNoneColor, x, baseline, value.text);
+}
+
+void DrawButtonWithLabel(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
+                         const PlunderButton& button, ButtonState state) {
+    art.DrawButton(platform, button.rect, state);
+    Text_DrawCentered(platform, fonts, kButtonLabelFamily, kButtonLabelSize, 0, kButtonLabelColor, button.rect.x,
+                      button.rect.x + button.rect.w, Button_LabelBaseline(button.rect), button.label);
+}
+
+PlunderButton BuildButton(std::uint8_t action, const SDL_FRect& rect, std::int16_t label_id) {
+    PlunderButton button;
+    button.rect = rect;
+    button.action = action;
+    button.label_id = label_id;
+    button.label = Str_UiLabelOrDefault(static_cast<std::uint16_t>(label_id), "?");
+    return button;
+}
+
+SDL_Texture* Raw(const std::unique_ptr<SdlTexture>& texture) {
+    return texture ? texture->Get() : nullptr;
 }
 
 void DrainEvents(SdlPlatform& platform) {
@@ -69,22 +158,85 @@ struct PlunderResources {
     PlunderButtons buttons;
 };
 
-SDL_Texture* Raw(const std::unique_ptr<SdlTexture>& texture) {
-    return texture ? texture->Get() : nullptr;
-}
-
 }  // namespace
 
 PlunderButtons PlunderButtons_Build() {
     PlunderButtons buttons;
     for (std::size_t i = 0; i < kPlunderButtonCount; ++i) {
         const ButtonSpec& spec = kButtonSpecs[i];
-        buttons[i].rect = spec.rect;
-        buttons[i].action = static_cast<std::uint8_t>(spec.action);
-        buttons[i].label_id = spec.label_id;
-        buttons[i].label = Str_UiLabelOrDefault(static_cast<std::uint16_t>(spec.label_id), "?");
+        buttons[i] = BuildButton(static_cast<std::uint8_t>(spec.action), spec.rect, spec.label_id);
     }
     return buttons;
+}
+
+CaptureChoiceButtons CaptureChoiceButtons_Build() {
+    CaptureChoiceButtons buttons;
+    for (std::size_t i = 0; i < kCaptureChoiceButtonCount; ++i) {
+        buttons[i] = BuildButton(kChoiceSpecs[i].action, kChoiceSpecs[i].rect, kChoiceSpecs[i].label_id);
+    }
+    return buttons;
+}
+
+PlunderValueTexts PlunderWindow_ValueTexts(const GameState& game, const BoardingOffer& offer) {
+    const std::string none = Str_MessageOrDefault(335, "none");
+    const auto value = [&](bool offered, std::string text) {
+        return offered ? PlunderValueText{std::move(text), true} : PlunderValueText{none, false};
+    };
+    PlunderValueTexts texts;
+    texts.cargo = value(offer.commodity != -1, [&] {
+        return std::to_string(offer.cargo_tons) + " " +
+               (offer.cargo_tons == 1 ? Str_MessageOrDefault(1, "ton") : Str_MessageOrDefault(2, "tons")) + " " +
+               Str_MessageOrDefault(391, "of") + " " + Commodity_LowerCaseName(game, offer.commodity);
+    }());
+    texts.credits = value(offer.credits >= 1, Text_FormatThousands(offer.credits));
+    texts.ammo = value(offer.ammo_weapon != -1, std::to_string(offer.ammo_count) + " " +
+                                                    Weapon_AmmunitionName(game, offer.ammo_weapon, offer.ammo_count));
+    texts.fuel = value(offer.fuel >= 1, std::to_string(offer.fuel));
+    texts.odds = std::to_string(offer.capture_odds) + "%.";
+    return texts;
+}
+
+ButtonState PlunderButton_ArtState(const PlunderButton& button, const BoardingOffer& offer, int index, int hovered) {
+    if (!PlunderButton_Offered(button, offer)) {
+        return ButtonState::Disabled;
+    }
+    return index == hovered ? ButtonState::Highlighted : ButtonState::Normal;
+}
+
+std::vector<std::string> Text_WrapToWidth(std::string_view text, float width,
+                                          const std::function<int(std::string_view)>& measure) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += word;
+        if (static_cast<float>(measure(line)) > width) {
+            const std::size_t space = line.rfind(' ');
+            if (space != std::string::npos) {
+                lines.push_back(line.substr(0, space));
+                line.assign(word);
+            } else {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> Text_WrapToWidth(TeskFontCache& fonts, std::string_view text, float width) {
+    return Text_WrapToWidth(text, width, [&](std::string_view candidate) {
+        return fonts.TextWidth(kTextFamily, kTextSize, kTextStyle, candidate);
+    });
 }
 
 bool PlunderButton_Offered(const PlunderButton& button, const BoardingOffer& offer) {
@@ -142,36 +294,115 @@ void Sound_PlayBoardingSound(SdlAudio& audio, GameState& game) {
     }
 }
 
-void DrawBoardingPlunderWindow(SdlPlatform& platform, TeskFontCache& /*fonts*/, const ServicesButtonArt& /*art*/,
-                               const PlunderButton /*buttons*/[kPlunderButtonCount], const BoardingOffer& /*offer*/,
+void DrawPlunderButtons(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
+                        const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer, int hovered) {
+    for (std::size_t i = 0; i < kPlunderButtonCount; ++i) {
+        DrawButtonWithLabel(platform, fonts, art, buttons[i],
+                            PlunderButton_ArtState(buttons[i], offer, static_cast<int>(i), hovered));
+    }
+}
+
+void DrawBoardingPlunderWindow(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
+                               const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer,
                                GameState& state, SpaceflightView& view, HudRenderer& hud, SDL_Texture* backdrop,
-                               int /*hovered*/) {
+                               int hovered) {
     view.RenderFrame(platform, state, &hud);
     SDL_Renderer* renderer = platform.Renderer();
     if (renderer == nullptr) {
         return;
     }
     FitPlunderCanvas(platform);
-    const SDL_FRect canvas{0.0f, 0.0f, kPlunderCanvasWidth, kPlunderCanvasHeight};
-    if (backdrop != nullptr) {
-        SDL_RenderTexture(renderer, backdrop, nullptr, &canvas);
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer, kPlaceholderFill.r, kPlaceholderFill.g, kPlaceholderFill.b, kPlaceholderFill.a);
-    SDL_RenderFillRect(renderer, &canvas);
-    SDL_SetRenderDrawColor(renderer, kPlaceholderOutline.r, kPlaceholderOutline.g, kPlaceholderOutline.b,
-                           kPlaceholderOutline.a);
-    SDL_RenderRect(renderer, &canvas);
+    DrawBackdrop(renderer, backdrop, kPlunderCanvasWidth, kPlunderCanvasHeight);
+    FillRect(renderer, kPlunderPanel, kPanelColor);
+
+    const PlunderValueTexts values = PlunderWindow_ValueTexts(state, offer);
+    DrawText(platform, fonts, kLabelColor, 11.0f, 19.0f,
+             Str_MessageOrDefault(109, "Select what to plunder from this ship:"));
+    DrawText(platform, fonts, kLabelColor, 11.0f, 35.0f, Str_MessageOrDefault(110, "Cargo:"));
+    DrawText(platform, fonts, kLabelColor, 11.0f, 49.0f, Text_CapitalizeFirst(Str_MessageOrDefault(33, "credits")) + ":");
+    DrawText(platform, fonts, kLabelColor, 11.0f, 63.0f, Str_MessageOrDefault(111, "Ammo:"));
+    DrawValue(platform, fonts, 61.0f, 35.0f, values.cargo);
+    DrawValue(platform, fonts, 61.0f, 49.0f, values.credits);
+    DrawValue(platform, fonts, 61.0f, 63.0f, values.ammo);
+    DrawText(platform, fonts, kLabelColor, 12.0f, 77.0f, Str_MessageOrDefault(7, "Energy:"));
+    DrawValue(platform, fonts, 61.0f, 77.0f, values.fuel);
+    DrawText(platform, fonts, kLabelColor, 131.0f, 77.0f, Str_MessageOrDefault(112, "Capture Odds:"));
+    DrawText(platform, fonts, kValueColor, 206.0f, 77.0f, values.odds);
+
+    DrawPlunderButtons(platform, fonts, art, buttons, offer, hovered);
 }
 
-bool RunCaptureChoiceDialog(SdlPlatform& /*platform*/, SdlAudio& audio, GameState& state, SpaceflightView& /*view*/,
-                            HudRenderer& /*hud*/, TeskFontCache& /*fonts*/, const ServicesButtonArt& /*art*/,
-                            const PlunderButton /*buttons*/[kPlunderButtonCount], const BoardingOffer& /*offer*/,
-                            SDL_Texture* /*backdrop*/) {
-    // The dialog itself comes with the window's drawing; until then every capture joins the escorts.
+bool RunCaptureChoiceDialog(SdlPlatform& platform, SdlAudio& audio, GameState& state, SpaceflightView& view,
+                            HudRenderer& hud, TeskFontCache& fonts, const ServicesButtonArt& art,
+                            const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer,
+                            SDL_Texture* backdrop) {
+    bool own_ship = false;
+    {
+        PlacementScope saved(platform, platform.placement);
+        const CaptureChoiceButtons choices = CaptureChoiceButtons_Build();
+        const std::unique_ptr<SdlTexture> dialog_backdrop = Pict_LoadTexture(platform, kCaptureDialogBackdropPict);
+        if (!dialog_backdrop) {
+            Log_Todo("board: capture-dialog backdrop PICT 0x2144 unavailable; drawing a bordered placeholder");
+        }
+        const std::string question = Str_MessageOrDefault(
+            118, "Do you want to use this ship as an escort, or would you rather trade places with its captain and use "
+                 "it as your own ship?");
+        const std::vector<std::string> lines = Text_WrapToWidth(fonts, question, kQuestionWrapWidth);
+        DrainEvents(platform);
+
+        bool chosen = false;
+        while (!chosen && !platform.QuitRequested()) {
+            FitCaptureCanvas(platform);
+            const SDL_FPoint mouse = platform.MousePosition();
+            int hovered = -1;
+            for (std::size_t i = 0; i < choices.size() && hovered < 0; ++i) {
+                if (Contains(choices[i].rect, mouse.x, mouse.y)) {
+                    hovered = static_cast<int>(i);
+                }
+            }
+            DrawBoardingPlunderWindow(platform, fonts, art, buttons, offer, state, view, hud, backdrop, -1);
+            FitCaptureCanvas(platform);
+            if (SDL_Renderer* renderer = platform.Renderer()) {
+                DrawBackdrop(renderer, Raw(dialog_backdrop), kCaptureDialogWidth, kCaptureDialogHeight);
+                FillRect(renderer, kChoicePanel, kPanelColor);
+            }
+            float baseline = kQuestionFirstBaseline;
+            for (const std::string& line : lines) {
+                DrawText(platform, fonts, kValueColor, kQuestionX, baseline, line);
+                baseline += kQuestionLineStep;
+            }
+            for (std::size_t i = 0; i < choices.size(); ++i) {
+                DrawButtonWithLabel(platform, fonts, art, choices[i],
+                                    static_cast<int>(i) == hovered ? ButtonState::Highlighted : ButtonState::Normal);
+            }
+            platform.Present();
+
+            while (const std::optional<UiInputEvent> event = platform.PollEvent()) {
+                if (event->kind != UiInputKind::Click) {
+                    continue;  // Return and Escape included: only a button chooses
+                }
+                FitCaptureCanvas(platform);
+                const SDL_FPoint at = platform.MousePosition();
+                for (const PlunderButton& choice : choices) {
+                    if (Contains(choice.rect, at.x, at.y)) {
+                        chosen = true;
+                        own_ship = choice.action == kChoiceOwnShip;
+                        break;
+                    }
+                }
+                if (!chosen) {
+                    Log_Info("board: capture-dialog click at ({}, {}) missed both buttons", at.x, at.y);
+                }
+                break;
+            }
+            if (!chosen) {
+                platform.DelayFrame();
+            }
+        }
+    }
     UiSounds_Play(audio, state, 1, 1);
-    Log_Info("board: capture decision — {}", "use as escort");
-    return false;
+    Log_Info("board: capture decision — {}", own_ship ? "use as my ship" : "use as escort");
+    return own_ship;
 }
 
 BoardingWindowResult TeskUi_RunBoardingPlunderWindow(SdlPlatform& platform, SdlAudio& audio, GameState& state,

@@ -4,13 +4,18 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <SDL3/SDL_rect.h>
 #include <SDL3/SDL_render.h>
 
 #include "encounters/boarding_offer.hpp"
 #include "encounters/plunder_rules.hpp"
+#include "platform/services_button_art.hpp"
 
 namespace game {
 
@@ -18,8 +23,6 @@ class SdlPlatform;
 class SdlAudio;
 class SpaceflightView;
 class HudRenderer;
-class TeskFontCache;
-class ServicesButtonArt;
 struct GameState;
 
 inline constexpr float kPlunderCanvasWidth = 309.0f;
@@ -27,6 +30,9 @@ inline constexpr float kPlunderCanvasHeight = 198.0f;
 inline constexpr std::int16_t kPlunderBackdropPict = 0x2143;
 inline constexpr std::int16_t kCaptureDialogBackdropPict = 0x2144;
 inline constexpr std::size_t kPlunderButtonCount = 6;
+inline constexpr float kCaptureDialogWidth = 257.0f;
+inline constexpr float kCaptureDialogHeight = 114.0f;
+inline constexpr std::size_t kCaptureChoiceButtonCount = 2;
 
 // One window button.
 struct PlunderButton {
@@ -37,6 +43,40 @@ struct PlunderButton {
 };
 
 using PlunderButtons = std::array<PlunderButton, kPlunderButtonCount>;
+using CaptureChoiceButtons = std::array<PlunderButton, kCaptureChoiceButtonCount>;
+
+// One value of the window's text panel: the text, or "none" (in grey) when the take is not offered.
+struct PlunderValueText {
+    std::string text;
+    bool offered = false;
+    bool operator==(const PlunderValueText&) const = default;
+};
+
+// The values shown for an offer: cargo ("2 tons of food"), credits ("1,234,567"), ammunition
+// ("3 missiles"), energy, and the capture odds ("75%.", shown whatever they are).
+struct PlunderValueTexts {
+    PlunderValueText cargo;
+    PlunderValueText credits;
+    PlunderValueText ammo;
+    PlunderValueText fuel;
+    std::string odds;
+};
+PlunderValueTexts PlunderWindow_ValueTexts(const GameState& game, const BoardingOffer& offer);
+
+// The art of button `index`: disabled when its take is not offered, else highlighted when hovered.
+ButtonState PlunderButton_ArtState(const PlunderButton& button, const BoardingOffer& offer, int index, int hovered);
+
+// "Use as my ship" (action 1) above "use as escort" (action 2), with their labels looked up now.
+CaptureChoiceButtons CaptureChoiceButtons_Build();
+
+// The text cut at single spaces into lines no wider than `width` by `measure`: a line that grows too
+// wide is finished before its last space and the new line starts with the word just added; an
+// over-wide line without a space is finished alone and the next one starts empty. An empty text
+// gives no lines.
+std::vector<std::string> Text_WrapToWidth(std::string_view text, float width,
+                                          const std::function<int(std::string_view)>& measure);
+// The same, measured in the window's text font (family 3, size 9, plain).
+std::vector<std::string> Text_WrapToWidth(TeskFontCache& fonts, std::string_view text, float width);
 
 // Abort, Cargo, Credits, Ammo, Energy and Capture, with their labels looked up now.
 PlunderButtons PlunderButtons_Build();
@@ -56,13 +96,19 @@ void UiSounds_Play(SdlAudio& audio, GameState& game, int index, int priority);
 // The boarding sound (snd 390) when the gameplay sound table holds it.
 void Sound_PlayBoardingSound(SdlAudio& audio, GameState& game);
 
-// One frame of the window over the flight scene; not presented.
+// The six buttons: art by PlunderButton_ArtState, white labels centred (also on disabled buttons).
+void DrawPlunderButtons(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
+                        const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer, int hovered);
+
+// One frame of the window over the flight scene: the scene, the backdrop (or a bordered placeholder),
+// the text panel with the offer's values, and the buttons; not presented.
 void DrawBoardingPlunderWindow(SdlPlatform& platform, TeskFontCache& fonts, const ServicesButtonArt& art,
                                const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer,
                                GameState& state, SpaceflightView& view, HudRenderer& hud, SDL_Texture* backdrop,
                                int hovered);
 
-// After a successful capture roll: true for "use as my ship", false for "use as escort".
+// After a successful capture roll, a dialog over the plunder window: true for "use as my ship",
+// false for "use as escort" (also when the platform asks to quit). Only a click on a button chooses.
 bool RunCaptureChoiceDialog(SdlPlatform& platform, SdlAudio& audio, GameState& state, SpaceflightView& view,
                             HudRenderer& hud, TeskFontCache& fonts, const ServicesButtonArt& art,
                             const PlunderButton buttons[kPlunderButtonCount], const BoardingOffer& offer,
