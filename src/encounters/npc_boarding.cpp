@@ -133,7 +133,9 @@ std::string TheftText(int stolen, std::int32_t credits) {
         text = Text_FormatThousands(stolen) + " " + Unit(stolen) + " " + Str_MessageOrDefault(391, "of") + " " +
                Str_MessageOrDefault(373, "cargo");
         if (credits >= 1) {
-            text += " " + Str_MessageOrDefault(392, "and");
+            // Appended in two steps: `" " + string` here trips a false restrict warning of the optimiser.
+            text += ' ';
+            text += Str_MessageOrDefault(392, "and");
         }
     }
     if (credits >= 1) {

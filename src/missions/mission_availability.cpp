@@ -200,8 +200,11 @@ bool IsAvailable(GameState& game, std::int16_t definition, std::int16_t kind, bo
         return false;
     }
     // 3, 4: where the player is.
+    // Landing clears the flight selection, so a landed player is at the stellar he landed on; in
+    // flight the selected stellar stands for where he is.
     const int here_id = game.selected_stellar_id;
-    const int stellar = here_id >= kFirstId ? here_id - kFirstId : -1;
+    const int selected = here_id >= kFirstId ? here_id - kFirstId : -1;
+    const int stellar = game.player_landed ? Mission_CurrentStellar(game) : selected;
     const Stellar* here = Table_AtIndex(game.scenario.stellars, stellar);
     const std::int16_t government = here != nullptr ? here->government : std::int16_t{-1};
     if (!ship_offer && def.offer_stellar != kAnyStellar && !StellarTestPasses(game, def.offer_stellar, stellar, government)) {

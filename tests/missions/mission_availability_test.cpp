@@ -126,10 +126,29 @@ TEST(MissionIsAvailableTest, EachStepFailsOnItsOwn) {
          [](MissionDef& d, GameState&) { d.offer_stellar = 25000 + kReavers; }, true},
         {"4: sharing a class", [](MissionDef& d, GameState&) { d.offer_stellar = 30000 + kLeague; }, false},
         {"4: an unknown code", [](MissionDef& d, GameState&) { d.offer_stellar = 4000; }, false},
-        {"4: not landed anywhere",
+        {"4: in flight with no stellar selected",
+         [](MissionDef& d, GameState& g) {
+             d.offer_stellar = kHomePort;
+             g.player_landed = false;
+             g.selected_stellar_id = -1;
+         },
+         false},
+        {"4: in flight with this stellar selected",
+         [](MissionDef& d, GameState& g) {
+             d.offer_stellar = kHomePort;
+             g.player_landed = false;
+         },
+         true},
+        {"4: landed, the flight selection cleared by the landing",
          [](MissionDef& d, GameState& g) {
              d.offer_stellar = kHomePort;
              g.selected_stellar_id = -1;
+         },
+         true},
+        {"4: landed elsewhere than the selection",
+         [](MissionDef& d, GameState& g) {
+             d.offer_stellar = kHomePort;
+             g.player->ai_secondary_target_slot = kNearPort;
          },
          false},
         {"5: expression false", [](MissionDef& d, GameState&) { d.availability_test = "b7"; }, false},

@@ -111,6 +111,9 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
 void DemoSounds_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
+// The bars' texts, the board's and bars' frames, the Holovid pictures, the news event and disaster,
+// and the board and bar missions; after the galaxy, the factions and the other missions.
+void DemoBar_Add(DemoRandom& random, DemoContents& contents, DemoArchive& archive);
 // The system font, "Charcoal.ttf": the demo art's pixel letters as a TrueType font.
 std::vector<std::uint8_t> DemoFont_SystemFont();
 // The music track, "Tesk Music.mp3": a slow arpeggio that loops.

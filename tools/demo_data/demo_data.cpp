@@ -49,6 +49,7 @@ Generated Generate(std::uint64_t seed) {
     DemoSounds_Add(sounds, out.contents, out.core);
     DemoStrings_Add(strings, out.contents, out.core);
     DemoDialogs_Add(dialogs, out.contents, out.core);
+    DemoBar_Add(dialogs, out.contents, out.core);
 
     // The plug-in: a new ship class, and the arrival messages with their first entry replaced.
     DemoShips_AddPluginClass(out.plugin, out.contents, kPluginShipClassId);

@@ -269,6 +269,44 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
             .OtherItem(kDitlUserItem, R(264, 12, 140, 16));
         AddDialog(archive, 1012, 420, 336, items, "mission info");
     }
+    {
+        // Mission board: 1 Accept, 2 the list, 3 its scrollbar, 4 the offer text (the status line
+        // below it), 5 the title, 7 Leave, 8 the heading, 11 the date.
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(16, 320, 100, 25), "")
+            .OtherItem(kDitlUserItem, R(16, 40, 240, 264))
+            .OtherItem(kDitlUserItem, R(256, 40, 15, 264))
+            .OtherItem(kDitlUserItem, R(284, 70, 240, 218))
+            .OtherItem(kDitlUserItem, R(284, 40, 240, 24))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .TextItem(kDitlButton, R(424, 320, 100, 25), "")
+            .OtherItem(kDitlUserItem, R(16, 14, 300, 16))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(384, 12, 140, 16));
+        AddDialog(archive, 1006, 540, 360, items, "mission board");
+    }
+    for (const bool picture : {false, true}) {
+        // Bar: 1 Leave, 2 Gamble, 3 Holovid, 5 Hire (4 and 6 unused), 7 the bar text, 8 the picture.
+        const int width = picture ? 560 : 420;
+        const int text_left = picture ? 232 : 16;
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(width - 104, 256, 88, 25), "")
+            .TextItem(kDitlButton, R(16, 256, 90, 25), "")
+            .TextItem(kDitlButton, R(116, 256, 90, 25), "")
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .TextItem(kDitlButton, R(216, 256, 100, 25), "")
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(text_left, 16, width - text_left - 16, 224))
+            .OtherItem(kDitlUserItem, picture ? R(16, 16, 200, 224) : R(0, 0, 0, 0));
+        AddDialog(archive, picture ? 1021 : 1013, width, 300, items, picture ? "bar with picture" : "bar");
+    }
+    {
+        // Holovid news: the window alone; the headline and body boxes are fixed inside it.
+        kit::DitlWriter items;
+        items.OtherItem(kDitlUserItem, R(0, 0, 0, 0));
+        AddDialog(archive, 1014, 400, 320, items, "holovid news");
+    }
 }
 
 }  // namespace demo

@@ -738,6 +738,8 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         }
         // Station lights fall back to the dark frame between flashes.
         if (s.graphic == kStation) s.flags2 |= 0x0001;
+        // Every inhabited port with a shipyard has a bar too.
+        if ((s.flags & 0x01) != 0 && (s.flags & 0x08) != 0 && (s.flags & 0x20) == 0) s.flags |= 0x40;
     }
 
     // Records, in id order: systems from 128, stellars from 128 in the order drafted.

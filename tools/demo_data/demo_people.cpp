@@ -119,6 +119,8 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
             record.AllyId(k, k < def.allies.size() && def.allies[k] >= 0 ? def.allies[k] : -1);
             record.EnemyId(k, k < def.enemies.size() && def.enemies[k] >= 0 ? def.enemies[k] : -1);
         }
+        // Its Holovid picture (the bar adds PICT 9001 on, one per government in this order).
+        record.Raw().I16(174, static_cast<std::int16_t>(9001 + contents.governments.size()));
         archive.Add(kit::GovernmentWriter::Type(), def.id, record.Build(), def.name);
         contents.governments.push_back({def.id, def.name});
     }

@@ -43,6 +43,8 @@ Table UiLabels() {
             {3, "Sell"},
             {4, "Buy Ship"},
             {5, "Done"},
+            {11, "Gamble"},
+            {12, "Holovid"},
             {13, "Hire Escort"},
             {17, "-"},
             {18, "+"},
@@ -52,6 +54,7 @@ Table UiLabels() {
             {22, "Greetings"},
             {23, "Hail"},
             {24, "Offer Bribe"},
+            {26, "Accept"},
             {27, "Okay"},
             {30, "Accept Price"},
             {31, "Lower Price"},
@@ -308,6 +311,10 @@ Table GameMessages() {
         {186, "prices there are climbing"},
         {188, "I'll pay you"},
         {190, "No news is good news"},
+        {191, "The markets are calm and the lanes are quiet."},
+        {192, "strikes:"},
+        {193, "prices rise, as those"},
+        {194, "prices fall, as those"},
         {195, "Class:"},
         {196, "Status:"},
         // The outfitter and the shipyard: refused sales ("<208> <count> <what> <212> <sold>."), the
@@ -424,7 +431,9 @@ Table GameMessages() {
         {339, "Destination System:"},
         {340, "Hypergate Destination:"},
         {341, "captain"},
+        {359, "The following missions are available here"},
         {360, "Currently active missions:"},
+        {361, "Sorry, you don't have enough credits to bet today."},
         {342, "Nav System Off"},
         {343, "Stellar Navigation"},
         {344, "No Destination"},
@@ -542,6 +551,21 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
          {3, "Beacon: this system is under Concord protection."}},
         "[1000/{n}]", "arrival messages");
     add(2002, GameMessages(), "[2002/{n}]", "game messages");
+    // The Holovid: headlines, general news, and the Concord bulletins of the timed event.
+    add(8100,
+        {{1, "Lantern Festival draws record crowds"},
+         {2, "Reaver raids reported past the outer worlds"},
+         {3, "Guild haulers set a new speed record"}},
+        "[8100/{n}]", "news headlines");
+    add(8101,
+        {{1, "Traders report steady prices across the inner worlds."},
+         {2, "A new survey of the nebula is under way; pilots are asked to keep clear of the beacons."},
+         {3, "The League and the Concord renew their shipping treaty for another ten years."}},
+        "[8101/{n}]", "general news");
+    add(8102,
+        {{1, "Concord bulletin: patrols are doubled along the trade lanes this month."},
+         {2, "Concord bulletin: the fleet yards are hiring pilots for escort duty."}},
+        "[8102/{n}]", "Concord news");
     // What stellars and ships answer a hail, in rows of five (one per greeting variant): the row
     // of entry 11 answers a player without clearance or a hostile ship's caller, the row of 46 greets
     // a welcome one; the other rows are the ships' answers to a request, a bribe or a greeting.

@@ -1,5 +1,6 @@
 // The spaceport on the demo data, reached through the land key: the data's layout, picture and
-// description, a refuel, and the take-off a day later with the pilot saved.
+// description, a refuel, and the take-off a day later with the pilot saved; the mission board, the
+// bar with its first offer and the Holovid news.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,6 +109,82 @@ TEST_F(LandedDemoTest, ANewPilotLandsRefuelsAndTakesOffADayLater) {
     EXPECT_EQ(log.Count("[WARN] service button art unavailable"), 0u);
     EXPECT_TRUE(
         log.Contains(fmt::format("[INFO] docked ambient snd 400 for stellar '{}' (8..16s retrigger)", port->name)));
+}
+
+TEST_F(LandedDemoTest, TheBoardTheBarAndItsNews) {
+    const game::Stellar* port = game::Scenario_FindStellar(game_->scenario, contents_.start_stellar);
+    ASSERT_NE(port, nullptr);
+    game_->player->pos_x = port->x + 10.0f;
+    game_->player->pos_y = port->y;
+    game_->selected_stellar_id = contents_.start_stellar;
+    game_->landing_clearance = 750;
+    RecordScreens();
+    testkit::LogCapture log;
+    int stage = 0;
+    int waited = 0;
+    int board_rows = 0;
+    int headline_ink = 0;
+    bool offered = false;
+    OnEveryPresent([&](int) {
+        const std::string id = screens.empty() ? std::string() : screens.back().id;
+        if (id == "mission_offer" && game_->mission_dialog_open) {
+            offered = true;
+            Save("bar_offer");
+            PushEscape();
+            return;
+        }
+        if (id == "spaceport" && stage == 0) {
+            PushText("n");
+            stage = 1;
+        } else if (id == "mission_bbs" && stage == 1) {
+            for (const game::ProbeScreenElement& e : screens.back().elements) {
+                board_rows += e.id.rfind("mission.", 0) == 0 ? 1 : 0;
+            }
+            Save("board");
+            PushEscape();
+            stage = 2;
+        } else if (id == "spaceport" && stage == 2) {
+            PushText("b");
+            stage = 3;
+        } else if (id == "bar" && stage == 3) {
+            Save("bar");
+            PushText("w");
+            stage = 4;
+        } else if (id == "bar_news" && stage == 4) {
+            Save("news");
+            const game::ProbeScreenElement window = screens.back().Element("window");
+            const float scale = platform->placement.scale;
+            for (int y = 0; y < static_cast<int>(40 * scale); ++y) {
+                for (int x = 0; x < static_cast<int>(380 * scale); ++x) {
+                    const SDL_Color c = Pixel(static_cast<int>(window.x + 10 * scale) + x,
+                                              static_cast<int>(window.y + 140 * scale) + y);
+                    headline_ink += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+                }
+            }
+            PushReturn();
+            stage = 5;
+        } else if (stage == 5 && (offered || ++waited > 300)) {
+            PushEscape();
+            stage = 6;
+        } else if (id == "spaceport" && stage == 6) {
+            PushText("l");
+            stage = 7;
+        }
+    });
+    EXPECT_EQ(game::Player_UseStellarOrGate(*platform, audio_, view_, hud_, *game_, prefs_), 2);
+    EXPECT_EQ(stage, 7);
+    EXPECT_GE(board_rows, 2) << "the demo's board missions are listed";
+    EXPECT_TRUE(offered) << "the bar's mission is offered a quarter second in";
+    EXPECT_GT(headline_ink, 20) << "a headline is shown";
+    EXPECT_EQ(game_->mission_offer_location, -1);
+    EXPECT_EQ(log.Count(fmt::format("[TODO(decomp)] bar DLOG/DITL 0x{:x} unavailable; returning to the dock menu", 0x3fd)),
+              0u);
+    EXPECT_EQ(log.Count("[TODO(decomp)] news DLOG 0x3f6 unavailable; skipping the Holovid window"), 0u);
+    bool board_opened = false;
+    for (const std::string& line : log.Lines()) {
+        board_opened = board_opened || line.rfind(fmt::format("[INFO] mission BBS opened at stellar {}: ", contents_.start_stellar), 0) == 0;
+    }
+    EXPECT_TRUE(board_opened);
 }
 
 }  // namespace
