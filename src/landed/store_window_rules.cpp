@@ -50,19 +50,19 @@ bool IsHire(const LandedStoreSession& session) {
     return IsShipyard(session) && session.shipyard_mode == kShipyardModeForHire;
 }
 
-std::int16_t HeldCount(const GameState& game, std::int16_t outfit_id) {
+bool IsAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+std::int16_t Store_HeldCount(const GameState& game, std::int16_t outfit_id) {
     const int index = outfit_id - kFirstScenarioId;
     if (index < 0 || static_cast<std::size_t>(index) >= game.outfit_counts.size()) {
         return 0;
     }
     return game.outfit_counts[static_cast<std::size_t>(index)];
 }
-
-bool IsAlnum(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
 
 StoreNameLines StoreName_Split(std::string_view text) {
     std::size_t at = std::string_view::npos;
@@ -116,7 +116,7 @@ StoreQuantity Store_BuyQuantityFor(const GameState& game, std::int16_t stellar_i
     const Outfit* outfit = Scenario_FindOutfit(game.scenario, outfit_id);
     const OutfitLimit limit = Player_OutfitLimit(game, outfit_id - kFirstScenarioId);
     return Store_BuyQuantity(game.player->credits, Store_OutfitPrice(game, stellar_id, outfit_id),
-                             outfit != nullptr ? outfit->max_count : std::int16_t{0}, HeldCount(game, outfit_id),
+                             outfit != nullptr ? outfit->max_count : std::int16_t{0}, Store_HeldCount(game, outfit_id),
                              limit.max_count);
 }
 
@@ -188,7 +188,7 @@ StoreInfo Store_InfoLines(const GameState& game, const LandedStoreSession& sessi
         info.lines.push_back({60.0f, Entry(218), Text_FormatThousands(std::max(free, 0)) + " " +
                                                      Entry(free == 1 ? 1 : 2)});
     }
-    const bool holds_some = HeldCount(game, id) > 0;
+    const bool holds_some = Store_HeldCount(game, id) > 0;
     if (Player_OutfitLimit(game, id - kFirstScenarioId).at_limit) {
         info.status = Entry(holds_some ? 219 : 220);
     } else if (mass > 0 && free < mass) {
@@ -222,7 +222,7 @@ StoreButtonStates Store_ButtonStates(const GameState& game, const LandedStoreSes
     } else if (id != -1) {
         const Outfit* outfit = Scenario_FindOutfit(game.scenario, id);
         states.sell_or_info =
-            HeldCount(game, id) >= 1 && outfit != nullptr && (outfit->flags & kOutfitFlagNotSellable) == 0;
+            Store_HeldCount(game, id) >= 1 && outfit != nullptr && (outfit->flags & kOutfitFlagNotSellable) == 0;
     }
     states.previous = session.CanScrollUp();
     states.next = session.CanScrollDown();

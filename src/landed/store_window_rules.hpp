@@ -15,6 +15,9 @@ struct GameState;
 struct LandedStoreSession;
 struct OutfitSaleResult;
 
+// The player's count of the outfit; 0 for an id outside the outfit slots.
+std::int16_t Store_HeldCount(const GameState& game, std::int16_t outfit_id);
+
 // A grid label split at its first backslash-n (two characters, looked for first) or line feed.
 // `two_lines` when a second part follows; otherwise `first` is the whole text, or the part before a
 // trailing separator.

@@ -242,10 +242,7 @@ void DrawStoreContents(SdlPlatform& platform, TeskFontCache& fonts, const Servic
         }
         DrawCellName(platform, fonts, r, ItemName(game, outfitter, id));
         if (outfitter) {
-            const int slot = id - kFirstScenarioId;
-            const std::int16_t held = slot >= 0 && static_cast<std::size_t>(slot) < game.outfit_counts.size()
-                                          ? game.outfit_counts[static_cast<std::size_t>(slot)]
-                                          : std::int16_t{0};
+            const std::int16_t held = Store_HeldCount(game, id);
             if (held > 0) {
                 const std::string text = std::to_string(held);
                 const int width = fonts.TextWidth(kStoreFamily, kStoreTextSize, 0, text);

@@ -53,14 +53,6 @@ StoreInputDecision Action(StoreAction action, bool option = false) {
     return decision;
 }
 
-std::int16_t HeldCount(const GameState& game, std::int16_t outfit_id) {
-    const int slot = outfit_id - kFirstScenarioId;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= game.outfit_counts.size()) {
-        return 0;
-    }
-    return game.outfit_counts[static_cast<std::size_t>(slot)];
-}
-
 std::int32_t ItemPrice(const GameState& game, const LandedStoreSession& session, std::int16_t stellar_id,
                        std::int16_t id) {
     if (session.kind == kStoreKindOutfitter) {
@@ -348,7 +340,7 @@ LandedExit RunStoreDialog(SdlPlatform& platform, SdlAudio& audio, GameState& gam
                         break;
                     }
                     const std::int16_t count =
-                        decision.option ? quantity(Store_SellQuantity(HeldCount(game, selected))) : 1;
+                        decision.option ? quantity(Store_SellQuantity(Store_HeldCount(game, selected))) : 1;
                     if (count <= 0) {
                         break;
                     }

@@ -621,6 +621,52 @@ TEST_F(StoreWindowTest, AnEmptyShipyardOnlyShowsItsNotice) {
     EXPECT_NE(LastScreen("outfitter"), nullptr);
 }
 
+TEST_F(StoreWindowTest, TheOutfitterOffersMissionsOnEntryThenWhenTheirTickComes) {
+    InstallData();
+    // Two missions offered anywhere at the outfitter; without an offer layout each is declined
+    // with a log line, which is how the test sees the offer.
+    for (std::size_t k = 0; k < 2; ++k) {
+        game::MissionDef& def = game_->scenario.missions[k];
+        def.loaded = true;
+        def.name = "Errand";
+        def.offer_stellar = -1;
+        def.value_4 = 6;
+        def.value_10 = 100;
+    }
+    game_->legal_status.assign(game_->scenario.systems.size(), 0);
+    for (game::Stellar& stellar : game_->scenario.stellars) {
+        stellar.present = true;
+    }
+    for (game::StarSystem& system : game_->scenario.systems) {
+        system.visible = true;
+        system.present = true;
+    }
+    game_->selected_stellar_id = kPort;
+    game_->player_landed = true;
+    std::uint64_t now_ms = 1000;
+    platform->seams.game_ticks = [&now_ms] { return now_ms; };
+    testkit::LogCapture log;
+    const auto offered = [&log](int definition) {
+        return log.Contains("[TODO(decomp)] mission offer DLOG/DITL 0x3f8 unavailable; declining offer for misn def " +
+                            std::to_string(definition));
+    };
+    std::vector<bool> second;
+    OnEveryPresent([&](int pass) {
+        EXPECT_TRUE(offered(0)) << "on entry";
+        second.push_back(offered(1));
+        if (pass == 0) {
+            now_ms = 1400;  // tick 84: before the earliest next offer (90)
+        } else if (pass == 1) {
+            now_ms = 2000;  // tick 120: past the latest (119)
+        } else {
+            PushEscape();
+        }
+    });
+    EXPECT_EQ(Run(game::LandedService::Outfitter), LandedExit::BackToMenu);
+    EXPECT_EQ(second, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(game_->mission_offer_location, 6);
+}
+
 TEST_F(StoreWindowTest, AQuitEndsTheStoreWithoutClosingTheVisit) {
     InstallData();
     const std::size_t depth = platform->placement_stack.size();
