@@ -1408,10 +1408,10 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     EXPECT_EQ(reached.size(), systems.size() - 1);  // every system, the twin folded into its partner
 
     // Stellars: 60 to 100, the three worlds to hail in the start system and the hazard system's gun
-    // platform and deadly star, the start system's uninhabited moon; each listed by exactly one
+    // platform and deadly star, the start system's uninhabited moon and its exchange; each listed by exactly one
     // system, and every kind the rules tell apart.
     ASSERT_GE(contents.stellars.size(), 66u);
-    ASSERT_LE(contents.stellars.size(), 106u);
+    ASSERT_LE(contents.stellars.size(), 107u);
     std::map<std::int16_t, int> listed;
     for (const auto& s : systems) {
         for (const std::int16_t id : s.stellars) ++listed[id];
@@ -1447,7 +1447,7 @@ TEST_P(DemoInstall, TheGalaxyHasTheShapePlayersAndTestsRelyOn) {
     EXPECT_GE(trading, 10);
     EXPECT_GE(outfitters, 3);
     EXPECT_GE(shipyards, 2);
-    EXPECT_EQ(price_levels, (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(price_levels, (std::set<int>{0, 1, 2, 4})) << "some markets lack a commodity";
     EXPECT_EQ(defended, 2) << "the Enclave's guarded world and the fortress to demand tribute of";
     EXPECT_EQ(destructible, 1);
 

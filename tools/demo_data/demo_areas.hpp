@@ -25,6 +25,19 @@ inline constexpr DemoRect kSpaceportText{320, 40, 288, 340};
 inline constexpr DemoRect SpaceportButton(int column, int row) {
     return DemoRect{10 + 151 * column, 400 + 40 * row, 145, 25};
 }
+// The trade center (DLOG/DITL 1001, 420 x 327), shared by the dialog and its frame (PICT 8510): the
+// column headings, eight market rows, the cargo line, the price-event line and the three buttons.
+inline constexpr int kTradeCenterWidth = 420;
+inline constexpr int kTradeCenterHeight = 327;
+inline constexpr DemoRect kTradeHeader{10, 30, 400, 18};
+inline constexpr DemoRect TradeRow(int row) {
+    return DemoRect{10, 48 + 16 * row, 400, 16};
+}
+inline constexpr DemoRect kTradeStatus{10, 184, 400, 20};
+inline constexpr DemoRect kTradeEvent{10, 212, 400, 28};
+inline constexpr DemoRect kTradeDone{320, 290, 90, 25};
+inline constexpr DemoRect kTradeBuy{10, 290, 90, 25};
+inline constexpr DemoRect kTradeSell{110, 290, 90, 25};
 inline constexpr std::int16_t kEscapePodClassId = 895;   // class index 767
 inline constexpr std::int16_t kGovernmentConcord = 128;  // the largest territory
 inline constexpr std::int16_t kGovernmentLeague = 129;
@@ -78,6 +91,9 @@ inline constexpr std::int16_t kDockOfferCargoLoaded = 4302;
 inline constexpr std::int16_t kUrgentMissionId = 135;
 inline constexpr std::int16_t kUrgentMissionDays = 5;
 inline constexpr std::int16_t kTraderMissionId = 136;
+// The mission the start port's trade center offers, and the disaster on the exchange's Food market.
+inline constexpr std::int16_t kTradeCenterMissionId = 137;
+inline constexpr std::int16_t kFoodDisasterId = 128;
 // The castaway's mission, offered from the hulk when the player boards it, and its offer text.
 inline constexpr std::int16_t kCastawayMissionId = 141;
 inline constexpr std::int16_t kCastawayOfferDesc = 4000 + kCastawayMissionId - kFirstId;
@@ -86,6 +102,7 @@ inline constexpr std::int16_t kOfferBoard = 0;
 inline constexpr std::int16_t kOfferBar = 1;
 inline constexpr std::int16_t kOfferShip = 2;
 inline constexpr std::int16_t kOfferSpaceport = 3;
+inline constexpr std::int16_t kOfferTradeCenter = 4;
 // Personality hail quotes: 'STR ' kFirstHailString + quote - 1.
 inline constexpr std::int16_t kFirstHailString = 5000;
 inline constexpr std::int16_t kHailRaiderCaptain = 1;

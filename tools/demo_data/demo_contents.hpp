@@ -70,6 +70,7 @@ struct DemoContents {
     std::vector<DemoRecord> crons;
     std::vector<DemoRecord> ranks;
     std::vector<DemoRecord> junk;
+    std::vector<DemoRecord> disasters;
     std::vector<DemoRecord> asteroid_types;
     std::vector<DemoRecord> impact_effects;
     std::vector<DemoRecord> char_templates;  // the default first
@@ -91,6 +92,9 @@ struct DemoContents {
     std::int16_t gun_platform_stellar = -1;
     std::int16_t deadly_stellar = -1;
     std::int16_t destructible_stellar = -1;
+    // A trading station of the start system that is always dominated: Food sells dear there, and a
+    // disaster can strike its Food market.
+    std::int16_t exchange_stellar = -1;
     std::int16_t escape_pod_class = 895;
     std::int16_t map_outfit = -1;                // the outfit the default template's OnStart grants
     std::int16_t honour_outfit = -1;             // the honour the default template's OnStart grants

@@ -64,6 +64,29 @@ void DemoDialogs_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         AddDialog(archive, 1000, 618, 517, items, "spaceport");
     }
     {
+        // The trade center: 0 Done, 2 the headings, 3..10 the market rows, 11 the cargo line, 12 Buy,
+        // 13 Sell, 14 the price-event line. Its frame (PICT 8510) draws the rest.
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(kTradeDone), "Done")
+            .OtherItem(kDitlUserItem, R(0, 0, 0, 0))
+            .OtherItem(kDitlUserItem, R(kTradeHeader));
+        for (int row = 0; row < 8; ++row) items.OtherItem(kDitlUserItem, R(TradeRow(row)));
+        items.OtherItem(kDitlUserItem, R(kTradeStatus))
+            .TextItem(kDitlButton, R(kTradeBuy), "Buy")
+            .TextItem(kDitlButton, R(kTradeSell), "Sell")
+            .OtherItem(kDitlUserItem, R(kTradeEvent));
+        AddDialog(archive, 1001, kTradeCenterWidth, kTradeCenterHeight, items, "trade center");
+    }
+    {
+        // How many: 1 OK, 2 the prompt, 3 the count, 4 Cancel.
+        kit::DitlWriter items;
+        items.TextItem(kDitlButton, R(172, 76, 72, 22), "OK")
+            .TextItem(kDitlStaticText, R(16, 12, 228, 18), "")
+            .TextItem(kDitlEditText, R(16, 40, 120, 22), "")
+            .TextItem(kDitlButton, R(88, 76, 72, 22), "Cancel");
+        AddDialog(archive, 1003, 260, 110, items, "quantity");
+    }
+    {
         // Text entry: 1 OK, 3 prompt, 5 the text, 6 Cancel.
         kit::DitlWriter items;
         items.TextItem(kDitlButton, R(236, 96, 76, 22), "OK")

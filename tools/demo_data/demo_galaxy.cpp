@@ -367,6 +367,11 @@ std::vector<int> Hops(const std::vector<SystemDraft>& systems, int from) {
     return hops;
 }
 
+constexpr std::uint32_t kFoodPriceBits = 0x70000000;
+constexpr std::uint32_t kFoodLow = 0x10000000;
+// The exchange: Food high, Industrial medium, Medical Supplies low, Metal high.
+constexpr std::int32_t kExchangePriceBits = 0x40000000 | 0x02000000 | 0x00100000 | 0x00004000;
+
 // Price bits of commodity n: one of low (1), medium (2) or high (4) in the three bits 0x70000000 >> 4n.
 std::int32_t TradeBits(DemoRandom& random) {
     std::uint32_t bits = 0x02;
@@ -634,6 +639,20 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         return static_cast<int>(stellars.size()) - 1;
     }();
     const int deadly_star = add_fixed_stellar("Cinder Eye", -900, 760);
+    // A trading station of the start system that always counts as dominated, so it trades at the
+    // dominated factor. Far out, so that the port stays the nearest landing.
+    const int exchange = [&] {
+        StellarDraft draft;
+        draft.system = concord_seed;
+        draft.name = "Tithe Exchange";
+        draft.fixed_place = true;
+        draft.x = -1700;
+        draft.y = 1500;
+        systems[static_cast<std::size_t>(concord_seed)].stellars.push_back(static_cast<int>(stellars.size()));
+        stellars.push_back(draft);
+        special.push_back(true);
+        return static_cast<int>(stellars.size()) - 1;
+    }();
 
     for (std::size_t i = 0; i < stellars.size(); ++i) {
         StellarDraft& s = stellars[i];
@@ -702,6 +721,13 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
             s.kind = DemoStellarKind::Uninhabited;
             s.flags = 0x01 | 0x20;
             s.graphic = static_cast<std::int16_t>(kPlanetFirst + 6);
+        } else if (static_cast<int>(i) == exchange) {
+            // Food and Metal dear, Industrial at the base price, Medical Supplies cheap; no Luxury
+            // Goods or Equipment.
+            s.kind = DemoStellarKind::Station;
+            s.flags = 0x01 | 0x02 | 0x10 | kExchangePriceBits;
+            s.flags2 = 0x0020;  // always dominated
+            s.graphic = kStation;
         } else if (static_cast<int>(i) == deadly_star) {
             s.kind = DemoStellarKind::Uninhabited;
             s.flags = 0x20;
@@ -740,6 +766,17 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
         if (s.graphic == kStation) s.flags2 |= 0x0001;
         // Every inhabited port with a shipyard has a bar too.
         if ((s.flags & 0x01) != 0 && (s.flags & 0x08) != 0 && (s.flags & 0x20) == 0) s.flags |= 0x40;
+        // Most markets lack one commodity (chosen by the stellar's place in the list, without a
+        // draw); the start port sells food cheaply, to be sold dearly at the exchange.
+        if ((s.flags & 0x02) != 0 && static_cast<int>(i) != exchange) {
+            auto bits = static_cast<std::uint32_t>(s.flags);
+            if (static_cast<int>(i) == start_port) {
+                bits = (bits & ~kFoodPriceBits) | kFoodLow;
+            } else if (i % 4 != 0) {
+                bits &= ~(kFoodPriceBits >> (4 * (i % 6)));
+            }
+            s.flags = static_cast<std::int32_t>(bits);
+        }
     }
 
     // Records, in id order: systems from 128, stellars from 128 in the order drafted.
@@ -972,6 +1009,7 @@ void DemoGalaxy_Add(DemoRandom& random, DemoContents& contents, DemoArchive& arc
     contents.fee_stellar = static_cast<std::int16_t>(kFirstId + bribe_world);
     contents.start_port_picture = kStartPortPicture;
     contents.destructible_stellar = static_cast<std::int16_t>(kFirstId + destructible);
+    contents.exchange_stellar = static_cast<std::int16_t>(kFirstId + exchange);
 
     // Stellar art.
     for (std::int16_t g = 0; g <= kRubble; ++g) {

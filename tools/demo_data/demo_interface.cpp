@@ -537,6 +537,26 @@ void AddStoreFrames(DemoArchive& archive) {
 
 }  // namespace
 
+namespace {
+
+// The trade center's frame (PICT 8510): a panel with its title, wells behind the headings, the cargo
+// line and the price-event line, and frames around the buttons of the trade center layout.
+void AddTradeCenterArt(DemoArchive& archive) {
+    Canvas panel(kTradeCenterWidth, kTradeCenterHeight, {12, 18, 30, 255});
+    panel.FrameRect(0, 0, kTradeCenterWidth, kTradeCenterHeight, kEdge);
+    Art_Text(panel, 10, 9, "TRADE CENTER", kLabel);
+    for (const DemoRect& r : {kTradeHeader, kTradeStatus}) {
+        panel.FillRect(r.x, r.y, r.width, r.height, {6, 10, 22, 255});
+    }
+    panel.FillRect(kTradeEvent.x, kTradeEvent.y, kTradeEvent.width, kTradeEvent.height, {20, 12, 12, 255});
+    for (const DemoRect& r : {kTradeDone, kTradeBuy, kTradeSell}) {
+        panel.FrameRect(r.x - 2, r.y - 2, r.width + 4, r.height + 4, {40, 56, 80, 255});
+    }
+    archive.Add(game::kPictResourceType, 8510, Art_Pict(panel), "trade center frame");
+}
+
+}  // namespace
+
 void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchive& archive) {
     AddMainMenu(random, contents, archive);
     AddHud(random, archive);
@@ -544,6 +564,7 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
     AddSpaceportArt(archive);
     AddShipyardInfoArt(archive);
     AddStoreFrames(archive);
+    AddTradeCenterArt(archive);
 }
 
 }  // namespace demo

@@ -270,15 +270,6 @@ void DemoPeople_AddFactions(DemoRandom& random, DemoContents& contents, DemoArch
         archive.Add(kit::CronWriter::Type(), 129, raids.Build());
         contents.crons.push_back({129, "Raid Season"});
     }
-
-    const std::array<const char*, 2> junk = {"Salvaged Relays", "Glass Orchids"};
-    for (std::size_t k = 0; k < junk.size(); ++k) {
-        kit::JunkWriter record(kit::kJunkRecordLength);
-        record.Values32To36(static_cast<std::int16_t>(400 + 300 * k), 0, 0).Text(102, junk[k]);
-        const auto id = static_cast<std::int16_t>(kFirstId + k);
-        archive.Add(kit::JunkWriter::Type(), id, record.Build(), junk[k]);
-        contents.junk.push_back({id, junk[k]});
-    }
 }
 
 namespace {
@@ -564,6 +555,49 @@ void DemoPeople_AddMissionsAndTemplates(DemoRandom& random, DemoContents& conten
                          {kTraderMissionId, "Trader's escort to " + survey_at->name},
                          {kCastawayMissionId, "Castaway's passage to " + start_name}};
     contents.nebula_control_bit = kNebulaControlBit;
+
+    // Special cargo, traded at the start port and the exchange: the port buys the relays (the first
+    // place of their sale list) and the exchange sells them; the orchids go the other way, the port
+    // at a later place of their sale list.
+    {
+        const std::int16_t exchange = contents.exchange_stellar;
+        const std::array<const char*, 2> junk = {"Salvaged Relays", "Glass Orchids"};
+        for (std::size_t k = 0; k < junk.size(); ++k) {
+            kit::JunkWriter record(kit::kJunkRecordLength);
+            record.Values32To36(static_cast<std::int16_t>(400 + 300 * k), 0, 0).Text(102, junk[k]);
+            if (k == 0) {
+                record.SoldAt(0, start).BoughtAt(0, exchange);
+            } else {
+                record.SoldAt(0, exchange).SoldAt(2, start).BoughtAt(1, start);
+            }
+            const auto id = static_cast<std::int16_t>(kFirstId + k);
+            archive.Add(kit::JunkWriter::Type(), id, record.Build(), junk[k]);
+            contents.junk.push_back({id, junk[k]});
+        }
+        // A blight on the exchange's Food market, every day it can: prices there climb by 45.
+        kit::DisasterWriter blight(kit::kDisasterRecordLength);
+        blight.Stellar(exchange).Commodity(0).Value4(45).Timing(3, 100);
+        archive.Add(kit::DisasterWriter::Type(), kFoodDisasterId, blight.Build(), "Crop Blight");
+        contents.disasters.push_back({kFoodDisasterId, "Crop Blight"});
+    }
+    // Offered in the trade centers: a market courier. No offer stellar, since the landing clears the
+    // selection that an offer at a named stellar is tested against.
+    {
+        kit::MissionWriter record(kit::kMissionRecordLength);
+        record.OfferStellar(-1)
+            .Value4(kOfferTradeCenter)
+            .AvailabilityRules(0, 0, 100)
+            .TravelLocator(delivery_to->id)
+            .ReturnLocator(-1)
+            .Pay(6000)
+            .CanAbort(1);
+        const std::string name = "Price sheets for " + delivery_to->name;
+        archive.Add(kit::MissionWriter::Type(), kTradeCenterMissionId, record.Build(), name);
+        archive.Add(game::kDescResourceType, 4000 + kTradeCenterMissionId - 128,
+                    Desc("The exchange clerk needs this week's price sheets carried to <DST> in the <DSY> "
+                         "system. <PAY> credits on arrival."));
+        contents.missions.push_back({kTradeCenterMissionId, name});
+    }
 
     // The two templates: the default (a shuttle in Concord space) and a freelancer in League space.
     const DemoSystem* league_start = nullptr;

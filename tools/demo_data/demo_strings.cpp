@@ -312,11 +312,22 @@ Table GameMessages() {
         {188, "I'll pay you"},
         {190, "No news is good news"},
         {191, "The markets are calm and the lanes are quiet."},
+        // The price-event and news line "<disaster> <192> <193|194> <181> <goods>[ <60> <stellar>].", the
+        // trade center's column headings, the level words and the cargo line "<364> <365|366>: <n> <1|2>".
         {192, "strikes:"},
-        {193, "prices rise, as those"},
-        {194, "prices fall, as those"},
+        {193, "prices rise as the people,"},
+        {194, "prices fall as the people,"},
         {195, "Class:"},
         {196, "Status:"},
+        {197, "Commodity"},
+        {198, "Fleet"},
+        {199, "Held"},
+        {200, "Price"},
+        {201, "Low"},
+        {202, "Medium"},
+        {203, "High"},
+        {204, "Rising"},
+        {205, "Falling"},
         // The outfitter and the shipyard: refused sales ("<208> <count> <what> <212> <sold>."), the
         // picture box without a picture, the price box, the status lines and the empty shipyards.
         {207, "You can't sell that: the rest of your outfits would no longer fit in your ship."},
@@ -446,6 +457,10 @@ Table GameMessages() {
         {354, "You have no active missions."},
         {357, "Your ship cannot carry that much cargo."},
         {358, "You do not have enough free cargo space for that."},
+        {364, "Free"},
+        {365, "fleet cargo space"},
+        {366, "cargo space"},
+        {371, "How many?"},
         {385, "Self destruct"},
         {386, "armed."},
         {387, "aborted."},
@@ -669,7 +684,8 @@ void DemoStrings_Add(DemoRandom& random, DemoContents& contents, DemoArchive& ar
         archive.Add(game::kStrResourceType, static_cast<std::int16_t>(9100 + entry - 1), kit::StrWriter::Build(name),
                     "commodity name");
     }
-    add(4004, {{1, "75"}, {2, "350"}, {3, "750"}, {4, "900"}, {5, "200"}, {6, "550"}}, "0", "base prices");
+    // Food and Metal cost other than the built-in defaults, so that the data's prices show.
+    add(4004, {{1, "80"}, {2, "350"}, {3, "750"}, {4, "900"}, {5, "240"}, {6, "550"}}, "0", "base prices");
 
     // The About texts; "<APP>" stands for the program's name.
     archive.Add(game::kDescResourceType, 32767,

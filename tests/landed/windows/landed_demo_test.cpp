@@ -79,24 +79,36 @@ TEST_F(LandedDemoTest, ANewPilotLandsRefuelsAndTakesOffADayLater) {
     const std::int32_t credits = player.credits;
     const game::GameDate date = game_->date;
 
+    RecordScreens();
     testkit::LogCapture log;
     SDL_Color picture{};
     std::int32_t credits_refuelled = 0;
-    OnEveryPresent([&](int pass) {
+    int stage = 0;
+    OnEveryPresent([&](int) {
+        const std::string id = screens.empty() ? std::string() : screens.back().id;
+        // The start port may offer a mission on landing: declined, it costs nothing.
+        if (id == "mission_offer" && game_->mission_dialog_open) {
+            PushEscape();
+            return;
+        }
+        if (id != "spaceport") {
+            return;
+        }
         const game::Placement& p = platform->placement;
-        if (pass == 0) {
+        if (stage == 0) {
             Save("spaceport");
             // The middle of the data's picture panel, (10, 40, 300, 240).
             picture = Pixel(static_cast<int>(p.origin_x + 160 * p.scale), static_cast<int>(p.origin_y + 230 * p.scale));
             PushText("r");
-        } else if (pass == 2) {
+        } else if (stage == 2) {
             Save("refuelled");
             credits_refuelled = game_->player->credits;
             PushText("l");
         }
+        ++stage;
     });
     EXPECT_EQ(game::Player_UseStellarOrGate(*platform, audio_, view_, hud_, *game_, prefs_), 2);
-    EXPECT_EQ(presents, 3);
+    EXPECT_EQ(stage, 3);
     EXPECT_FALSE(game_->player_landed);
     EXPECT_NE(game_->date, date) << "a day passed";
     EXPECT_EQ(player.fuel_points, game_->fuel_capacity);
