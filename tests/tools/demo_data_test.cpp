@@ -48,6 +48,7 @@
 #include "flight/weapon_fire.hpp"
 #include "kit/char_writer.hpp"
 #include "kit/interface_layout_writer.hpp"
+#include "landed/shipyard_info.hpp"
 #include "missions/system_visibility.hpp"
 #include "pilot/char_template.hpp"
 #include "platform/font_cache.hpp"
@@ -1109,6 +1110,55 @@ TEST_P(DemoInstall, TheSpaceportHasItsLayoutPicturesAndTexts) {
         const auto text = game::Str_GetListEntry(2002, entry);
         EXPECT_TRUE(text.has_value() && !text->empty()) << entry;
     }
+}
+
+// The shipyard's information window: every class but the fighter has a 600 x 400 picture named by
+// its shipyard and hire descriptions, titles and standard armament, and the window's backgrounds
+// and texts are there.
+TEST_P(DemoInstall, TheShipyardInfoWindowHasItsPicturesBackgroundsAndTexts) {
+    ASSERT_TRUE(loaded);
+    const auto size_of = [](std::int16_t pict) -> std::pair<int, int> {
+        const auto bytes = game::Resource_GetBytes(game::kPictResourceType, pict);
+        if (!bytes) return {0, 0};
+        const auto image = game::Pict_Decode(*bytes);
+        if (!image) return {0, 0};
+        return {static_cast<int>(image->width), static_cast<int>(image->height)};
+    };
+    EXPECT_EQ(size_of(game::kShipyardInfoSmallBackground), (std::pair{250, 285}));
+    EXPECT_EQ(size_of(game::kShipyardInfoLargeBackground), (std::pair{614, 537}));
+    int without_picture = 0, with_bay = 0, with_ammunition = 0;
+    auto game = std::make_unique<game::GameState>();
+    game->scenario = *tables;
+    for (const demo::DemoRecord& entry : contents.ship_classes) {
+        SCOPED_TRACE(entry.name);
+        const std::optional<std::int16_t> pict = game::ShipyardInfo_PictureId(entry.id, false);
+        if (!pict) {
+            ++without_picture;
+            continue;
+        }
+        EXPECT_EQ(size_of(*pict), (std::pair{600, 400}));
+        if (entry.id != contents.escape_pod_class) {
+            EXPECT_EQ(game::ShipyardInfo_PictureId(entry.id, true), pict);
+        }
+        const game::ShipClass* ship_class = game::Scenario_FindShipClass(game->scenario, entry.id);
+        ASSERT_NE(ship_class, nullptr);
+        EXPECT_FALSE(ship_class->texts[2].empty());
+        for (const std::string& text : game::ShipClass_DescribeArmament(*game, *ship_class)) {
+            with_ammunition += text.find(" + ") != std::string::npos ? 1 : 0;
+            with_bay += text.find("Fighter") != std::string::npos ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(without_picture, 1);
+    EXPECT_GE(with_ammunition, 1);
+    EXPECT_EQ(with_bay, 1);
+    for (const std::uint16_t entry : {7, 11, 16, 110, 121, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
+                                      241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 335, 396}) {
+        const auto text = game::Str_GetListEntry(2002, entry);
+        EXPECT_TRUE(text.has_value() && !text->empty() && text->front() != '[') << entry;
+    }
+    const std::optional<std::vector<game::DitlItem>> name_prompt = game::Resource_LoadDitl(3001);
+    ASSERT_TRUE(name_prompt.has_value());
+    EXPECT_GE(name_prompt->size(), 6u);
 }
 
 // The templates as the new-pilot flow sees them: listed, the first the default, and applied.

@@ -476,6 +476,37 @@ void AddSpaceportArt(DemoArchive& archive) {
     archive.Add(game::kPictResourceType, 8500, Art_Pict(dock), "spaceport backdrop");
 }
 
+// The shipyard information window's backgrounds: PICT 8506 (250 x 285, no class picture) and 8507
+// (614 x 537, around a class picture), with wells where the window draws its title, statistics,
+// picture, armament and Done button.
+void AddShipyardInfoArt(DemoArchive& archive) {
+    struct Well {
+        int x, y, width, height;
+    };
+    const auto panel = [](int width, int height, const std::vector<Well>& wells) {
+        Canvas canvas(width, height, kPanel);
+        canvas.FrameRect(0, 0, width, height, kEdge);
+        for (const Well& w : wells) {
+            canvas.FillRect(w.x, w.y, w.width, w.height, {4, 8, 18, 255});
+            canvas.FrameRect(w.x - 1, w.y - 1, w.width + 2, w.height + 2, kEdge);
+        }
+        return canvas;
+    };
+    // Title, statistics, Done.
+    archive.Add(game::kPictResourceType, 8506,
+                Art_Pict(panel(250, 285, {{3, 3, 240, 24}, {9, 32, 234, 214}, {84, 251, 78, 29}})),
+                "shipyard info");
+    // Picture, title, statistics, armament, Done.
+    archive.Add(game::kPictResourceType, 8507,
+                Art_Pict(panel(614, 537,
+                               {{7, 6, 600, 400},
+                                {7, 413, 600, 24},
+                                {11, 442, 256, 92},
+                                {266, 442, 342, 59},
+                                {501, 505, 103, 29}})),
+                "shipyard info with picture");
+}
+
 // The outfitter's frame (PICT 8502, 765 x 321) and the shipyard's (PICT 8501, 765 x 323): wells for
 // the item grid, the description, the picture and the price box, and a rim around each button.
 void AddStoreFrames(DemoArchive& archive) {
@@ -531,8 +562,9 @@ void DemoArt_AddInterface(DemoRandom& random, DemoContents& contents, DemoArchiv
     AddHud(random, archive);
     AddWindowsArt(random, archive);
     AddSpaceportArt(archive);
-    AddTradeCenterArt(archive);
+    AddShipyardInfoArt(archive);
     AddStoreFrames(archive);
+    AddTradeCenterArt(archive);
 }
 
 }  // namespace demo

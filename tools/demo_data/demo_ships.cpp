@@ -3,7 +3,7 @@
 // hull, its engine glow, running lights (bursts, pulsing or flicker) and muzzle flashes (the fighter
 // with two more hull sets, banked left and right; the cruiser with four looping sets and a turning
 // dish); seven weapons (the cruiser's fighter bay launching the fighter class, the gunboat's point-defence gun) with their
-// shot sprites and impact effects; seventeen outfits.
+// shot sprites and impact effects; the outfits, the fighter bay and its fighters among them.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -529,6 +529,38 @@ Bytes SideView(const HullClass& hull, int width = 192, int height = 112) {
     return Art_Pict(canvas);
 }
 
+// The shipyard information window's picture of a class (PICT 20000 + slot): the hull from the side,
+// 600 x 400, over a sky that darkens towards the top and a lit deck below. Every row is made of
+// long runs, so the picture packs small.
+constexpr int kShowcasePictFirst = 20000;
+// The one class the information window shows without a picture: the fighter.
+constexpr int kShowcaseMissingSlot = 3;
+
+Bytes ShowcaseView(const HullClass& hull) {
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 400;
+    constexpr int kDeck = 300;
+    Canvas canvas(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const Rgba sky = Rgba_Mix({2, 4, 12, 255}, {26, 38, 66, 255}, 256 * y / kDeck);
+        canvas.FillRect(0, y, kWidth, 1, y < kDeck ? sky : Rgba_Scale({60, 66, 80, 255}, 256 - (y - kDeck)));
+    }
+    canvas.FillRect(0, kDeck, kWidth, 2, {150, 170, 200, 255});
+    std::vector<FixedPoint> profile;
+    for (const HullPoint& p : hull.hull) {
+        profile.push_back({(std::int64_t{kWidth} / 2 + std::int64_t{p.v} * 230 / 100) * kFixedOne,
+                           (std::int64_t{kDeck} / 2 + 20 - std::int64_t{p.u} * 110 / 100) * kFixedOne});
+    }
+    for (int y = 0; y < kDeck; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (Art_PixelInPolygon(profile, x, y))
+                canvas.Set(x, y, Rgba_Scale(hull.colour, 330 - 160 * y / kDeck));
+        }
+    }
+    Art_Text(canvas, 16, kHeight - 30, hull.type_name, {220, 228, 240, 255}, 2);
+    return Art_Pict(canvas);
+}
+
 struct WeaponDef {
     const char* name;
     std::int16_t guidance;
@@ -732,6 +764,7 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
         .Price(hull.price)
         .DisplayOrder(static_cast<std::int16_t>(slot))
         .Mass(hull.mass)
+        .Value64(static_cast<std::int16_t>(hull.size / 2 + 8))  // the length the shipyard shows, in metres
         .DefaultAiBehavior(hull.ai)
         .Crew(hull.crew)
         .Strength(hull.strength)
@@ -830,10 +863,19 @@ void AddClass(DemoArchive& archive, const HullClass& hull, int slot, const Class
     const std::string about = std::string("The ") + hull.type_name + ": " + std::to_string(hull.shield) + " shield, " +
                               std::to_string(hull.armor) + " armour and room for " + std::to_string(hull.cargo) +
                               " tons of cargo.";
-    archive.Add(game::kDescResourceType, static_cast<std::int16_t>(13000 + slot), kit::DescWriter::Build(about, 0, {}));
+    // Their value names the picture of the shipyard's information window, which every class but
+    // one has.
+    std::int16_t showcase = 0;
+    if (slot != kShowcaseMissingSlot) {
+        showcase = static_cast<std::int16_t>(kShowcasePictFirst + slot);
+        archive.Add(game::kPictResourceType, showcase, ShowcaseView(hull), std::string(hull.name) + " showcase");
+    }
+    archive.Add(game::kDescResourceType, static_cast<std::int16_t>(13000 + slot),
+                kit::DescWriter::Build(about, showcase, {}));
     if (!pod) {
         archive.Add(game::kDescResourceType, static_cast<std::int16_t>(14000 + slot),
-                    kit::DescWriter::Build(about + " Her crew will fly as your escort for a share of the pay.", 0, {}));
+                    kit::DescWriter::Build(about + " Her crew will fly as your escort for a share of the pay.",
+                                           showcase, {}));
     }
 }
 
@@ -870,8 +912,8 @@ std::vector<std::uint8_t> OutfitPicture(const OutfitDef& def, int slot) {
     return Art_Pict(canvas);
 }
 
-const std::array<OutfitDef, 23>& Outfits() {
-    static const std::array<OutfitDef, 23> outfits = {{
+const std::array<OutfitDef, 25>& Outfits() {
+    static const std::array<OutfitDef, 25> outfits = {{
         {"Pulse Cannon", 1, 128, 5, 8, 12000, "pulse cannon", "pulse cannons"},
         {"Arc Turret", 1, 129, 10, 4, 30000, "arc turret", "arc turrets"},
         {"Lance Beam", 1, 130, 8, 4, 45000, "lance beam", "lance beams"},
@@ -901,6 +943,9 @@ const std::array<OutfitDef, 23>& Outfits() {
         {"Marine Squad", 25, 10, 3, 4, 20000, "marine squad", "marine squads"},
         // A trade licence of the Guild: once bought it cannot be sold back.
         {"Guild Charter", 0, 0, 0, 1, 20000, "Guild charter", "Guild charters", kOutfitFlagNotSellable},
+        // The cruiser's bay and the fighters it carries, so that the shipyard can list them.
+        {"Fighter Bay", 1, 133, 40, 2, 90000, "fighter bay", "fighter bays"},
+        {"Needle Fighter", 3, 133, 5, 8, 30000, "needle fighter", "needle fighters"},
     }};
     return outfits;
 }

@@ -97,6 +97,11 @@ ShipWriter& ShipWriter::DefaultAiBehavior(std::int16_t value) {
     record_.I16(66, value);
     return *this;
 }
+ShipWriter& ShipWriter::Value64(std::int16_t value) {
+    record_.I16(64, value);
+    return *this;
+}
+
 ShipWriter& ShipWriter::Crew(std::int16_t value) {
     record_.I16(68, value);
     return *this;

@@ -39,6 +39,7 @@ public:
     ShipWriter& Price(std::int32_t value);
     ShipWriter& DisplayOrder(std::int16_t value);
     ShipWriter& Mass(std::int16_t value);
+    ShipWriter& Value64(std::int16_t value);  // shown by the shipyard's information window
     ShipWriter& DefaultAiBehavior(std::int16_t value);
     ShipWriter& Crew(std::int16_t value);
     ShipWriter& DeathDelay(std::int16_t ticks);                                // value_52

@@ -20,6 +20,7 @@
 #include "kit/ship_writers.hpp"
 #include "kit/text_writers.hpp"
 #include "landed/windows/quantity_dialog.hpp"
+#include "landed/windows/ship_name_dialog.hpp"
 #include "landed/windows/store_drawing.hpp"
 #include "platform/sdl_audio.hpp"
 #include "scenario/game_state.hpp"
@@ -252,6 +253,15 @@ protected:
             .TextItem(game::kDitlUserItem, {20, 384, 36, 400}, "")
             .TextItem(game::kDitlUserItem, {164, 384, 180, 400}, "");
         AddDialog(core, game::kTextReaderDialogId, 3003, 420, 240, reader);
+        // The new ship's name prompt: 1 OK, 3 the prompt, 5 the name, 6 Cancel.
+        kit::DitlWriter name_prompt;
+        name_prompt.TextItem(game::kDitlButton, {96, 236, 118, 312}, "OK")
+            .TextItem(game::kDitlUserItem, {0, 0, 1, 1}, "")
+            .TextItem(game::kDitlStaticText, {12, 16, 52, 316}, "")
+            .TextItem(game::kDitlUserItem, {0, 0, 1, 1}, "")
+            .TextItem(game::kDitlEditText, {58, 16, 80, 312}, "")
+            .TextItem(game::kDitlButton, {96, 148, 118, 224}, "Cancel");
+        AddDialog(core, game::kShipNameDialogId, game::kShipNameDialogId, 328, 130, name_prompt);
         if (with_quantity_dialog) {
             kit::DitlWriter quantity;
             quantity.TextItem(game::kDitlButton, {90, 200, 110, 280}, "OK")
@@ -468,7 +478,7 @@ TEST_F(StoreWindowTest, TheFrameShowsOutlinesThumbnailsAndGreyLabels) {
     EXPECT_EQ(presents, 3);
 }
 
-TEST_F(StoreWindowTest, TheShipyardSellsAShipAndEndsAtOnce) {
+TEST_F(StoreWindowTest, TheShipyardSellsAShipUnderTheNameGivenAndEndsAtOnce) {
     InstallData();
     store_world::Held(*game_, kFlare) = 1;
     RecordScreens();
@@ -479,17 +489,73 @@ TEST_F(StoreWindowTest, TheShipyardSellsAShipAndEndsAtOnce) {
         } else if (pass == 2) {
             buy_pass = pass;
             PushText("b");
+        } else if (pass == 3) {
+            // The name prompt over the store: its proposal is taken.
+            ASSERT_FALSE(screens.empty());
+            EXPECT_EQ(screens.back().id, "ui_dialog_ditl_3001");
+            PushReturn();
         } else {
             PushEscape();
         }
     });
     EXPECT_EQ(Run(game::LandedService::Shipyard), LandedExit::BackToMenu);
     EXPECT_EQ(buy_pass, 2);
-    EXPECT_EQ(presents, 3) << "no frame after the purchase";
+    EXPECT_EQ(presents, 5) << "the prompt's two frames, then no store frame after the purchase";
     EXPECT_EQ(game_->player->ship_class_id, kHauler - 128);
-    EXPECT_EQ(game_->player->ship_name, "Big");  // the class title, until the name prompt asks
+    // The class title and three digits 1..9.
+    const std::string& name = game_->player->ship_name;
+    ASSERT_EQ(name.size(), 7u) << name;
+    EXPECT_EQ(name.substr(0, 4), "Big ");
+    for (std::size_t k = 4; k < 7; ++k) {
+        EXPECT_TRUE(name[k] >= '1' && name[k] <= '9') << name;
+    }
     EXPECT_EQ(game_->mission_offer_location, 5);
     ASSERT_NE(LastScreen("shipyard"), nullptr);
+}
+
+TEST_F(StoreWindowTest, CancellingTheNamePromptBuysNothing) {
+    InstallData();
+    OnEveryPresent([&](int pass) {
+        if (pass < 2) {
+            PushKey(SDL_SCANCODE_RIGHT);
+        } else if (pass == 2) {
+            PushText("b");
+        } else if (pass == 3) {
+            PushEscape();  // presses the prompt's Cancel
+        } else if (pass >= 5) {
+            PushText("l");
+        }
+    });
+    EXPECT_EQ(Run(game::LandedService::Shipyard), LandedExit::BackToMenu);
+    EXPECT_EQ(presents, 6) << "the store drew again after the prompt";
+    EXPECT_EQ(game_->player->ship_class_id, store_world::kCourier - 128);
+    EXPECT_TRUE(game_->player->ship_name.empty());
+}
+
+TEST_F(StoreWindowTest, InfoShowsTheClassOverTheStore) {
+    InstallData();
+    RecordScreens();
+    int info_frames = 0;
+    OnEveryPresent([&](int pass) {
+        if (pass < 2) {
+            PushKey(SDL_SCANCODE_RIGHT);
+        } else if (pass == 2) {
+            PushText("i");
+        } else if (!screens.empty() && screens.back().id == "shipyard_info") {
+            // The class has no picture: the small panel, centred, with the store around it.
+            ++info_frames;
+            EXPECT_EQ(platform->placement.logical_width, 250.0f);
+            EXPECT_EQ(platform->placement.logical_height, 285.0f);
+            EXPECT_TRUE(uitest::SameRgb(At(120, 240), uitest::kBlack)) << "the statistics box";
+            PushEscape();
+        } else {
+            PushText("l");
+        }
+    });
+    EXPECT_EQ(Run(game::LandedService::Shipyard), LandedExit::BackToMenu);
+    EXPECT_EQ(info_frames, 1);
+    ASSERT_NE(LastScreen("shipyard_info"), nullptr);
+    EXPECT_EQ(game_->player->ship_class_id, store_world::kCourier - 128);
 }
 
 TEST_F(StoreWindowTest, LeavingTheShipyardKeepsTheVisitsOutfits) {
