@@ -44,18 +44,6 @@ constexpr float kTitleTextSize = 18.0f;
 constexpr float kHeadingBaseline = 12.0f;
 constexpr float kStatusBelowDescription = 14.0f;
 
-SDL_FRect ToSdl(const MissionRect& rect) { return SDL_FRect{rect.x, rect.y, rect.w, rect.h}; }
-
-MissionRect ItemRect(const std::vector<DitlItem>& items, std::size_t number) {
-    if (number < 1 || number > items.size()) {
-        return {};
-    }
-    const DitlItem& item = items[number - 1];
-    return MissionRect{static_cast<float>(item.left), static_cast<float>(item.top),
-                       static_cast<float>(item.right) - static_cast<float>(item.left),
-                       static_cast<float>(item.bottom) - static_cast<float>(item.top)};
-}
-
 // The press edge of one window-opening key.
 struct KeyEdge {
     bool held = false;
@@ -167,7 +155,7 @@ void Board::DrawFrame() {
         SDL_GetTextureSize(backdrop->Get(), &width, &height);
         DrawTextureAt(platform, backdrop.get(), (layout.window.w - width) * 0.5f, (layout.window.h - height) * 0.5f);
     }
-    const SDL_FRect box = ToSdl(layout.window);
+    const SDL_FRect box = MissionWindow_ToSdl(layout.window);
     if (frame != nullptr) {
         SDL_RenderTexture(renderer, frame->Get(), nullptr, &box);
     } else {
@@ -198,9 +186,9 @@ void Board::DrawContents() {
                         list_selected);
         }
     }
-    DrawListScrollbar(platform, list, ToSdl(layout.scrollbar));
+    DrawListScrollbar(platform, list, MissionWindow_ToSdl(layout.scrollbar));
     if (layout.title.w > 0.0f) {
-        const SDL_FRect box = ToSdl(layout.title);
+        const SDL_FRect box = MissionWindow_ToSdl(layout.title);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer, &box);
         if (HasSelection()) {
@@ -210,8 +198,8 @@ void Board::DrawContents() {
     }
     const auto button = [&](const MissionRect& rect, std::uint16_t entry, const char* fallback) {
         if (rect.w > 0.0f) {
-            buttons.DrawButton(platform, ToSdl(rect), ButtonState::Normal);
-            DrawButtonLabel(platform, fonts, ToSdl(rect), Str_GetListEntry(kUiLabelListId, entry).value_or(fallback),
+            buttons.DrawButton(platform, MissionWindow_ToSdl(rect), ButtonState::Normal);
+            DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(rect), Str_GetListEntry(kUiLabelListId, entry).value_or(fallback),
                             kWhite);
         }
     };
@@ -227,7 +215,7 @@ void Board::DrawContents() {
                           layout.description.y + layout.description.h + kStatusBelowDescription, status);
     }
     if (layout.description.w > 0.0f) {
-        const SDL_FRect box = ToSdl(layout.description);
+        const SDL_FRect box = MissionWindow_ToSdl(layout.description);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer, &box);
         if (HasSelection() && !description_lines.empty()) {
@@ -248,11 +236,11 @@ void Board::DrawContents() {
 
 void Board::PublishProbe() {
     const Placement& placed = platform.placement;
-    std::vector<ProbeElement> elements{ProbeElement{"window", placed.MapRect(ToSdl(layout.window))},
-                                       ProbeElement{"list", placed.MapRect(ToSdl(layout.list))},
-                                       ProbeElement{"take", placed.MapRect(ToSdl(layout.accept))},
-                                       ProbeElement{"decline", placed.MapRect(ToSdl(layout.leave))},
-                                       ProbeElement{"description", placed.MapRect(ToSdl(layout.description))}};
+    std::vector<ProbeElement> elements{ProbeElement{"window", placed.MapRect(MissionWindow_ToSdl(layout.window))},
+                                       ProbeElement{"list", placed.MapRect(MissionWindow_ToSdl(layout.list))},
+                                       ProbeElement{"take", placed.MapRect(MissionWindow_ToSdl(layout.accept))},
+                                       ProbeElement{"decline", placed.MapRect(MissionWindow_ToSdl(layout.leave))},
+                                       ProbeElement{"description", placed.MapRect(MissionWindow_ToSdl(layout.description))}};
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         SDL_FRect row = list.RowRect(i);
         if (row.y + row.h <= list.rect.y || row.y >= list.rect.y + list.rect.h) {
@@ -300,7 +288,7 @@ LandedExit RunBoard(SdlPlatform& platform, SdlAudio& audio, GameState& game, sho
     }
     platform.SetPlacement(b.BoardPlacement());
     b.evaluation = Mission_EvaluateAvailableMissions(game);
-    b.list.rect = ToSdl(b.layout.list);
+    b.list.rect = MissionWindow_ToSdl(b.layout.list);
     b.list.row_height = kMissionBbsRowHeight;
     b.list.row_count = b.Rows().size();
     b.list.first_visible_row = 0;
@@ -382,14 +370,14 @@ MissionBbsLayout MissionBbs_LayoutFromItems(const DlogResource& dlog, const std:
     MissionBbsLayout layout;
     layout.window = MissionRect{0.0f, 0.0f, static_cast<float>(dlog.right) - static_cast<float>(dlog.left),
                                 static_cast<float>(dlog.bottom) - static_cast<float>(dlog.top)};
-    layout.accept = ItemRect(items, 1);
-    layout.list = ItemRect(items, 2);
-    layout.scrollbar = ItemRect(items, 3);
-    layout.description = ItemRect(items, 4);
-    layout.title = ItemRect(items, 5);
-    layout.leave = ItemRect(items, 7);
-    layout.heading = ItemRect(items, 8);
-    layout.date = ItemRect(items, 11);
+    layout.accept = MissionWindow_ItemRect(items, 1);
+    layout.list = MissionWindow_ItemRect(items, 2);
+    layout.scrollbar = MissionWindow_ItemRect(items, 3);
+    layout.description = MissionWindow_ItemRect(items, 4);
+    layout.title = MissionWindow_ItemRect(items, 5);
+    layout.leave = MissionWindow_ItemRect(items, 7);
+    layout.heading = MissionWindow_ItemRect(items, 8);
+    layout.date = MissionWindow_ItemRect(items, 11);
     layout.valid = layout.list.w > 0.0f && layout.list.h > 0.0f && layout.accept.w > 0.0f && layout.leave.w > 0.0f &&
                    layout.description.w > 0.0f && layout.heading.w > 0.0f && layout.date.w > 0.0f;
     return layout;
@@ -446,7 +434,7 @@ MissionBbsDecision MissionBbs_DecideEvent(const UiInputEvent& event, const Missi
         default:
             return {};
     }
-    switch (list.HitTestScrollbar(ToSdl(layout.scrollbar), mouse.x, mouse.y)) {
+    switch (list.HitTestScrollbar(MissionWindow_ToSdl(layout.scrollbar), mouse.x, mouse.y)) {
         case ScrollbarPart::UpArrow:
             return {MissionBbsAction::Scroll, -1};
         case ScrollbarPart::DownArrow:

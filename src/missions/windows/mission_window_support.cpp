@@ -75,4 +75,14 @@ bool MissionWindow_RunStarmap(SdlPlatform& platform, GameState& game, std::int16
     return false;
 }
 
+MissionRect MissionWindow_ItemRect(const std::vector<DitlItem>& items, std::size_t number) {
+    if (number < 1 || number > items.size()) {
+        return {};
+    }
+    const DitlItem& item = items[number - 1];
+    return MissionRect{static_cast<float>(item.left), static_cast<float>(item.top),
+                       static_cast<float>(item.right) - static_cast<float>(item.left),
+                       static_cast<float>(item.bottom) - static_cast<float>(item.top)};
+}
+
 }  // namespace game

@@ -2,11 +2,17 @@
 // and the hand-off to the galaxy starmap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <SDL3/SDL_rect.h>
+
+#include "core/resource_loaders.hpp"
 #include "missions/mission_events.hpp"
+#include "missions/mission_window_rules.hpp"
 
 namespace game {
 
@@ -27,5 +33,10 @@ MissionAcceptanceSink MakeAcceptanceSinkWithReader(GameState& game, MissionTextR
 // secondary target come back as they were; a chosen system gets a route. True only when the
 // application is quitting.
 bool MissionWindow_RunStarmap(SdlPlatform& platform, GameState& game, std::int16_t system);
+
+// Item `number` (1-based) of a dialog item list as a rectangle; empty when there is no such item.
+MissionRect MissionWindow_ItemRect(const std::vector<DitlItem>& items, std::size_t number);
+
+inline SDL_FRect MissionWindow_ToSdl(const MissionRect& rect) { return SDL_FRect{rect.x, rect.y, rect.w, rect.h}; }
 
 }  // namespace game

@@ -51,18 +51,6 @@ constexpr PcKeyCode kKeyUp = 97;
 constexpr PcKeyCode kKeyDown = 102;
 constexpr PcKeyCode kKeyTab = 15;
 
-SDL_FRect ToSdl(const MissionRect& rect) { return SDL_FRect{rect.x, rect.y, rect.w, rect.h}; }
-
-MissionRect ItemRect(const std::vector<DitlItem>& items, std::size_t number) {
-    if (number < 1 || number > items.size()) {
-        return {};
-    }
-    const DitlItem& item = items[number - 1];
-    return MissionRect{static_cast<float>(item.left), static_cast<float>(item.top),
-                       static_cast<float>(item.right) - static_cast<float>(item.left),
-                       static_cast<float>(item.bottom) - static_cast<float>(item.top)};
-}
-
 float TextureHeight(const std::unique_ptr<SdlTexture>& texture) {
     float width = 0.0f;
     float height = 0.0f;
@@ -95,7 +83,7 @@ void PlayInterfaceSound(SdlAudio& audio, const GameState& game, std::size_t inde
     }
 }
 
-SDL_FRect MapRect(const Placement& placed, const MissionRect& rect) { return placed.MapRect(ToSdl(rect)); }
+SDL_FRect MapRect(const Placement& placed, const MissionRect& rect) { return placed.MapRect(MissionWindow_ToSdl(rect)); }
 
 // ---------------------------------------------------------------------------------------------
 // The offer window
@@ -144,7 +132,7 @@ void OfferWindow::Draw() {
         DrawBackdropTexture(platform, backdrop->Get());
     }
     platform.SetPlacement(dialog_placement);
-    const SDL_FRect box = ToSdl(geometry.window);
+    const SDL_FRect box = MissionWindow_ToSdl(geometry.window);
     if (renderer != nullptr) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer, &box);
@@ -153,7 +141,7 @@ void OfferWindow::Draw() {
         SDL_SetRenderClipRect(renderer, &clip);
         if (picture) {
             Stretch(renderer, art_backdrop, box);
-            Stretch(renderer, picture_texture, ToSdl(geometry.item8));
+            Stretch(renderer, picture_texture, MissionWindow_ToSdl(geometry.item8));
         } else {
             const float top_height = TextureHeight(frame_top);
             DrawTextureAt(platform, frame_middle.get(), box.x, box.y + top_height);
@@ -163,15 +151,15 @@ void OfferWindow::Draw() {
         SDL_SetRenderClipRect(renderer, nullptr);
         view->Draw(platform);
         if (view->scroll_offset > 0.0f || view->scroll_range > view->scroll_offset) {
-            DrawScrollArrowButton(platform, buttons, ToSdl(geometry.item9), true, view->scroll_offset > 0.0f);
-            DrawScrollArrowButton(platform, buttons, ToSdl(geometry.item10), false,
+            DrawScrollArrowButton(platform, buttons, MissionWindow_ToSdl(geometry.item9), true, view->scroll_offset > 0.0f);
+            DrawScrollArrowButton(platform, buttons, MissionWindow_ToSdl(geometry.item10), false,
                                   view->scroll_range > view->scroll_offset);
         }
-        buttons.DrawButton(platform, ToSdl(accept_rect), ButtonState::Normal);
-        DrawButtonLabel(platform, fonts, ToSdl(accept_rect), labels.accept, kWhite);
+        buttons.DrawButton(platform, MissionWindow_ToSdl(accept_rect), ButtonState::Normal);
+        DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(accept_rect), labels.accept, kWhite);
         if (allow_decline) {
-            buttons.DrawButton(platform, ToSdl(geometry.item2), ButtonState::Normal);
-            DrawButtonLabel(platform, fonts, ToSdl(geometry.item2), labels.decline, kWhite);
+            buttons.DrawButton(platform, MissionWindow_ToSdl(geometry.item2), ButtonState::Normal);
+            DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(geometry.item2), labels.decline, kWhite);
         }
     }
     const Placement& placed = platform.placement;
@@ -252,19 +240,19 @@ MissionOfferResult RunOffer(SdlPlatform& platform, SdlAudio& audio, GameState& g
     MissionOfferGeometry& g = w.geometry;
     g.window = MissionRect{0.0f, 0.0f, static_cast<float>(dlog->right) - static_cast<float>(dlog->left),
                            static_cast<float>(dlog->bottom) - static_cast<float>(dlog->top)};
-    g.item1 = ItemRect(*items, 1);
-    g.item2 = ItemRect(*items, 2);
-    g.item3 = ItemRect(*items, 3);
-    g.item6 = ItemRect(*items, 6);
-    g.item8 = ItemRect(*items, 8);
-    g.item9 = ItemRect(*items, 9);
-    g.item10 = ItemRect(*items, 10);
+    g.item1 = MissionWindow_ItemRect(*items, 1);
+    g.item2 = MissionWindow_ItemRect(*items, 2);
+    g.item3 = MissionWindow_ItemRect(*items, 3);
+    g.item6 = MissionWindow_ItemRect(*items, 6);
+    g.item8 = MissionWindow_ItemRect(*items, 8);
+    g.item9 = MissionWindow_ItemRect(*items, 9);
+    g.item10 = MissionWindow_ItemRect(*items, 10);
     MissionOffer_SizeButtons(g, width);
     const float dialog_width = g.window.w;
     const float dialog_height = g.window.h;
-    w.view = std::make_unique<TeskTextScrollView>(w.fonts, text, ToSdl(g.item3));
+    w.view = std::make_unique<TeskTextScrollView>(w.fonts, text, MissionWindow_ToSdl(g.item3));
     if (!w.picture && MissionOffer_ShrinkToText(g, w.view->content_height)) {
-        w.view->view_rect = ToSdl(g.item3);
+        w.view->view_rect = MissionWindow_ToSdl(g.item3);
         w.view->UpdateScrollRange();
         w.view->scroll_offset = std::clamp(w.view->scroll_offset, 0.0f, w.view->scroll_range);
     }
@@ -383,12 +371,12 @@ std::optional<InfoLayout> LoadInfoLayout() {
     InfoLayout layout;
     layout.window = MissionRect{0.0f, 0.0f, static_cast<float>(dlog->right) - static_cast<float>(dlog->left),
                                 static_cast<float>(dlog->bottom) - static_cast<float>(dlog->top)};
-    layout.done = ItemRect(*items, 1);
-    layout.list = ItemRect(*items, 2);
-    layout.title = ItemRect(*items, 3);
-    layout.description = ItemRect(*items, 4);
-    layout.abort = ItemRect(*items, 5);
-    layout.date = ItemRect(*items, 7);
+    layout.done = MissionWindow_ItemRect(*items, 1);
+    layout.list = MissionWindow_ItemRect(*items, 2);
+    layout.title = MissionWindow_ItemRect(*items, 3);
+    layout.description = MissionWindow_ItemRect(*items, 4);
+    layout.abort = MissionWindow_ItemRect(*items, 5);
+    layout.date = MissionWindow_ItemRect(*items, 7);
     const bool valid = layout.done.w > 0.0f && layout.list.w > 0.0f && layout.list.h > 0.0f &&
                        layout.title.w > 0.0f && layout.description.w > 0.0f && layout.abort.w > 0.0f &&
                        layout.date.w > 0.0f;
@@ -430,7 +418,7 @@ struct InfoWindow {
     void Refresh() {
         list.row_count = entries.size();
         list.ClampScroll();
-        list.rect = ToSdl(layout.list);
+        list.rect = MissionWindow_ToSdl(layout.list);
         if (list.MaxScroll() > 0) {
             list.rect.w = std::max(layout.list.w - kInfoScrollbarWidth, 1.0f);
         }
@@ -475,7 +463,7 @@ void InfoWindow::Draw() {
     }
     platform.SetPlacement(placement);
     if (renderer != nullptr) {
-        const SDL_FRect box = ToSdl(layout.window);
+        const SDL_FRect box = MissionWindow_ToSdl(layout.window);
         if (backdrop != nullptr) {
             SDL_RenderTexture(renderer, backdrop->Get(), nullptr, &box);
         } else {
@@ -506,7 +494,7 @@ void InfoWindow::Draw() {
             SDL_SetRenderClipRect(renderer, nullptr);
         }
         DrawListScrollbar(platform, list, scrollbar);
-        const SDL_FRect text_box = ToSdl(layout.description);
+        const SDL_FRect text_box = MissionWindow_ToSdl(layout.description);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer, &text_box);
         if (selection >= 0 && !description.empty()) {
@@ -530,12 +518,12 @@ void InfoWindow::Draw() {
         }
         const std::int16_t slot = SelectedSlot();
         const bool can_abort = slot >= 0 && game.mission_slots[static_cast<std::size_t>(slot)].can_abort;
-        buttons.DrawButton(platform, ToSdl(layout.abort), can_abort ? ButtonState::Normal : ButtonState::Disabled);
-        DrawButtonLabel(platform, fonts, ToSdl(layout.abort),
+        buttons.DrawButton(platform, MissionWindow_ToSdl(layout.abort), can_abort ? ButtonState::Normal : ButtonState::Disabled);
+        DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(layout.abort),
                         Str_GetListEntry(kUiLabelListId, static_cast<std::uint16_t>(kInfoAbortEntry)).value_or("Abort"),
                         kWhite);
-        buttons.DrawButton(platform, ToSdl(layout.done), ButtonState::Normal);
-        DrawButtonLabel(platform, fonts, ToSdl(layout.done),
+        buttons.DrawButton(platform, MissionWindow_ToSdl(layout.done), ButtonState::Normal);
+        DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(layout.done),
                         Str_GetListEntry(kUiLabelListId, static_cast<std::uint16_t>(kInfoDoneEntry)).value_or("Done"),
                         kWhite);
     }
@@ -573,7 +561,7 @@ void RunInfo(SdlPlatform& platform, SdlAudio& audio, GameState& game, const std:
     w.Describe();
     w.scrollbar = SDL_FRect{w.layout.list.x + w.layout.list.w - kInfoScrollbarWidth, w.layout.list.y,
                             kInfoScrollbarWidth, w.layout.list.h};
-    w.list.rect = ToSdl(w.layout.list);
+    w.list.rect = MissionWindow_ToSdl(w.layout.list);
     w.list.row_height = kInfoRowHeight;
     w.list.row_count = w.entries.size();
     w.list.first_visible_row = 0;
