@@ -199,8 +199,8 @@ void Board::DrawContents() {
     const auto button = [&](const MissionRect& rect, std::uint16_t entry, const char* fallback) {
         if (rect.w > 0.0f) {
             buttons.DrawButton(platform, MissionWindow_ToSdl(rect), ButtonState::Normal);
-            DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(rect), Str_GetListEntry(kUiLabelListId, entry).value_or(fallback),
-                            kWhite);
+            DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(rect),
+                            Str_GetListEntry(kUiLabelListId, entry).value_or(fallback), kWhite);
         }
     };
     button(layout.accept, kMissionBbsAcceptEntry, "Accept");
@@ -236,11 +236,12 @@ void Board::DrawContents() {
 
 void Board::PublishProbe() {
     const Placement& placed = platform.placement;
-    std::vector<ProbeElement> elements{ProbeElement{"window", placed.MapRect(MissionWindow_ToSdl(layout.window))},
-                                       ProbeElement{"list", placed.MapRect(MissionWindow_ToSdl(layout.list))},
-                                       ProbeElement{"take", placed.MapRect(MissionWindow_ToSdl(layout.accept))},
-                                       ProbeElement{"decline", placed.MapRect(MissionWindow_ToSdl(layout.leave))},
-                                       ProbeElement{"description", placed.MapRect(MissionWindow_ToSdl(layout.description))}};
+    std::vector<ProbeElement> elements{
+        ProbeElement{"window", placed.MapRect(MissionWindow_ToSdl(layout.window))},
+        ProbeElement{"list", placed.MapRect(MissionWindow_ToSdl(layout.list))},
+        ProbeElement{"take", placed.MapRect(MissionWindow_ToSdl(layout.accept))},
+        ProbeElement{"decline", placed.MapRect(MissionWindow_ToSdl(layout.leave))},
+        ProbeElement{"description", placed.MapRect(MissionWindow_ToSdl(layout.description))}};
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         SDL_FRect row = list.RowRect(i);
         if (row.y + row.h <= list.rect.y || row.y >= list.rect.y + list.rect.h) {

@@ -83,7 +83,9 @@ void PlayInterfaceSound(SdlAudio& audio, const GameState& game, std::size_t inde
     }
 }
 
-SDL_FRect MapRect(const Placement& placed, const MissionRect& rect) { return placed.MapRect(MissionWindow_ToSdl(rect)); }
+SDL_FRect MapRect(const Placement& placed, const MissionRect& rect) {
+    return placed.MapRect(MissionWindow_ToSdl(rect));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The offer window
@@ -151,7 +153,8 @@ void OfferWindow::Draw() {
         SDL_SetRenderClipRect(renderer, nullptr);
         view->Draw(platform);
         if (view->scroll_offset > 0.0f || view->scroll_range > view->scroll_offset) {
-            DrawScrollArrowButton(platform, buttons, MissionWindow_ToSdl(geometry.item9), true, view->scroll_offset > 0.0f);
+            DrawScrollArrowButton(platform, buttons, MissionWindow_ToSdl(geometry.item9), true,
+                                  view->scroll_offset > 0.0f);
             DrawScrollArrowButton(platform, buttons, MissionWindow_ToSdl(geometry.item10), false,
                                   view->scroll_range > view->scroll_offset);
         }
@@ -518,7 +521,8 @@ void InfoWindow::Draw() {
         }
         const std::int16_t slot = SelectedSlot();
         const bool can_abort = slot >= 0 && game.mission_slots[static_cast<std::size_t>(slot)].can_abort;
-        buttons.DrawButton(platform, MissionWindow_ToSdl(layout.abort), can_abort ? ButtonState::Normal : ButtonState::Disabled);
+        buttons.DrawButton(platform, MissionWindow_ToSdl(layout.abort),
+                           can_abort ? ButtonState::Normal : ButtonState::Disabled);
         DrawButtonLabel(platform, fonts, MissionWindow_ToSdl(layout.abort),
                         Str_GetListEntry(kUiLabelListId, static_cast<std::uint16_t>(kInfoAbortEntry)).value_or("Abort"),
                         kWhite);
